@@ -1,0 +1,51 @@
+// Application services: quit, URLs, the package identifier, platform and internet reachability.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sp {
+
+enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+class App {
+public:
+    /// Asks the main loop to end after this frame; the store is committed on the way out.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    /// Opens a URL with the system's opener (no shell). Only "market:" and "https:" URLs without
+    /// control characters or spaces are accepted; anything else is logged and refused.
+    bool openURL(const std::string& url);
+    /// Why a URL would be refused, or empty when it is acceptable.
+    static std::string urlProblem(const std::string& url);
+    /// The last URL handed to the opener (tests and the drive log read it).
+    const std::string& lastOpenedURL() const { return lastURL_; }
+    /// Replaces the system opener (headless runs record instead of opening).
+    void setURLOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+
+    static const char* packageId();
+    /// "Linux", "Android", ... as the platform reports.
+    static std::string platform();
+    bool isMobilePlatform() const;
+
+    /// From the system (a default route on an interface that is up), unless overridden.
+    Reachability internetReachability() const;
+    void overrideReachability(std::optional<Reachability> r) { reachOverride_ = r; }
+    std::optional<Reachability> reachabilityOverride() const { return reachOverride_; }
+
+    /// Development builds enable editor-only test paths (off in play).
+    bool editor = false;
+
+private:
+    bool quitRequested_ = false;
+    std::string lastURL_;
+    std::function<bool(const std::string&)> opener_;
+    std::optional<Reachability> reachOverride_;
+};
+
+/// Reads the system's reachability: a default route on an interface that is up.
+Reachability systemReachability();
+
+}  // namespace sp

@@ -1,0 +1,690 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/engine/Log.h"
+
+namespace sp {
+
+double detail::RoutineClock::gameTime = 0.0;
+double detail::RoutineClock::realTime = 0.0;
+uint64_t detail::RoutineClock::frame = 0;
+
+namespace {
+Engine* g_current = nullptr;
+// Clock sums in double still drift by an ulp or so; a wait of exactly N frames must end on frame N.
+constexpr double kTimeSlack = 1e-7;
+}  // namespace
+
+Engine* Engine::current() { return g_current; }
+
+Engine::Engine() {
+    g_current = this;
+    detail::RoutineClock::gameTime = 0;
+    detail::RoutineClock::realTime = 0;
+    detail::RoutineClock::frame = 0;
+}
+
+Engine::~Engine() {
+    clear();
+    systems_.clear();
+    prefs_.close();
+    if (g_current == this) g_current = nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Engine::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    components_.push_back(&o.transform());
+    o.transform().awoken_ = true;
+    if (parent) {
+        o.transform().parent_ = parent;
+        parent->children_.push_back(&o.transform());
+        o.activeInHierarchy_ = parent->object().activeInHierarchy();
+    }
+    return o;
+}
+
+SceneObject* Engine::instantiate(const Template& t, const vec3& position, const quat& rotation, Transform* parent) {
+    if (!t) {
+        reportOnce("template:" + t.name, concat("template '", t.name, "' has no builder; nothing instantiated"));
+        return nullptr;
+    }
+    SceneObject& root = createObject(t.name + "(Clone)", parent);
+    root.setActive(false);
+    try {
+        t.build(root);
+    } catch (const std::exception& e) {
+        logError("template '", t.name, "' failed to build: ", e.what());
+    }
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    root.setActive(true);
+    return &root;
+}
+
+SceneObject* Engine::instantiate(const Template& t, Transform* parent) {
+    return instantiate(t, parent ? parent->position() : vec3(0.f), parent ? parent->rotation() : quat(1, 0, 0, 0),
+                       parent);
+}
+
+void Engine::destroy(SceneObject& o, float delay) {
+    if (!o.alive() || o.destroyAt_) return;  // the first request wins
+    o.destroyAt_ = time_.time + std::max(0.f, delay);
+    pendingRemovals_.push_back({&o, nullptr, o.lifeToken(), *o.destroyAt_});
+}
+
+void Engine::destroy(Component& c, float delay) {
+    if (!c.alive() || c.destroying_) return;
+    if (&c == &c.object().transform()) {
+        destroy(c.object(), delay);
+        return;
+    }
+    c.destroying_ = true;
+    pendingRemovals_.push_back({nullptr, &c, c.lifeToken(), time_.time + std::max(0.f, delay)});
+}
+
+void Engine::dontDestroyOnLoad(SceneObject& o) { o.transform().root().object().survives_ = true; }
+
+SceneObject* Engine::findImpl(const std::string& path, bool activeOnly) const {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i)
+        if (i == path.size() || path[i] == '/') {
+            parts.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    for (auto& o : objects_) {
+        if (!o || !o->alive() || o->name() != parts.back()) continue;
+        if (activeOnly && !o->activeInHierarchy()) continue;
+        const Transform* t = &o->transform();
+        bool match = true;
+        for (size_t k = parts.size() - 1; k-- > 0;) {
+            t = t->parent();
+            if (!t || t->object().name() != parts[k]) {
+                match = false;
+                break;
+            }
+        }
+        if (match) return o.get();
+    }
+    return nullptr;
+}
+
+SceneObject* Engine::find(const std::string& p) const { return p.empty() ? nullptr : findImpl(p, true); }
+SceneObject* Engine::findAny(const std::string& p) const { return p.empty() ? nullptr : findImpl(p, false); }
+
+SceneObject* Engine::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (o && o->alive() && o->activeInHierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o && o->alive() && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> Engine::objects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o && o->alive()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> Engine::rootObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o && o->alive() && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- activation
+
+void Engine::componentAdded(Component& c) {
+    components_.push_back(&c);
+    if (c.object().activeInHierarchy()) activate(c);
+}
+
+void Engine::activate(Component& c) {
+    if (deferDepth_ > 0) {
+        deferredActivation_.push_back(&c);
+        return;
+    }
+    if (!c.alive()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        safeCall(&c, "awake", [&] { c.awake(); });
+    }
+    if (c.alive() && c.enabled_ && !c.enableCalled_ && c.object().activeInHierarchy()) {
+        c.enableCalled_ = true;
+        safeCall(&c, "onEnable", [&] { c.onEnable(); });
+    }
+}
+
+void Engine::deactivate(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        safeCall(&c, "onDisable", [&] { c.onDisable(); });
+    }
+    stopRoutinesOf(c);
+}
+
+void Engine::activationChanged(SceneObject& root) {
+    const Transform* p = root.transform().parent();
+    const bool now = root.activeSelf() && (!p || p->object().activeInHierarchy());
+    if (now == root.activeInHierarchy_) {
+        // Children may still differ after a re-parent; settle them.
+        for (Transform* ch : std::vector<Transform*>(root.transform().children()))
+            if (ch->object().alive() &&
+                ch->object().activeInHierarchy_ != (ch->object().activeSelf_ && now))
+                activationChanged(ch->object());
+        return;
+    }
+    root.activeInHierarchy_ = now;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : root.components()) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.get()) {
+            if (now)
+                activate(*c);
+            else
+                deactivate(*c);
+        }
+    std::vector<Ref<SceneObject>> kids;
+    for (Transform* ch : root.transform().children()) kids.emplace_back(&ch->object());
+    for (auto& k : kids)
+        if (SceneObject* o = k.get()) activationChanged(*o);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    if (!c.object().activeInHierarchy() || !c.awoken_) return;
+    if (c.enabled_ && !c.enableCalled_) {
+        c.enableCalled_ = true;
+        safeCall(&c, "onEnable", [&] { c.onEnable(); });
+    } else if (!c.enabled_ && c.enableCalled_) {
+        c.enableCalled_ = false;
+        safeCall(&c, "onDisable", [&] { c.onDisable(); });
+    }
+}
+
+// ---------------------------------------------------------------- errors
+
+void Engine::safeCall(Component* c, const char* step, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const MissingReference& e) {
+        const std::string who = c ? concat("'", c->object().name(), "' ", c->typeName()) : std::string("engine");
+        const std::string field = e.label().empty() ? e.type() : e.label();
+        reportOnce(concat("ref:", static_cast<const void*>(c), step, field),
+                   concat("configuration error: ", who, ".", step, " uses the unset reference ", field,
+                          "; step skipped"));
+    } catch (const std::exception& e) {
+        const std::string who = c ? concat("'", c->object().name(), "' ", c->typeName()) : std::string("engine");
+        reportOnce(concat("exc:", static_cast<const void*>(c), step, e.what()),
+                   concat("error in ", who, ".", step, ": ", e.what(), "; step skipped"));
+    }
+}
+
+void Engine::reportOnce(const std::string& key, const std::string& message) {
+    if (reported_.insert(key).second) logError(message);
+}
+
+// ---------------------------------------------------------------- frame
+
+template <class F>
+void Engine::forEachStep(uint32_t bit, F&& call) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!(c->steps_ & bit) || !c->started_ || !c->enabled_ || !c->alive() || !c->object_->activeInHierarchy_)
+            continue;
+        try {
+            call(*c);
+        } catch (...) {
+            safeCall(c, bit == kStepUpdate ? "update" : bit == kStepLateUpdate ? "lateUpdate"
+                                                    : bit == kStepFixedUpdate  ? "fixedUpdate"
+                                                                               : "onGUI",
+                     [] { throw; });
+        }
+    }
+}
+
+void Engine::runFrame(double realDt) {
+    if (!(realDt >= 0)) realDt = 0;  // also catches NaN
+    if (clampFrames) realDt = std::min(realDt, static_cast<double>(maxFrameTime));
+    const float scale = std::max(0.f, time_.timeScale);
+    time_.frameCount++;
+    time_.unscaledDeltaTime = static_cast<float>(realDt);
+    time_.deltaTime = static_cast<float>(realDt * scale);
+    time_.unscaledTime += realDt;
+    time_.time += realDt * scale;
+    time_.timeSinceLevelLoad += realDt * scale;
+    detail::RoutineClock::gameTime = time_.time;
+    detail::RoutineClock::realTime = time_.unscaledTime;
+    detail::RoutineClock::frame = time_.frameCount;
+
+    input_.beginFrame();
+    for (auto& s : systems_) s->beginFrame();
+
+    fixedAccumulator_ += realDt * scale;
+    const double fixedDt = time_.fixedDeltaTime;
+    while (fixedAccumulator_ + kTimeSlack >= fixedDt) {
+        fixedAccumulator_ -= fixedDt;
+        const float frameDt = time_.deltaTime;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        forEachStep(kStepFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+        for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDt;
+    }
+
+    // First-frame steps of components that have not started.
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->awoken_ || !c->alive() || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        c->started_ = true;
+        if (c->steps_ & kStepStart) safeCall(c, "start", [c] { c->start(); });
+    }
+
+    forEachStep(kStepUpdate, [](Component& c) { c.update(); });
+    runInvokePhase();
+    runRoutinePhase();
+    forEachStep(kStepLateUpdate, [](Component& c) { c.lateUpdate(); });
+    for (auto& s : systems_) s->lateFrame(time_.deltaTime);
+
+    for (auto& s : systems_) s->render();
+    forEachStep(kStepGui, [](Component& c) { c.onGUI(); });
+    for (auto& s : systems_) s->afterGui();
+
+    processRemovals(false);
+    if (pendingScene_ >= 0) doLoad(std::exchange(pendingScene_, -1));
+    for (auto& s : systems_) s->endFrame();
+    compact();
+    prefs_.commit();
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::startRoutine(Component& owner, Routine routine) {
+    if (!routine.valid()) return 0;
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = nextRoutine_++;
+    e->owner = &owner;
+    e->ownerLife = owner.lifeToken();
+    e->handle = routine.release();
+    RoutineEntry& ref = *e;
+    routines_.push_back(std::move(e));
+    // A routine runs at once up to its first wait.
+    resumeRoutine(ref);
+    return ref.id;
+}
+
+namespace {
+void destroyChain(Routine::Handle h) {
+    if (!h) return;
+    destroyChain(h.promise().child);
+    h.promise().child = {};
+    h.destroy();
+}
+
+bool ready(const Routine::promise_type& p) {
+    switch (p.wait) {
+        case WaitKind::None: return true;
+        case WaitKind::Frame: return detail::RoutineClock::frame >= p.resumeFrame;
+        case WaitKind::Seconds: return detail::RoutineClock::gameTime + kTimeSlack >= p.until;
+        case WaitKind::RealSeconds: return detail::RoutineClock::realTime + kTimeSlack >= p.until;
+        case WaitKind::Child: return false;
+    }
+    return false;
+}
+}  // namespace
+
+void Engine::resumeRoutine(RoutineEntry& e) {
+    for (;;) {
+        if (e.stopped || !e.handle) return;
+        if (e.ownerLife.expired()) {
+            e.stopped = true;
+            return;
+        }
+        Routine::Handle parent{};
+        Routine::Handle leaf = e.handle;
+        while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) {
+            parent = leaf;
+            leaf = leaf.promise().child;
+        }
+        if (!leaf.done() && !ready(leaf.promise())) return;
+        if (!leaf.done()) {
+            leaf.promise().wait = WaitKind::None;
+            e.running = true;
+            leaf.resume();
+            e.running = false;
+            if (auto err = leaf.promise().error) {
+                leaf.promise().error = nullptr;
+                safeCall(e.owner, "routine", [err] { std::rethrow_exception(err); });
+                e.stopped = true;
+                return;
+            }
+            if (e.stopped) return;
+        }
+        if (!leaf.done()) {
+            if (leaf.promise().wait == WaitKind::Child) continue;  // start the nested routine now
+            return;
+        }
+        if (!parent) {
+            e.stopped = true;  // finished
+            return;
+        }
+        destroyChain(leaf);
+        parent.promise().child = {};
+        parent.promise().wait = WaitKind::None;
+    }
+}
+
+void Engine::runRoutinePhase() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.stopped) continue;
+        if (!e.owner->alive() || !e.owner->object().activeInHierarchy()) {
+            e.stopped = true;
+            continue;
+        }
+        resumeRoutine(e);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
+        if (!e->stopped || e->running) return false;
+        destroyChain(e->handle);
+        return true;
+    });
+}
+
+void Engine::stopRoutine(RoutineId id) {
+    for (auto& e : routines_)
+        if (e->id == id) {
+            e->stopped = true;
+            if (!e->running) {
+                destroyChain(e->handle);
+                e->handle = {};
+            }
+        }
+}
+
+void Engine::stopRoutinesOf(const Component& owner) {
+    for (auto& e : routines_)
+        if (e->owner == &owner && !e->stopped) {
+            e->stopped = true;
+            if (!e->running) {
+                destroyChain(e->handle);
+                e->handle = {};
+            }
+        }
+}
+
+bool Engine::routineRunning(RoutineId id) const {
+    for (auto& e : routines_)
+        if (e->id == id) return !e->stopped;
+    return false;
+}
+
+size_t Engine::routineCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->stopped; }));
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::scheduleInvoke(Component& owner, const std::string& method, float delay, float rate) {
+    invokes_.push_back({&owner, owner.lifeToken(), method, time_.time + std::max(0.f, delay),
+                        rate < 0 ? -1.f : std::max(rate, 1e-3f)});
+}
+
+void Engine::cancelInvokes(const Component& owner, const std::string* method) {
+    for (auto& i : invokes_)
+        if (i.owner == &owner && (!method || i.method == *method)) i.cancelled = true;
+}
+
+bool Engine::invoking(const Component& owner, const std::string& method) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& i) {
+        return i.owner == &owner && !i.cancelled && i.method == method && !i.ownerLife.expired();
+    });
+}
+
+void Engine::runInvokePhase() {
+    const size_t n = invokes_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (invokes_[k].cancelled || invokes_[k].ownerLife.expired()) {
+            invokes_[k].cancelled = true;
+            continue;
+        }
+        if (time_.time + kTimeSlack < invokes_[k].due) continue;
+        Component* owner = invokes_[k].owner;
+        const std::string method = invokes_[k].method;
+        if (invokes_[k].rate < 0)
+            invokes_[k].cancelled = true;
+        else
+            invokes_[k].due += invokes_[k].rate;
+        owner->callMethod(method);  // may append to invokes_: index k stays valid, references not
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& i) { return i.cancelled; });
+}
+
+// ---------------------------------------------------------------- removal
+
+void Engine::processRemovals(bool all) {
+    for (int round = 0; round < 16 && !pendingRemovals_.empty(); ++round) {
+        std::vector<PendingRemoval> due, later;
+        for (auto& p : pendingRemovals_) {
+            if (p.life.expired()) continue;
+            (all || p.due <= time_.time + kTimeSlack ? due : later).push_back(p);
+        }
+        pendingRemovals_ = std::move(later);
+        if (due.empty()) return;
+        for (auto& p : due) {
+            if (p.life.expired()) continue;
+            if (p.object)
+                destroyNow(*p.object);
+            else
+                destroyComponentNow(*p.component);
+        }
+    }
+}
+
+void Engine::destroyNow(SceneObject& root) {
+    if (!root.alive()) return;
+    std::vector<SceneObject*> tree;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->alive()) continue;
+        tree.push_back(o);
+        for (auto it = o->transform().children().rbegin(); it != o->transform().children().rend(); ++it)
+            stack.push_back(&(*it)->object());
+    }
+    for (SceneObject* o : tree)
+        for (auto& c : o->components())
+            if (c->alive() && c->enableCalled_) {
+                c->enableCalled_ = false;
+                safeCall(c.get(), "onDisable", [&] { c->onDisable(); });
+            }
+    for (SceneObject* o : tree)
+        for (auto& c : o->components())
+            if (c->alive() && c->awoken_) {
+                c->awoken_ = false;
+                safeCall(c.get(), "onDestroy", [&] { c->onDestroy(); });
+            }
+    for (SceneObject* o : tree) {
+        for (auto& c : o->components()) {
+            stopRoutinesOf(*c);
+            c->expire();
+        }
+        o->expire();
+    }
+    root.transform().detachFromParent();
+    needsCompact_ = true;
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (!c.alive()) return;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        safeCall(&c, "onDisable", [&] { c.onDisable(); });
+    }
+    if (c.awoken_) safeCall(&c, "onDestroy", [&] { c.onDestroy(); });
+    stopRoutinesOf(c);
+    c.expire();
+    needsCompact_ = true;
+}
+
+void Engine::compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
+        if (e->running || !e->ownerLife.expired()) return false;
+        destroyChain(e->handle);
+        return true;
+    });
+    std::erase_if(invokes_, [](const InvokeEntry& i) { return i.ownerLife.expired(); });
+    for (auto& o : objects_) {
+        if (!o) continue;
+        if (!o->alive()) {
+            o.reset();
+            continue;
+        }
+        // Destroyed components of a live object are released too.
+        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+}
+
+void Engine::clear() {
+    for (SceneObject* r : rootObjects()) destroyNow(*r);
+    pendingRemovals_.clear();
+    compact();
+    for (auto& e : routines_) destroyChain(e->handle);
+    routines_.clear();
+    invokes_.clear();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(SceneInfo scene) {
+    std::erase_if(scenes_, [&](const SceneInfo& s) { return s.index == scene.index; });
+    scenes_.push_back(std::move(scene));
+    std::sort(scenes_.begin(), scenes_.end(), [](auto& a, auto& b) { return a.index < b.index; });
+}
+
+const SceneInfo* Engine::sceneInfo(int index) const {
+    for (auto& s : scenes_)
+        if (s.index == index) return &s;
+    return nullptr;
+}
+
+const SceneInfo* Engine::sceneInfo(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::string Engine::activeSceneName() const {
+    const SceneInfo* s = sceneInfo(activeScene_);
+    return s ? s->name : std::string();
+}
+
+bool Engine::loadScene(int index) {
+    if (!sceneInfo(index)) {
+        logError("scene load refused: no scene with build index ", index);
+        return false;
+    }
+    pendingScene_ = index;
+    return true;
+}
+
+bool Engine::loadScene(const std::string& name) {
+    const SceneInfo* s = sceneInfo(name);
+    if (!s) {
+        logError("scene load refused: no scene named '", name, "'");
+        return false;
+    }
+    pendingScene_ = s->index;
+    return true;
+}
+
+bool Engine::loadSceneNow(int index) {
+    if (!sceneInfo(index)) {
+        logError("scene load refused: no scene with build index ", index);
+        return false;
+    }
+    doLoad(index);
+    compact();
+    return true;
+}
+
+void Engine::doLoad(int index) {
+    const SceneInfo* info = sceneInfo(index);
+    if (!info) return;
+    for (auto& s : systems_) s->sceneUnloading();
+    for (SceneObject* r : rootObjects())
+        if (!r->survivesLoad()) destroyNow(*r);
+    activeScene_ = index;
+    time_.timeSinceLevelLoad = 0;
+    ++deferDepth_;
+    try {
+        info->build(*this);
+    } catch (const std::exception& e) {
+        logError("scene ", index, " failed to build: ", e.what());
+    }
+    --deferDepth_;
+    // Creation steps run once the whole scene exists, so lookups by name find later objects too.
+    std::vector<Ref<Component>> pending;
+    for (Component* c : deferredActivation_) pending.emplace_back(c);
+    deferredActivation_.clear();
+    for (auto& r : pending)
+        if (Component* c = r.get(); c && c->object().activeInHierarchy()) activate(*c);
+    for (auto& s : systems_) s->sceneLoaded(index);
+}
+
+// ---------------------------------------------------------------- state hash
+
+uint64_t Engine::stateHash() const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        auto p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    auto mixStr = [&](const std::string& s) { mix(s.data(), s.size()); mix("\0", 1); };
+    for (auto& o : objects_) {
+        if (!o || !o->alive()) continue;
+        mixStr(o->name());
+        mixStr(o->tag());
+        const int flags = (o->activeSelf() ? 1 : 0) | (o->activeInHierarchy() ? 2 : 0) | (o->layer() << 2);
+        mix(&flags, sizeof flags);
+        const vec3 p = o->transform().localPosition();
+        const quat q = o->transform().localRotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+        for (auto& c : o->components()) {
+            const int e = c->enabled() ? 1 : 0;
+            mix(&e, sizeof e);
+        }
+    }
+    mix(&time_.frameCount, sizeof time_.frameCount);
+    mix(&time_.time, sizeof time_.time);
+    const uint64_t rs = random_.state();
+    mix(&rs, sizeof rs);
+    for (auto& [k, v] : prefs_.snapshot()) {
+        mixStr(k);
+        mix(&v, sizeof v);
+    }
+    mix(&activeScene_, sizeof activeScene_);
+    return h;
+}
+
+}  // namespace sp

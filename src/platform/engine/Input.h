@@ -1,0 +1,113 @@
+// Input state for one frame: keys, mouse, touches and the named buttons and axes of the game.
+// Events are queued (by SDL or by the drive protocol) and applied at the start of the next frame.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+namespace sp {
+
+class Component;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    /// Screen pixels, origin top-left.
+    vec2 position{0.f};
+    vec2 deltaPosition{0.f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// A press or release delivered to a canvas element.
+struct PointerEvent {
+    /// -1 for the left mouse button, -2 right; a finger id for touches.
+    int pointerId = -1;
+    vec2 position{0.f};
+    vec2 pressPosition{0.f};
+    /// The camera component that saw the press (the canvas camera), if any.
+    Ref<Component> pressCamera;
+};
+
+struct InputEvent {
+    enum class Kind {
+        KeyDown, KeyUp, MouseMove, MouseDelta, MouseDown, MouseUp, Scroll,
+        TouchDown, TouchMove, TouchUp, ButtonDown, ButtonUp
+    };
+    Kind kind = Kind::KeyDown;
+    std::string name;  // key or named button
+    int index = 0;     // mouse button or finger id
+    vec2 value{0.f};   // position, delta or scroll
+};
+
+class Input {
+public:
+    Input();
+
+    /// Applied at the start of the next frame, in order.
+    void queue(InputEvent e);
+    /// Called by the engine as the first thing of every frame.
+    void beginFrame();
+    /// Forgets held keys, buttons and touches (focus lost, scene change of the drive protocol).
+    void releaseAll();
+
+    // Keys by name: letters "a".."z", digits "0".."9", "escape", "space", "return", "f1".."f12",
+    // "left shift", "tab", "up", "down", "left", "right". Case-insensitive.
+    bool getKey(const std::string& key) const;
+    bool getKeyDown(const std::string& key) const;
+    bool getKeyUp(const std::string& key) const;
+    bool anyKeyDown() const { return !keysDown_.empty(); }
+
+    // Mouse: button 0 left, 1 right, 2 middle. Position in screen pixels, origin top-left.
+    bool getMouseButton(int b) const;
+    bool getMouseButtonDown(int b) const;
+    bool getMouseButtonUp(int b) const;
+    vec2 mousePosition() const { return mouse_; }
+    vec2 mouseDelta() const { return mouseDelta_; }
+    float scrollDelta() const { return scroll_; }
+
+    // Touches of this frame, with finger ids and phases.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    bool touchSupported() const { return touchSeen_; }
+
+    // Named buttons ("Attack", "Aim", "Reload", "Pause", "Jump", ...) map keys and mouse buttons;
+    // on-screen touch controls press them virtually.
+    bool getButton(const std::string& name) const;
+    bool getButtonDown(const std::string& name) const;
+    bool getButtonUp(const std::string& name) const;
+    bool knownButton(const std::string& name) const;
+    /// Named axes: "Horizontal", "Vertical" (keys and the touch stick), "Mouse X", "Mouse Y"
+    /// (mouse motion and the look pad), "Mouse ScrollWheel". Unknown names read 0.
+    float getAxis(const std::string& name) const;
+    bool knownAxis(const std::string& name) const;
+    /// Touch controls set virtual axis values (the move stick) each frame.
+    void setVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = value; }
+
+    float mouseSensitivity = 0.1f;
+
+private:
+    struct ButtonMap {
+        std::vector<std::string> keys;
+        std::vector<int> mouseButtons;
+    };
+    bool buttonState(const std::string& name, int which) const;
+
+    std::vector<InputEvent> queued_;
+    std::set<std::string> keys_, keysDown_, keysUp_;
+    std::set<int> mouseHeld_, mouseDownNow_, mouseUpNow_;
+    std::set<std::string> virtualHeld_, virtualDown_, virtualUp_;
+    vec2 mouse_{0.f}, mouseDelta_{0.f};
+    float scroll_ = 0.f;
+    std::vector<Touch> touches_;
+    bool touchSeen_ = false;
+    std::map<std::string, ButtonMap> buttons_;
+    std::map<std::string, float> virtualAxes_;
+};
+
+}  // namespace sp

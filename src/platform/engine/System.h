@@ -1,0 +1,31 @@
+// Engine systems are the servers' adapters (physics, render, audio, UI, tweens): the engine calls
+// them at fixed points of the frame.
+#pragma once
+
+namespace sp {
+
+class Engine;
+
+class System {
+public:
+    virtual ~System() = default;
+    /// Start of a frame, after input was applied.
+    virtual void beginFrame() {}
+    /// Once per fixed step, after the components' fixed steps (physics and contacts go here).
+    virtual void fixedStep(float dt) { (void)dt; }
+    /// After the late-frame steps (tweens go here); dt is scaled game time.
+    virtual void lateFrame(float dt) { (void)dt; }
+    /// Rendering: before and after the components' immediate-mode GUI steps.
+    virtual void render() {}
+    virtual void afterGui() {}
+    /// End of the frame, after removals and any scene load.
+    virtual void endFrame() {}
+    /// Right before the objects of the current scene are removed by a load.
+    virtual void sceneUnloading() {}
+    /// Right after a scene was built and its creation steps ran.
+    virtual void sceneLoaded(int index) { (void)index; }
+    /// The app goes to the background (true) or comes back (false).
+    virtual void paused(bool background) { (void)background; }
+};
+
+}  // namespace sp

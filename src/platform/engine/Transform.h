@@ -1,0 +1,83 @@
+// Position, rotation and scale of a scene object, and its place in the hierarchy.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace sp {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+public:
+    // Local values, relative to the parent.
+    const vec3& localPosition() const { return localPosition_; }
+    const quat& localRotation() const { return localRotation_; }
+    const vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const vec3& p) { localPosition_ = p; }
+    void setLocalRotation(const quat& r) { localRotation_ = glm::normalize(r); }
+    void setLocalScale(const vec3& s) { localScale_ = s; }
+    vec3 localEulerAngles() const { return toEuler(localRotation_); }
+    void setLocalEulerAngles(const vec3& deg) { localRotation_ = fromEuler(deg); }
+
+    // World values.
+    vec3 position() const;
+    quat rotation() const;
+    vec3 lossyScale() const;
+    void setPosition(const vec3& p);
+    void setRotation(const quat& r);
+    vec3 eulerAngles() const { return toEuler(rotation()); }
+    void setEulerAngles(const vec3& deg) { setRotation(fromEuler(deg)); }
+    mat4 localToWorld() const;
+    mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+    vec3 forward() const { return rotation() * kForward; }
+    vec3 right() const { return rotation() * kRight; }
+    vec3 up() const { return rotation() * kUp; }
+
+    void translate(const vec3& delta, Space space = Space::Self);
+    /// Rotates by Euler angles in degrees, about local axes (Self) or world axes.
+    void rotate(const vec3& eulerDeg, Space space = Space::Self);
+    void rotateAround(const vec3& point, const vec3& axis, float degrees);
+    void lookAt(const vec3& target, const vec3& up = kUp);
+
+    vec3 transformPoint(const vec3& p) const { return vec3(localToWorld() * vec4(p, 1.f)); }
+    vec3 inverseTransformPoint(const vec3& p) const { return vec3(worldToLocal() * vec4(p, 1.f)); }
+    vec3 transformDirection(const vec3& d) const { return rotation() * d; }
+    vec3 inverseTransformDirection(const vec3& d) const { return glm::inverse(rotation()) * d; }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    /// Re-parents; with worldPositionStays the world pose is kept, else the local values are.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// The child at index, or nullptr when out of range.
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// A descendant by name or by a "A/B/C" path of child names.
+    Transform* find(const std::string& path) const;
+    Transform& root();
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling() { setSiblingIndex(1 << 30); }
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    bool isChildOf(const Transform& other) const;
+    /// Hierarchy path of names from the root, "Root/Child".
+    std::string path() const;
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    void detachFromParent();
+
+    vec3 localPosition_{0.f};
+    quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    vec3 localScale_{1.f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace sp
