@@ -37,6 +37,11 @@ public:
 
     /// Development builds enable editor-only test paths (off in play).
     bool editor = false;
+    /// Size of the screen (or of the headless virtual screen) in pixels.
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    /// True when no window and no audio device exist (tests and the drive protocol).
+    bool headless = false;
 
 private:
     bool quitRequested_ = false;

@@ -564,6 +564,16 @@ void Engine::compact() {
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
 }
 
+void Engine::setBackground(bool background) {
+    if (background_ == background) return;
+    background_ = background;
+    if (background) {
+        prefs_.commit();
+        input_.releaseAll();
+    }
+    for (auto& s : systems_) s->paused(background);
+}
+
 void Engine::clear() {
     for (SceneObject* r : rootObjects()) destroyNow(*r);
     pendingRemovals_.clear();

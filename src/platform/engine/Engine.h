@@ -109,6 +109,11 @@ public:
     /// Hash of the scene state: object names, flags and poses, the clocks, the generator and the store.
     uint64_t stateHash() const;
 
+    /// The app went to the background (true) or came back: the store is committed on the way out and
+    /// the systems mute or resume.
+    void setBackground(bool background);
+    bool inBackground() const { return background_; }
+
     /// Destroys every object, surviving ones too (shutdown and test teardown).
     void clear();
 
@@ -188,6 +193,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
     std::set<std::string> reported_;
+    bool background_ = false;
 };
 
 template <class T>

@@ -1,0 +1,32 @@
+// The game's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sp {
+
+struct Options {
+    bool headless = false;
+    bool drive = false;
+    bool offline = false;
+    bool editor = false;
+    bool help = false;
+    std::string prefsPath;  // empty: the per-user data dir
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    double dt = 1.0 / 60.0;
+    int scene = 0;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    long long frames = -1;  // headless without --drive: frames to run, -1 until quit
+};
+
+/// Parses argv; on a bad argument returns nothing and sets error to a one-line reason.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+const char* usageText();
+
+}  // namespace sp

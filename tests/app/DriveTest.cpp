@@ -1,0 +1,241 @@
+// The drive protocol in-process: answers, bad input and determinism.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Drive.h"
+#include "app/Game.h"
+#include "support/EngineFixture.h"
+
+namespace sp::test {
+namespace {
+
+// Walkers that wander by the engine's generator, so the state depends on the seed and the script.
+struct Wanderer : Component {
+    int hops = 0;
+    void update() override {
+        transform().translate(vec3(engine().random().range(-1.f, 1.f), 0, engine().random().range(-1.f, 1.f)),
+                              Space::World);
+        if (engine().input().getKeyDown("space")) engine().prefs().setInt("Hops", ++hops);
+    }
+    void start() override { startRoutine(blink()); }
+    Routine blink() {
+        for (;;) {
+            co_await wait::seconds(engine().random().range(0.1f, 0.3f));
+            object().setActive(true);
+            transform().setLocalScale(vec3(engine().random().range(0.5f, 2.f)));
+        }
+    }
+};
+
+void registerWanderScene(Engine& e) {
+    e.registerScene({9, "Wander", [](Engine& eng) {
+                         for (int i = 0; i < 20; ++i) {
+                             auto& o = eng.createObject("w" + std::to_string(i));
+                             o.addComponent<Wanderer>();
+                             o.transform().setPosition(vec3(eng.random().range(0, 50), 0, 0));
+                         }
+                     }});
+}
+
+class DriveTest : public EngineFixture {
+protected:
+    DriveTest() : session(engine, 1.0 / 60.0) {
+        for (int i = 0; i < 7; ++i) engine.registerScene({i, "S" + std::to_string(i), [](Engine&) {}});
+        registerWanderScene(engine);
+        engine.loadSceneNow(0);
+    }
+    DriveSession session;
+};
+
+TEST_F(DriveTest, BadLinesGetOneErrorAnswerEach) {
+    const char* bad[] = {
+        "",
+        "   ",
+        "bogus",
+        "STEP 1",
+        "step 0",
+        "step -5",
+        "step 1.5",
+        "step 99999999999999999999",
+        "step 1 2",
+        "wait",
+        "wait -1",
+        "wait nan",
+        "wait 1e9",
+        "load",
+        "load 99",
+        "load -1",
+        "load Nowhere",
+        "key",
+        "key down",
+        "key hop a",
+        "key down NoSuchKey",
+        "button press Fly",
+        "button down",
+        "mouse",
+        "mouse move 1",
+        "mouse move x y",
+        "mouse down 3",
+        "mouse delta 1 inf",
+        "scroll",
+        "scroll lots",
+        "touch down 0 1",
+        "touch down -1 10 10",
+        "touch poke 0 10 10",
+        "touch down 0 1e9 10",
+        "find",
+        "find a b",
+        "active",
+        "pref",
+        "pref get",
+        "pref set K",
+        "pref set K 1.5",
+        "pref set K 4294967296",
+        "pref del K",
+        "net maybe",
+        "timescale 2",
+        "click Nothing",
+        "ads",
+        "player",
+    };
+    for (const char* line : bad) {
+        const std::string answer = session.handle(line);
+        EXPECT_EQ(answer.rfind("{\"ok\":false,\"error\":\"", 0), 0u) << "line: '" << line << "' -> " << answer;
+        EXPECT_EQ(answer.find('\n'), std::string::npos);
+    }
+    EXPECT_FALSE(session.quitRequested());
+    EXPECT_EQ(session.handle("step"), "{\"ok\":true,\"frame\":1,\"scene\":0}");
+}
+
+TEST_F(DriveTest, CommandsAnswerAsDocumented) {
+    EXPECT_EQ(session.handle("scene"), "{\"ok\":true,\"index\":0,\"name\":\"S0\"}");
+    EXPECT_EQ(session.handle("step 3"), "{\"ok\":true,\"frame\":3,\"scene\":0}");
+    EXPECT_EQ(session.handle("load 9"), "{\"ok\":true,\"index\":9}");
+    EXPECT_EQ(session.handle("load S2"), "{\"ok\":true,\"index\":2}");
+    EXPECT_EQ(session.handle("pref set TotalReward 450"), "{\"ok\":true,\"value\":450}");
+    EXPECT_EQ(session.handle("pref get TotalReward"), "{\"ok\":true,\"value\":450}");
+    EXPECT_EQ(session.handle("pref get Missing"), "{\"ok\":true,\"value\":0}");
+    EXPECT_EQ(session.handle("timescale"), "{\"ok\":true,\"value\":1}");
+    EXPECT_EQ(session.handle("find Nothing"), "{\"ok\":true,\"found\":false}");
+    EXPECT_EQ(session.handle("active Nothing"), "{\"ok\":true,\"active\":false}");
+
+    auto& p = engine.createObject("Panel");
+    p.transform().setPosition({1, 2, 3});
+    engine.createObject("Label", &p.transform());
+    EXPECT_EQ(session.handle("find Panel"),
+              "{\"ok\":true,\"found\":true,\"active\":true,\"position\":[1,2,3],\"components\":[\"Transform\"],"
+              "\"children\":[\"Label\"]}");
+    p.setActive(false);
+    EXPECT_EQ(session.handle("active Panel/Label"), "{\"ok\":true,\"active\":false}");
+
+    // A 0.1 s wait at 1/60 runs exactly 6 frames.
+    const auto before = engine.time().frameCount;
+    session.handle("wait 0.1");
+    EXPECT_EQ(engine.time().frameCount, before + 6);
+
+    EXPECT_EQ(session.handle("net offline"), "{\"ok\":true}");
+    EXPECT_EQ(engine.app().internetReachability(), Reachability::NotReachable);
+    session.handle("net online");
+    EXPECT_NE(engine.app().internetReachability(), Reachability::NotReachable);
+
+    logInfo("hello from the test");
+    EXPECT_NE(session.handle("log").find("hello from the test"), std::string::npos);
+    EXPECT_EQ(session.handle("log"), "{\"ok\":true,\"lines\":[]}");
+
+    EXPECT_EQ(session.handle("quit"), "{\"ok\":true}");
+    EXPECT_TRUE(session.quitRequested());
+}
+
+TEST_F(DriveTest, KeyPressIsDownOnTheNextFrameAndUpOnTheOneAfter) {
+    struct Watch : Component {
+        std::vector<int> seen;
+        void update() override {
+            const Input& in = engine().input();
+            seen.push_back((in.getKeyDown("escape") ? 1 : 0) | (in.getKey("escape") ? 2 : 0) |
+                           (in.getKeyUp("escape") ? 4 : 0) | (in.getButtonDown("Pause") ? 8 : 0));
+        }
+    };
+    auto& w = engine.createObject("watch").addComponent<Watch>();
+    session.handle("step");
+    w.seen.clear();
+    session.handle("key press Escape");
+    session.handle("step 3");
+    EXPECT_EQ(w.seen, (std::vector<int>{1 | 2 | 8, 4, 0}));
+    w.seen.clear();
+    session.handle("button down Attack");
+    session.handle("step 2");
+    EXPECT_TRUE(engine.input().getButton("Attack"));
+    session.handle("button up Attack");
+    session.handle("step");
+    EXPECT_FALSE(engine.input().getButton("Attack"));
+}
+
+TEST_F(DriveTest, TouchesKeepTheirFingerIdsAndPhases) {
+    session.handle("touch down 3 100 200");
+    session.handle("touch down 5 600 300");
+    session.handle("step");
+    ASSERT_EQ(engine.input().touchCount(), 2);
+    EXPECT_EQ(engine.input().touches()[0].phase, TouchPhase::Began);
+    session.handle("touch move 3 110 190");
+    session.handle("touch up 5 600 300");
+    session.handle("touch up 8 1 1");  // never went down: ignored
+    session.handle("step");
+    ASSERT_EQ(engine.input().touchCount(), 2);
+    EXPECT_EQ(engine.input().touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(engine.input().touches()[0].deltaPosition, vec2(10, -10));
+    EXPECT_EQ(engine.input().touches()[1].phase, TouchPhase::Ended);
+    session.handle("step");
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    EXPECT_EQ(engine.input().touches()[0].fingerId, 3);
+    EXPECT_EQ(engine.input().touches()[0].phase, TouchPhase::Stationary);
+}
+
+// The same seed and the same script give the same answers and the same state.
+TEST(DriveDeterminism, SameSeedSameScriptSameStateHash) {
+    const std::vector<std::string> script = {"load 9",      "step 30",  "key press Space", "step 5",
+                                             "mouse move 5 5", "wait 1.5", "key press Space", "step 40",
+                                             "find w3",     "time",     "pref get Hops"};
+    auto play = [&](uint64_t seed, std::vector<std::string>& answers) {
+        StaticReset::resetAll();
+        Engine engine;
+        engine.prefs().openInMemory();
+        engine.random().setSeed(seed);
+        engine.clampFrames = false;
+        for (int i = 0; i < 7; ++i) engine.registerScene({i, "S", [](Engine&) {}});
+        registerWanderScene(engine);
+        engine.loadSceneNow(0);
+        DriveSession s(engine, 1.0 / 60.0);
+        for (auto& line : script) answers.push_back(s.handle(line));
+        return engine.stateHash();
+    };
+    std::vector<std::string> a, b, c;
+    const uint64_t ha = play(42, a), hb = play(42, b), hc = play(43, c);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(ha, hb);
+    EXPECT_NE(ha, hc) << "the seed matters";
+    EXPECT_EQ(a.back(), "{\"ok\":true,\"value\":2}");
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--dt", "0"}, {"--dt", "-1"}, {"--dt", "5"}, {"--dt"}, {"--seed", "x"}, {"--scene", "-2"},
+        {"--screen", "100"}, {"--screen", "10x10"}, {"--prefs", ""}, {"--wat"}, {"--frames", "-3"}};
+    for (auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(args, error).has_value()) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    auto o = parseCommandLine({"--headless", "--drive", "--dt", "0.02", "--screen", "1920x1080", "--seed", "7",
+                               "--scene", "4", "--offline"},
+                              error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless && o->drive && o->offline);
+    EXPECT_DOUBLE_EQ(o->dt, 0.02);
+    EXPECT_EQ(o->screenWidth, 1920);
+    EXPECT_EQ(o->scene, 4);
+    EXPECT_EQ(o->seed, 7u);
+}
+
+}  // namespace
+}  // namespace sp::test
