@@ -1,0 +1,593 @@
+#include "platform/engine/PrefStore.h"
+
+#include "platform/engine/Log.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace sp {
+namespace {
+
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// While commits keep failing the connection is rebuilt this often (about once a second at 60 fps),
+// so a store that became writable again is picked up without restarting the game.
+constexpr uint32_t kReconnectEvery = 30;
+// A frame must not stall long on another process holding the write lock; a busy commit just retries.
+constexpr int kBusyTimeoutMs = 200;
+
+constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// mkdir -p for the folder holding path; folders we create are private to the player.
+bool makeParentFolders(const std::string& path, std::string& error) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    const std::string dir = path.substr(0, slash);
+    for (size_t end = 1; end <= dir.size(); ++end) {
+        if (end < dir.size() && dir[end] != '/') continue;
+        if (dir[end - 1] == '/') continue;
+        const std::string part = dir.substr(0, end);
+        struct stat st;
+        if (::stat(part.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) continue;
+            error = concat(part, " is not a folder");
+            return false;
+        }
+        if (::mkdir(part.c_str(), 0700) == 0) {
+            ::chmod(part.c_str(), 0700);  // the umask must not loosen or break it
+        } else if (errno != EEXIST) {
+            error = concat("cannot create folder ", part, ": ", errnoText());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Created by us rather than by SQLite so the mode is 0600 whatever the umask.
+bool createPrivateFile(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return true;
+        error = concat("cannot create the file: ", errnoText());
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+// A -wal or journal left beside a missing file belongs to some other database and must never be
+// replayed into a new store.
+bool removeCompanions(const std::string& path, std::string& error) {
+    for (const char* suffix : kCompanions) {
+        const std::string companion = path + suffix;
+        if (::unlink(companion.c_str()) != 0 && errno != ENOENT) {
+            error = concat("cannot remove the stale ", companion, ": ", errnoText());
+            return false;
+        }
+    }
+    return true;
+}
+
+// SQLite copies the main file's mode to -wal/-shm, but ones left by a read-only session stay
+// unwritable and would block every later write.
+void makeCompanionsPrivate(const std::string& path) {
+    if (::access(path.c_str(), W_OK) != 0) return;
+    for (const char* suffix : {"-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool moveAside(const std::string& path, std::string& movedTo, std::string& error) {
+    const std::string base = path + ".corrupt-" + utcStamp();
+    std::string target = base;
+    for (int n = 2; pathExists(target) || pathExists(target + "-wal"); ++n) target = concat(base, '-', n);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = concat("cannot rename it: ", errnoText());
+        return false;
+    }
+    for (const char* suffix : kCompanions) {
+        const std::string companion = path + suffix;
+        if (!pathExists(companion)) continue;
+        if (::rename(companion.c_str(), (target + suffix).c_str()) == 0) continue;
+        if (::unlink(companion.c_str()) != 0 && errno != ENOENT) {
+            error = concat("moved it to ", target, " but cannot remove ", companion, ": ", errnoText());
+            return false;
+        }
+    }
+    movedTo = target;
+    return true;
+}
+
+std::string fileUri(const std::string& path, const char* query) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Keys are arbitrary bytes; log lines must stay one readable line.
+std::string printable(const std::string& text) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : text.substr(0, 60)) {
+        if (c >= ' ' && c < 0x7f && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return text.size() > 60 ? out + "..." : out;
+}
+
+int primary(int rc) {
+    return rc & 0xff;
+}
+bool isDamage(int rc) {
+    return primary(rc) == SQLITE_NOTADB || primary(rc) == SQLITE_CORRUPT || primary(rc) == SQLITE_FORMAT;
+}
+// Errors that a read-only connection may get around.
+bool isAccessProblem(int rc) {
+    const int p = primary(rc);
+    return p == SQLITE_READONLY || p == SQLITE_CANTOPEN || p == SQLITE_PERM || p == SQLITE_IOERR ||
+           p == SQLITE_AUTH;
+}
+
+// Steps a one-column query to its first row; rc is SQLITE_ROW with the text, SQLITE_DONE without.
+int queryText(sqlite3* db, const char* sql, std::string& text) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        const unsigned char* value = rc == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+        text = value ? reinterpret_cast<const char*>(value) : "";
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+bool execute(sqlite3* db, const char* sql, std::string& error) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db);
+    return false;
+}
+
+/// Reads a stored value as int32; false when it had to be clamped or was not an integer at all.
+bool readInt32(sqlite3_stmt* stmt, int column, int& out) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+            out = static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
+            return v == out;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(stmt, column);
+            out = std::isnan(v)
+                      ? 0
+                      : static_cast<int>(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
+            return false;
+        }
+        default:
+            out = 0;
+            return false;
+    }
+}
+
+enum class Schema { Ours, Empty, Foreign };
+
+// "Foreign" covers a prefs table we could not write through, and a database holding other things.
+Schema inspectSchema(sqlite3* db, std::string& error) {
+    std::string type;
+    int rc = queryText(db, "SELECT type FROM sqlite_master WHERE lower(name) = 'prefs'", type);
+    if (rc == SQLITE_DONE) {
+        std::string count;
+        queryText(db, "SELECT count(*) FROM sqlite_master", count);
+        if (count == "0") return Schema::Empty;
+        error = "it holds no prefs table";
+        return Schema::Foreign;
+    }
+    if (type != "table") {
+        error = concat("its prefs entry is a ", type, ", not a table");
+        return Schema::Foreign;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
+    int columns = 0;
+    bool keyOk = false, valueOk = false;
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        ++columns;
+        const auto text = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(stmt, i);
+            return t ? reinterpret_cast<const char*>(t) : "";
+        };
+        const std::string name = text(1), declared = text(2);
+        const bool primaryKey = sqlite3_column_int(stmt, 5) == 1;
+        if (strcasecmp(name.c_str(), "key") == 0)
+            keyOk = strcasecmp(declared.c_str(), "TEXT") == 0 && primaryKey;
+        if (strcasecmp(name.c_str(), "value") == 0) valueOk = strcasecmp(declared.c_str(), "INTEGER") == 0;
+    }
+    sqlite3_finalize(stmt);
+    if (columns == 2 && keyOk && valueOk) return Schema::Ours;
+    error = "its prefs table does not have the columns key TEXT PRIMARY KEY, value INTEGER";
+    return Schema::Foreign;
+}
+
+}  // namespace
+
+struct PrefStore::Db {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+
+    ~Db() {
+        for (sqlite3_stmt* stmt : {begin, upsert, commit, rollback}) sqlite3_finalize(stmt);
+        sqlite3_close_v2(handle);
+    }
+    std::string message() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+    bool writable() const { return sqlite3_db_readonly(handle, "main") == 0; }
+
+    bool prepareStatements(std::string& error) {
+        if (rollback) return true;
+        const auto prepare = [&](const char* sql, sqlite3_stmt*& stmt) {
+            return sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) ==
+                   SQLITE_OK;
+        };
+        if (prepare("BEGIN IMMEDIATE", begin) &&
+            prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                    upsert) &&
+            prepare("COMMIT", commit) && prepare("ROLLBACK", rollback))
+            return true;
+        error = message();
+        for (sqlite3_stmt** stmt : {&begin, &upsert, &commit, &rollback}) {
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+        }
+        return false;
+    }
+
+    /// Sets the journal up and creates the table in a new file; false (damaged) for a foreign database.
+    bool prepareSchema(std::string& error, bool& damaged, bool& hasTable) {
+        const Schema schema = inspectSchema(handle, error);
+        damaged = schema == Schema::Foreign;
+        hasTable = schema == Schema::Ours;
+        if (damaged) return false;
+        if (writable()) {
+            std::string mode;
+            queryText(handle, "PRAGMA journal_mode=WAL", mode);
+            if (mode != "wal") logWarning("prefs: the store runs in journal mode '", mode, "', not WAL");
+            if (!hasTable) {
+                if (!execute(handle, kCreateTable, error)) return false;
+                hasTable = true;
+            }
+        }
+        return execute(handle, "PRAGMA synchronous=FULL", error);
+    }
+
+    // Tries a normal connection first, then read-only ones: a WAL store in a read-only folder can
+    // only be read without its -shm when nobody can be writing it (no -wal exists).
+    static std::unique_ptr<Db> connect(const std::string& path, std::string& error, int& rc) {
+        struct Attempt {
+            std::string name;
+            int flags;
+        };
+        std::vector<Attempt> attempts{{path, SQLITE_OPEN_READWRITE},
+                                      {fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+        if (!pathExists(path + "-wal"))
+            attempts.push_back({fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI});
+        for (const Attempt& attempt : attempts) {
+            auto db = std::make_unique<Db>();
+            rc = sqlite3_open_v2(attempt.name.c_str(), &db->handle, attempt.flags, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+                std::string count;
+                rc = queryText(db->handle, "SELECT count(*) FROM sqlite_master", count);
+                if (rc == SQLITE_ROW) return db;
+            }
+            error = db->message();
+            if (!isAccessProblem(rc)) break;
+        }
+        return nullptr;
+    }
+};
+
+PrefStore::PrefStore() = default;
+PrefStore::~PrefStore() {
+    close();
+}
+
+std::string PrefStore::defaultPath() {
+    std::string dir;
+    if (char* sdlDir = SDL_GetPrefPath("Strikepoint", "strikepoint")) {
+        dir = sdlDir;
+        SDL_free(sdlDir);
+    } else {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : nullptr;
+        }
+        if (xdg && *xdg)
+            dir = concat(xdg, "/strikepoint/");
+        else if (home && *home)
+            dir = concat(home, "/.local/share/strikepoint/");
+        else
+            dir = "./";
+        logWarning("prefs: SDL gave no per-user folder (", SDL_GetError(), "); using ", dir);
+    }
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir + "prefs.sqlite";
+}
+
+bool PrefStore::open(const std::string& path) {
+    close();
+    path_ = path;
+    transactions_ = 0;
+    std::string error;
+    if (path.empty()) {
+        error = "no path given";
+    } else if (makeParentFolders(path, error)) {
+        bool damaged = false;
+        if (openFileDb(error, damaged)) return true;
+        if (damaged) {
+            std::string movedTo, moveError;
+            if (!moveAside(path, movedTo, moveError)) {
+                logError("prefs: ", path, " is damaged (", error, ") and could not be moved aside (",
+                         moveError, "); keeping preferences in memory only this run");
+                openMemoryDb();
+                return false;
+            }
+            logError("prefs: ", path, " is damaged (", error, "); moved it to ", movedTo,
+                     " and started with empty preferences");
+            if (openFileDb(error, damaged)) return true;
+        }
+    }
+    logError("prefs: cannot use ", path, ": ", error, "; keeping preferences in memory only this run");
+    openMemoryDb();
+    return false;
+}
+
+bool PrefStore::openFileDb(std::string& error, bool& damaged) {
+    damaged = false;
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            error = errnoText();
+            return false;
+        }
+        if (!removeCompanions(path_, error) || !createPrivateFile(path_, error)) return false;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = "it is not a regular file";
+        return false;
+    } else if (::access(path_.c_str(), R_OK) != 0) {
+        error = concat("cannot read it: ", errnoText());
+        return false;
+    }
+    makeCompanionsPrivate(path_);
+
+    int rc = SQLITE_OK;
+    std::unique_ptr<Db> db = Db::connect(path_, error, rc);
+    if (!db) {
+        damaged = isDamage(rc);
+        return false;
+    }
+    std::string result;
+    rc = queryText(db->handle, "PRAGMA integrity_check", result);
+    if (rc != SQLITE_ROW || result != "ok") {
+        damaged = rc == SQLITE_ROW || isDamage(rc);
+        error = rc == SQLITE_ROW ? concat("integrity check: ", result) : db->message();
+        return false;
+    }
+    bool hasTable = false;
+    if (!db->prepareSchema(error, damaged, hasTable)) return false;
+    makeCompanionsPrivate(path_);  // SQLite creates them on the first read
+    db_ = std::move(db);
+    if (hasTable && !loadValues(error, damaged)) {
+        db_.reset();
+        values_.clear();
+        return false;
+    }
+    persistent_ = true;
+    return true;
+}
+
+bool PrefStore::loadValues(std::string& error, bool& damaged) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_->handle, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    int odd = 0;
+    std::string firstOdd;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) break;
+        const unsigned char* keyText = sqlite3_column_text(stmt, 0);
+        if (!keyText) {
+            if (odd++ == 0) firstOdd = "a row without a key";
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(keyText), sqlite3_column_bytes(stmt, 0));
+        int value = 0;
+        if (!readInt32(stmt, 1, value) && odd++ == 0) {
+            const unsigned char* raw = sqlite3_column_text(stmt, 1);
+            firstOdd = concat("'", printable(key),
+                              "' = ", raw ? printable(reinterpret_cast<const char*>(raw)) : "NULL",
+                              " read as ", value);
+        }
+        values_[std::move(key)] = value;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        error = db_->message();
+        damaged = isDamage(rc);
+        return false;
+    }
+    if (odd > 0)
+        logWarning("prefs: ", odd, " stored value(s) in ", path_,
+                   " were not 32-bit integers and read clamped (", firstOdd, ")");
+    return true;
+}
+
+void PrefStore::openMemoryDb() {
+    persistent_ = false;
+    auto db = std::make_unique<Db>();
+    std::string error;
+    if (sqlite3_open_v2(":memory:", &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        !execute(db->handle, kCreateTable, error)) {
+        logError("prefs: cannot even start an in-memory store: ", db->message());
+        return;
+    }
+    db_ = std::move(db);
+}
+
+void PrefStore::openInMemory() {
+    close();
+    path_.clear();
+    transactions_ = 0;
+    openMemoryDb();
+}
+
+int PrefStore::getInt(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+void PrefStore::setInt(const std::string& key, int value) {
+    const auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value) return;
+        it->second = value;
+    }
+    dirty_.insert(key);
+}
+
+bool PrefStore::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
+
+bool PrefStore::commit() {
+    if (dirty_.empty()) return true;
+    if (commitFailing_ && persistent_ && ++failedCommits_ % kReconnectEvery == 0) reconnect();
+    std::string error = "the store is not open";
+    if (db_ && writeDirty(error)) {
+        ++transactions_;
+        dirty_.clear();
+        if (commitFailing_) logInfo("prefs: saving to ", path_, " works again");
+        commitFailing_ = false;
+        return true;
+    }
+    if (!commitFailing_) {
+        logError("prefs: cannot save ", dirty_.size(), " changed value(s)", persistent_ ? " to " : "", path_,
+                 ": ", error, "; keeping them in memory and retrying");
+        commitFailing_ = true;
+        failedCommits_ = 0;
+    }
+    return false;
+}
+
+bool PrefStore::writeDirty(std::string& error) {
+    if (!db_->prepareStatements(error)) return false;
+    const auto run = [&](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) error = db_->message();
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE;
+    };
+    bool ok = run(db_->begin);
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        sqlite3_bind_text(db_->upsert, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+        sqlite3_bind_int(db_->upsert, 2, getInt(*it));
+        ok = run(db_->upsert);
+        sqlite3_clear_bindings(db_->upsert);
+    }
+    ok = ok && run(db_->commit);
+    if (!ok && !sqlite3_get_autocommit(db_->handle)) {
+        sqlite3_step(db_->rollback);
+        sqlite3_reset(db_->rollback);
+    }
+    return ok;
+}
+
+void PrefStore::reconnect() {
+    db_.reset();
+    std::string error;
+    const bool missing = !pathExists(path_);
+    if (missing && (!removeCompanions(path_, error) || !createPrivateFile(path_, error))) return;
+    makeCompanionsPrivate(path_);
+    int rc = SQLITE_OK;
+    std::unique_ptr<Db> db = Db::connect(path_, error, rc);
+    bool damaged = false, hasTable = false;
+    if (!db || !db->prepareSchema(error, damaged, hasTable)) return;
+    db_ = std::move(db);
+    // The file was deleted under us: everything in memory has to be written again.
+    if (missing)
+        for (const auto& entry : values_) dirty_.insert(entry.first);
+}
+
+void PrefStore::close() {
+    if (db_ || !dirty_.empty()) commit();
+    if (!dirty_.empty())
+        logError("prefs: ", dirty_.size(), " changed value(s) could not be saved", persistent_ ? " to " : "",
+                 path_, " and are lost");
+    db_.reset();
+    values_.clear();
+    dirty_.clear();
+    persistent_ = false;
+    commitFailing_ = false;
+    failedCommits_ = 0;
+}
+
+bool PrefStore::persistent() const {
+    return persistent_;
+}
+
+bool PrefStore::readOnly() const {
+    return persistent_ && db_ && !db_->writable();
+}
+
+std::map<std::string, int> PrefStore::snapshot() const {
+    return {values_.begin(), values_.end()};
+}
+
+}  // namespace sp

@@ -1,0 +1,78 @@
+// The player's progress and settings (coins, owned guns, unlocked levels, options) as 32-bit
+// integers under text keys, kept in one SQLite file: prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL).
+// Every value lives in memory; the file is touched only by open(), commit() and close().
+// Not thread-safe: use it from the main thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace sp {
+
+class PrefStore {
+  public:
+    PrefStore();
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    /// `<per-user data folder>/prefs.sqlite`; the folder may not exist yet.
+    static std::string defaultPath();
+
+    /// Opens (or creates) the store at path; never throws. Returns false when it fell back to memory only.
+    /// A damaged file is moved aside as `<path>.corrupt-<UTC time>` and an empty store starts in its place.
+    bool open(const std::string& path);
+    /// For tests: no file at all; commits still run as real (in-memory) transactions.
+    void openInMemory();
+
+    /// Never touches the disk. A missing key reads 0.
+    int getInt(const std::string& key) const;
+    /// Setting the value a key already holds costs nothing; anything else waits for commit().
+    void setInt(const std::string& key, int value);
+    bool hasKey(const std::string& key) const;
+
+    /// Writes the changed values in one transaction; called at the end of every frame and on quit.
+    /// Returns true when nothing was left unsaved. On failure the changes stay pending and are retried
+    /// by later commits; only the first failure in a row is logged.
+    bool commit();
+    /// Commits what is pending, then closes. The values are dropped from memory.
+    void close();
+
+    /// True while changes wait for commit().
+    bool dirty() const { return !dirty_.empty(); }
+    /// The path given to open(); empty after openInMemory().
+    const std::string& path() const { return path_; }
+    /// True when committed values reach a file (false in memory-only mode or when closed).
+    bool persistent() const;
+    /// True when the file could only be opened for reading (commits fail until that changes).
+    bool readOnly() const;
+
+    /// All values, sorted by key; for the developer overlay and state hashes.
+    std::map<std::string, int> snapshot() const;
+    /// Transactions actually written since the last open.
+    uint64_t transactionCount() const { return transactions_; }
+
+  private:
+    struct Db;
+
+    bool openFileDb(std::string& error, bool& damaged);
+    void openMemoryDb();
+    bool loadValues(std::string& error, bool& damaged);
+    bool writeDirty(std::string& error);
+    void reconnect();
+
+    std::unique_ptr<Db> db_;
+    std::string path_;
+    bool persistent_ = false;
+    std::unordered_map<std::string, int> values_;
+    std::unordered_set<std::string> dirty_;
+    uint64_t transactions_ = 0;
+    bool commitFailing_ = false;
+    uint32_t failedCommits_ = 0;
+};
+
+}  // namespace sp
