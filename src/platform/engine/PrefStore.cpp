@@ -350,11 +350,12 @@ std::string PrefStore::defaultPath() {
             home = user ? user->pw_dir : nullptr;
         }
         if (xdg && *xdg)
-            dir = concat(xdg, "/strikepoint/");
+            dir = concat(xdg, "/Strikepoint/strikepoint/");
         else if (home && *home)
-            dir = concat(home, "/.local/share/strikepoint/");
+            dir = concat(home, "/.local/share/Strikepoint/strikepoint/");
         else
             dir = "./";
+        // The same folder SDL would pick, so progress is found either way.
         logWarning("prefs: SDL gave no per-user folder (", SDL_GetError(), "); using ", dir);
     }
     if (!dir.empty() && dir.back() != '/') dir += '/';
