@@ -21,6 +21,7 @@ struct Looper : Component {
     Routine loop() {
         for (int i = 0; i < 1000; ++i) {
             ++ticks;
+            if (external) ++*external;
             if (selfStop && ticks == 3) stopAllRoutines();
             co_await wait::frame();
         }
@@ -70,11 +71,13 @@ TEST_F(RoutineTest, StopsWithItsComponentOrItsObject) {
         auto& parent = engine.createObject("parent");
         auto& o = engine.createObject("o", &parent.transform());
         auto& l = o.addComponent<Looper>();
+        int ticks = 0;  // counted outside: the component may be gone
+        l.external = &ticks;
         l.startRoutine("Loop");
         step(1);
         c.stop(engine, o, l);
         step(10);
-        EXPECT_LE(l.alive() ? l.ticks : 0, 3) << c.what;
+        EXPECT_LE(ticks, 3) << c.what;
         EXPECT_EQ(engine.routineCount(), 0u) << c.what;
         engine.destroy(parent);
         step(1);
