@@ -30,6 +30,7 @@ enum StepBits : uint32_t {
     kStepGui = 1u << 4,
     kStepTriggerStay = 1u << 5,
     kStepCollisionEnter = 1u << 6,
+    kStepPointer = 1u << 7,  ///< onPointerDown or onPointerUp: the UI delivers presses to it
 };
 
 class Component : public Object {
@@ -124,6 +125,9 @@ constexpr uint32_t stepsOf() {
         m |= kStepTriggerStay;
     if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>)
         m |= kStepCollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::onPointerDown), void (Component::*)(const PointerEvent&)> ||
+                  !std::is_same_v<decltype(&T::onPointerUp), void (Component::*)(const PointerEvent&)>)
+        m |= kStepPointer;
     return m;
 }
 
