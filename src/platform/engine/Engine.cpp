@@ -296,6 +296,7 @@ void Engine::runFrame(double realDt) {
     forEachStep(kStepUpdate, [](Component& c) { c.update(); });
     runInvokePhase();
     runRoutinePhase();
+    for (auto& s : systems_) s->animate(time_.deltaTime);
     forEachStep(kStepLateUpdate, [](Component& c) { c.lateUpdate(); });
     for (auto& s : systems_) s->lateFrame(time_.deltaTime);
 

@@ -13,6 +13,9 @@ public:
     virtual void beginFrame() {}
     /// Once per fixed step, after the components' fixed steps (physics and contacts go here).
     virtual void fixedStep(float dt) { (void)dt; }
+    /// After the per-frame steps, delayed calls and routines, before the late-frame steps
+    /// (animation goes here, so late steps can adjust what it posed); dt is scaled game time.
+    virtual void animate(float dt) { (void)dt; }
     /// After the late-frame steps (tweens go here); dt is scaled game time.
     virtual void lateFrame(float dt) { (void)dt; }
     /// Rendering: before and after the components' immediate-mode GUI steps.
