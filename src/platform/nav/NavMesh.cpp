@@ -6,6 +6,8 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
+
 namespace sp {
 
 using namespace nav_internal;
@@ -51,12 +53,14 @@ namespace nav_internal {
 
 std::vector<vec3> straightPath(const MeshData& data, const vec3& start, const vec3& end, const dtPolyRef* polys,
                                int count) {
-    std::vector<vec3> corners(kMaxCorners);
-    std::vector<unsigned char> flags(kMaxCorners);
-    std::vector<dtPolyRef> refs(kMaxCorners);
+    // At most one corner per portal, plus both ends.
+    const int capacity = std::clamp(count + 2, 2, kMaxCorners);
+    std::vector<vec3> corners(static_cast<size_t>(capacity));
+    std::vector<unsigned char> flags(static_cast<size_t>(capacity));
+    std::vector<dtPolyRef> refs(static_cast<size_t>(capacity));
     int n = 0;
     data.query->findStraightPath(&start.x, &end.x, polys, count, &corners[0].x, flags.data(), refs.data(), &n,
-                                 kMaxCorners);
+                                 capacity);
     corners.resize(size_t(n));
     return corners;
 }

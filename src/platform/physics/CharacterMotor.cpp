@@ -2,7 +2,9 @@
 
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sp {
 
@@ -16,14 +18,18 @@ MotorSettings sanitisedMotorSettings(const MotorSettings& in) {
     const MotorSettings defaults;
     MotorSettings s = in;
     std::string fixed;
-    if (!positive(s.radius)) s.radius = defaults.radius, fixed += " radius";
-    if (!positive(s.height)) s.height = defaults.height, fixed += " height";
-    if (s.height < 2.f * s.radius) s.height = 2.f * s.radius, fixed += " height(below diameter)";
-    if (!std::isfinite(s.stepOffset) || s.stepOffset < 0.f) s.stepOffset = defaults.stepOffset, fixed += " stepOffset";
+    auto replace = [&](float& field, float value, const char* name) {
+        field = value;
+        fixed += concat(" ", name);
+    };
+    if (!positive(s.radius)) replace(s.radius, defaults.radius, "radius");
+    if (!positive(s.height)) replace(s.height, defaults.height, "height");
+    if (s.height < 2.f * s.radius) replace(s.height, 2.f * s.radius, "height(under the diameter)");
+    if (!std::isfinite(s.stepOffset) || s.stepOffset < 0.f) replace(s.stepOffset, defaults.stepOffset, "stepOffset");
     if (!std::isfinite(s.slopeLimit) || s.slopeLimit < 0.f || s.slopeLimit > 90.f)
-        s.slopeLimit = defaults.slopeLimit, fixed += " slopeLimit";
+        replace(s.slopeLimit, defaults.slopeLimit, "slopeLimit");
     if (!std::isfinite(s.skinWidth) || s.skinWidth < 0.f || s.skinWidth >= s.radius)
-        s.skinWidth = std::min(defaults.skinWidth, s.radius * 0.5f), fixed += " skinWidth";
+        replace(s.skinWidth, std::min(defaults.skinWidth, s.radius * 0.5f), "skinWidth");
     if (!fixed.empty()) logWarning("physics: character motor settings replaced:", fixed);
     return s;
 }

@@ -119,6 +119,63 @@ TEST(RaycastMesh, HitsTrianglesFromEitherSideOncePerBody) {
     EXPECT_NEAR(all[0].distance, 4.f, 1e-3f);
 }
 
+TEST(RaycastShapes, EachShapeIsWhereItsDefinitionSays) {
+    struct Case {
+        const char* name;
+        ShapeDef shape;
+        vec3 origin, direction;
+        float expected;
+    };
+    const Case cases[] = {
+        {"box", ShapeDef::box({1, 2, 3}), {0, 10, 0}, {0, -1, 0}, 8.f},
+        {"box side", ShapeDef::box({1, 2, 3}), {0, 0, -10}, {0, 0, 1}, 7.f},
+        {"sphere", ShapeDef::sphere(1.5f), {10, 0, 0}, {-1, 0, 0}, 8.5f},
+        {"capsule height is along Y, caps included", ShapeDef::capsule(0.5f, 3.f), {0, 10, 0}, {0, -1, 0}, 8.5f},
+        {"capsule radius", ShapeDef::capsule(0.5f, 3.f), {10, 1, 0}, {-1, 0, 0}, 9.5f},
+        {"short capsule is a sphere", ShapeDef::capsule(0.5f, 0.5f), {0, 10, 0}, {0, -1, 0}, 9.5f},
+        {"offset box", ShapeDef::box(vec3{0.5f}, {0, 3, 0}), {0, 10, 0}, {0, -1, 0}, 6.5f},
+        {"offset box leaves the origin empty", ShapeDef::box(vec3{0.5f}, {0, 3, 0}), {-10, 0, 0}, {1, 0, 0}, -1.f},
+        {"offset mesh", ShapeDef::mesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 2, 1}), {0, 10, 0}, {0, -1, 0}, 8.f},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        if (c.shape.type == ShapeType::Mesh) c.shape.centre = {0, 2, 0};
+        BodyDef def;
+        def.shape = c.shape;
+        ASSERT_TRUE(world.createBody(def).valid());
+        const auto hit = world.raycast(c.origin, c.direction, 20.f);
+        if (c.expected < 0.f) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->distance, c.expected, 2e-3f);
+    }
+}
+
+TEST(ShapeCasts, SphereCastStopsAtContactAndLeavesWhatItTouches) {
+    PhysicsWorld world;
+    const BodyId floor = addBox(world, {0, -0.5f, 0}, {5, 0.5f, 5});
+    addBox(world, {3, 1, 0}, vec3{0.5f});
+    const auto down = world.sphereCast({0, 3, 0}, 0.5f, {0, -1, 0}, 10.f);
+    ASSERT_TRUE(down.has_value());
+    EXPECT_EQ(down->body, floor);
+    EXPECT_NEAR(down->distance, 2.5f, 0.01f);
+    EXPECT_NEAR(down->normal.y, 1.f, 1e-3f);
+    EXPECT_NEAR(down->point.y, 0.f, 0.01f);
+
+    // Resting on the floor, it can still move up or along it.
+    EXPECT_FALSE(world.sphereCast({0, 0.5f, 0}, 0.5f, {0, 1, 0}, 2.f).has_value());
+    const auto along = world.sphereCast({0, 0.5f, 0}, 0.5f, {1, 0, 0}, 4.f);
+    ASSERT_TRUE(along.has_value()) << "the box on the floor is in the way";
+    EXPECT_NEAR(along->distance, 2.f, 0.01f);
+
+    QueryFilter ignoreFloor;
+    ignoreFloor.ignore = floor;
+    EXPECT_FALSE(world.sphereCast({0, 3, 0}, 0.5f, {0, -1, 0}, 10.f, ignoreFloor).has_value());
+}
+
 TEST(RaycastInput, BadRaysWarnAndMiss) {
     PhysicsWorld world;
     addBox(world, {0, 0, 0}, vec3{1.f});
