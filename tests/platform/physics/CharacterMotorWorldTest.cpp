@@ -51,6 +51,31 @@ TEST_F(MotorInWorld, WalksOnFlatGround) {
     EXPECT_TRUE(m.isGrounded());
 }
 
+// A tessellated floor has internal edges for the capsule to catch on.
+TEST(MotorOnMeshFloor, WalksAcrossTriangleEdgesWithoutSnagging) {
+    PhysicsWorld world;
+    testgeo::Soup floor;
+    for (int x = -10; x < 10; ++x)
+        for (int z = -10; z < 10; ++z)
+            floor.addQuad({float(x), 0, float(z)}, {float(x + 1), 0, float(z)}, {float(x + 1), 0, float(z + 1)},
+                          {float(x), 0, float(z + 1)}, {0, 1, 0});
+    BodyDef def;
+    def.shape = ShapeDef::mesh(floor.vertices, floor.indices);
+    world.createBody(def);
+    WorldCollisionQuery query(world);
+    CharacterMotor m(query, {}, {-8.f, 1.0f, -7.f});
+    for (int i = 0; i < 20; ++i) m.walk({0, 0, 0}, kFrame);
+    const float y = m.position().y;
+    for (int i = 0; i < 240; ++i) {
+        m.walk({3.f, 0, 2.f}, kFrame);
+        ASSERT_TRUE(m.isGrounded()) << "frame " << i;
+        ASSERT_NEAR(m.position().y, y, 0.01f) << "frame " << i;
+        ASSERT_FALSE(m.flags().sides) << "frame " << i;
+    }
+    EXPECT_NEAR(m.position().x, 4.f, 0.05f);
+    EXPECT_NEAR(m.position().z, 1.f, 0.05f);
+}
+
 TEST_F(MotorInWorld, StepHeightDecidesWhatIsClimbed) {
     struct Case {
         float height;
