@@ -1,0 +1,91 @@
+#include "content/sounds/SoundBank.h"
+
+#include <chrono>
+#include <functional>
+
+#include "content/sounds/Recipes_internal.h"
+#include "platform/engine/Log.h"
+
+namespace sp {
+namespace {
+
+struct Recipe {
+    std::string name;
+    std::function<synth::Buffer()> make;
+    float peak;  // linear; loud effects near -1 dBFS, interface sounds well under
+    bool loop = false;
+};
+
+const std::vector<Recipe>& recipeTable() {
+    using namespace recipes;
+    constexpr float kLoud = 0.89f;
+    static const std::vector<Recipe> table = {
+        {"shot_pistol", shotPistol, kLoud},
+        {"shot_smg", shotSmg, kLoud},
+        {"shot_shotgun", shotShotgun, kLoud},
+        {"shot_rifle", shotRifle, kLoud},
+        {"shot_assault", shotAssault, kLoud},
+        {"shot_sniper", shotSniper, kLoud},
+        {"shot_rocket", shotRocket, kLoud},
+        {"reload", reload, 0.6f},
+        {"empty_click", emptyClick, 0.5f},
+        {"ui_click", uiClick, 0.45f},
+        {"explosion1", [] { return explosion(1); }, kLoud},
+        {"explosion2", [] { return explosion(2); }, kLoud},
+        {"explosion3", [] { return explosion(3); }, kLoud},
+        {"impact1", [] { return impact(1); }, 0.7f},
+        {"impact2", [] { return impact(2); }, 0.6f},
+        {"impact3", [] { return impact(3); }, 0.7f},
+        {"headshot", headshot, 0.8f},
+        {"robot_shot", robotShot, 0.7f},
+        {"pickup", pickup, 0.55f},
+        {"full_health", fullHealth, 0.55f},
+        {"grenade_throw", grenadeThrow, 0.5f},
+        {"grenade_bounce", grenadeBounce, 0.6f},
+        {"footstep", footstep, 0.45f},
+        {"rocket_fly", rocketFly, 0.5f, true},
+        {"coin", coin, 0.55f},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundBank::names() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out;
+        for (const Recipe& r : recipeTable()) out.push_back(r.name);
+        return out;
+    }();
+    return list;
+}
+
+bool SoundBank::loops(std::string_view name) {
+    for (const Recipe& r : recipeTable())
+        if (r.name == name) return r.loop;
+    return false;
+}
+
+void SoundBank::build() {
+    if (built()) return;
+    const auto start = std::chrono::steady_clock::now();
+    for (const Recipe& r : recipeTable()) {
+        synth::Buffer samples = r.make();
+        if (r.loop)
+            synth::finishLoop(samples, r.peak, 0.2f);
+        else
+            synth::finish(samples, r.peak);
+        clips_.emplace(r.name, makeClip(r.name, std::move(samples), synth::kRate));
+    }
+    buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    logInfo("sounds: ", clips_.size(), " clips built in ", static_cast<int>(buildSeconds_ * 1000.0), " ms");
+}
+
+ClipPtr SoundBank::get(std::string_view name) {
+    build();
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    if (warned_.emplace(name).second) logWarning("sounds: no sound named '", name, "'");
+    return nullptr;
+}
+
+}  // namespace sp

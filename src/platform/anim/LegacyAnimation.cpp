@@ -1,0 +1,280 @@
+#include "platform/anim/LegacyAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Log.h"
+
+namespace sp {
+namespace {
+
+struct Accum {
+    glm::vec3 position{0.0f};
+    glm::vec4 rotation{0.0f};  // summed as xyzw, sign-aligned to the first contribution
+    glm::vec3 scale{0.0f};
+    float wPosition = 0.0f, wRotation = 0.0f, wScale = 0.0f;
+    float remaining = 1.0f;
+    bool hasReference = false;
+    glm::vec4 reference{0.0f};
+};
+
+void accumulate(Accum& a, const TrackPose& p, float w) {
+    if (p.hasPosition) {
+        a.position += p.position * w;
+        a.wPosition += w;
+    }
+    if (p.hasRotation) {
+        glm::vec4 q(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w);
+        if (!a.hasReference) {
+            a.reference = q;
+            a.hasReference = true;
+        } else if (glm::dot(q, a.reference) < 0.0f) {
+            q = -q;
+        }
+        a.rotation += q * w;
+        a.wRotation += w;
+    }
+    if (p.hasScale) {
+        a.scale += p.scale * w;
+        a.wScale += w;
+    }
+}
+
+TrackPose finish(const Accum& a) {
+    TrackPose p;
+    p.weight = 1.0f - a.remaining;
+    if (a.wPosition > 0.0f) {
+        p.position = a.position / a.wPosition;
+        p.hasPosition = true;
+    }
+    if (a.wRotation > 0.0f && glm::length(a.rotation) > 1e-8f) {
+        const glm::vec4 q = glm::normalize(a.rotation);
+        p.rotation = glm::quat(q.w, q.x, q.y, q.z);
+        p.hasRotation = true;
+    }
+    if (a.wScale > 0.0f) {
+        p.scale = a.scale / a.wScale;
+        p.hasScale = true;
+    }
+    return p;
+}
+
+}  // namespace
+
+void LegacyAnimation::addClip(std::shared_ptr<const AnimClip> clip, int layer) {
+    if (!clip) {
+        logWarning("anim: addClip without a clip");
+        return;
+    }
+    std::string name = clip->name();
+    addClip(std::move(name), std::move(clip), layer);
+}
+
+void LegacyAnimation::addClip(std::string name, std::shared_ptr<const AnimClip> clip, int layer) {
+    if (!clip) {
+        logWarning("anim: addClip '", name, "' without a clip");
+        return;
+    }
+    if (State* s = find(name)) {
+        s->clip = std::move(clip);
+        s->layer = layer;
+        return;
+    }
+    State s;
+    s.name = std::move(name);
+    s.clip = std::move(clip);
+    s.layer = layer;
+    states_.push_back(std::move(s));
+}
+
+bool LegacyAnimation::hasClip(std::string_view name) const { return find(name) != nullptr; }
+
+LegacyAnimation::State* LegacyAnimation::find(std::string_view name) {
+    for (State& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const LegacyAnimation::State* LegacyAnimation::find(std::string_view name) const {
+    return const_cast<LegacyAnimation*>(this)->find(name);
+}
+
+LegacyAnimation::State* LegacyAnimation::findOrWarn(std::string_view name) const {
+    auto* s = const_cast<LegacyAnimation*>(this)->find(name);
+    if (!s && warned_.emplace(name).second) logWarning("anim: no clip named '", name, "'");
+    return s;
+}
+
+void LegacyAnimation::halt(State& s) {
+    s.enabled = false;
+    s.endPending = false;
+    s.time = 0.0f;
+    s.weight = 0.0f;
+    s.target = 0.0f;
+    s.fadeRate = 0.0f;
+}
+
+bool LegacyAnimation::play(std::string_view name, PlayMode mode) {
+    State* target = findOrWarn(name);
+    if (!target) return false;
+    for (State& s : states_)
+        if (&s != target && (mode == PlayMode::StopAll || s.layer == target->layer)) halt(s);
+    if (!target->enabled) target->time = 0.0f;
+    target->enabled = true;
+    target->endPending = false;
+    target->weight = target->target = 1.0f;
+    target->fadeRate = 0.0f;
+    return true;
+}
+
+bool LegacyAnimation::crossFade(std::string_view name, float fadeLength, PlayMode mode) {
+    if (!(fadeLength > 0.0f) || !std::isfinite(fadeLength)) return play(name, mode);
+    State* target = findOrWarn(name);
+    if (!target) return false;
+    const float rate = 1.0f / fadeLength;
+    for (State& s : states_) {
+        if (&s == target || !s.enabled || (mode == PlayMode::StopSameLayer && s.layer != target->layer))
+            continue;
+        s.target = 0.0f;
+        s.fadeRate = rate;
+    }
+    if (!target->enabled) {
+        target->time = 0.0f;
+        target->weight = 0.0f;
+    }
+    target->enabled = true;
+    target->endPending = false;
+    target->target = 1.0f;
+    target->fadeRate = rate;
+    return true;
+}
+
+void LegacyAnimation::stop() {
+    for (State& s : states_) halt(s);
+}
+
+void LegacyAnimation::stop(std::string_view name) {
+    if (State* s = findOrWarn(name)) halt(*s);
+}
+
+bool LegacyAnimation::isPlaying(std::string_view name) const {
+    const State* s = find(name);
+    return s && s->enabled;
+}
+
+bool LegacyAnimation::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const State& s) { return s.enabled; });
+}
+
+float LegacyAnimation::clipLength(std::string_view name) const {
+    const State* s = findOrWarn(name);
+    return s ? s->clip->length() : 0.0f;
+}
+
+float LegacyAnimation::weight(std::string_view name) const {
+    const State* s = find(name);
+    return s && s->enabled ? s->weight : 0.0f;
+}
+
+float LegacyAnimation::time(std::string_view name) const {
+    const State* s = find(name);
+    return s ? s->time : 0.0f;
+}
+
+void LegacyAnimation::setTime(std::string_view name, float seconds) {
+    if (State* s = findOrWarn(name)) s->time = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+}
+
+void LegacyAnimation::setSpeed(std::string_view name, float speed) {
+    if (!std::isfinite(speed)) {
+        logWarning("anim: speed ", speed, " for '", name, "' ignored");
+        return;
+    }
+    if (State* s = findOrWarn(name)) s->speed = speed;
+}
+
+void LegacyAnimation::setLayer(std::string_view name, int layer) {
+    if (State* s = findOrWarn(name)) s->layer = layer;
+}
+
+void LegacyAnimation::update(float dt) {
+    if (!std::isfinite(dt) || dt < 0.0f) {
+        logWarning("anim: update by ", dt, " s ignored");
+        return;
+    }
+    for (State& s : states_) {
+        if (s.endPending) halt(s);
+        if (!s.enabled) continue;
+        s.time += dt * s.speed;
+        if (s.fadeRate > 0.0f) {
+            const float step = s.fadeRate * dt;
+            s.weight = s.weight < s.target ? std::min(s.weight + step, s.target)
+                                           : std::max(s.weight - step, s.target);
+            if (s.weight == s.target) s.fadeRate = 0.0f;
+            if (s.weight <= 0.0f && s.target <= 0.0f) {
+                halt(s);
+                continue;
+            }
+        }
+        const float length = s.clip->length();
+        if (s.time < length) continue;
+        switch (s.clip->wrap()) {
+            case WrapMode::Once:
+                s.enabled = false;
+                s.endPending = true;
+                s.time = length;
+                break;
+            case WrapMode::Loop:
+                s.time = length > 0.0f ? std::fmod(s.time, length) : 0.0f;
+                break;
+            case WrapMode::ClampForever:
+                s.time = length;
+                break;
+        }
+    }
+}
+
+Pose LegacyAnimation::sample() const {
+    std::vector<const State*> active;
+    for (const State& s : states_)
+        if ((s.enabled || s.endPending) && s.weight > 0.0f) active.push_back(&s);
+    std::stable_sort(active.begin(), active.end(),
+                     [](const State* a, const State* b) { return a->layer > b->layer; });
+
+    std::map<std::string, Accum, std::less<>> acc;
+    std::map<std::string_view, float> layerSum;
+    for (size_t i = 0; i < active.size();) {
+        // One layer at a time: its clips share what higher layers left of each track, normalised
+        // when their weights add up past 1.
+        size_t end = i;
+        layerSum.clear();
+        while (end < active.size() && active[end]->layer == active[i]->layer) {
+            for (const AnimTrack& t : active[end]->clip->tracks()) layerSum[t.path] += active[end]->weight;
+            ++end;
+        }
+        for (size_t j = i; j < end; ++j) {
+            const State& s = *active[j];
+            const float local = s.clip->localTime(s.time);
+            for (const AnimTrack& t : s.clip->tracks()) {
+                Accum& a = acc[t.path];
+                const float share = s.weight / std::max(layerSum[t.path], 1.0f) * a.remaining;
+                if (share > 0.0f) accumulate(a, AnimClip::sampleTrack(t, local), share);
+            }
+        }
+        for (const auto& [path, sum] : layerSum) {
+            Accum& a = acc.find(path)->second;
+            a.remaining *= 1.0f - std::min(sum, 1.0f);
+        }
+        i = end;
+    }
+
+    Pose pose;
+    for (const auto& [path, a] : acc)
+        if (a.remaining < 1.0f) pose.emplace(path, finish(a));
+    return pose;
+}
+
+}  // namespace sp
