@@ -1,0 +1,79 @@
+// Scene components over the animation core: they pose the object's own transform and its
+// descendants (found by track path) each frame, between the per-frame and late-frame steps.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/LegacyAnimation.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/System.h"
+
+namespace sp {
+
+class Engine;
+class Transform;
+
+/// Applies a sampled pose to transforms by track path, caching the lookups.
+class PoseApplier {
+public:
+    void apply(Transform& root, const Pose& pose);
+
+private:
+    std::map<std::string, Ref<Transform>> cache_;
+};
+
+/// Named clips played by name, with cross-fades (legacy clip animation).
+class Animation : public Component {
+public:
+    void onEnable() override;
+    void onDisable() override;
+
+    void addClip(std::shared_ptr<const AnimClip> clip, int layer = 0) { player.addClip(std::move(clip), layer); }
+    bool play(const std::string& name, PlayMode mode = PlayMode::StopSameLayer) { return player.play(name, mode); }
+    bool crossFade(const std::string& name, float fade = 0.3f, PlayMode mode = PlayMode::StopSameLayer) {
+        return player.crossFade(name, fade, mode);
+    }
+    void stop() { player.stop(); }
+    bool isPlaying(const std::string& name) const { return player.isPlaying(name); }
+    bool isPlaying() const { return player.isPlaying(); }
+    /// Seconds; 0 (and a warning once) for an unknown clip.
+    float clipLength(const std::string& name) const { return player.clipLength(name); }
+    void animate(float dt);
+
+    LegacyAnimation player;
+
+private:
+    PoseApplier applier_;
+};
+
+/// States switched by bool parameters (the robot's "CanWalk").
+class StateAnimator : public Component {
+public:
+    void onEnable() override;
+    void onDisable() override;
+    void setBool(const std::string& name, bool v) { machine.setBool(name, v); }
+    bool getBool(const std::string& name) const { return machine.getBool(name); }
+    void animate(float dt);
+
+    Animator machine;
+
+private:
+    PoseApplier applier_;
+};
+
+class AnimationSystem : public System {
+public:
+    static AnimationSystem* of(const Engine& engine);
+    void animate(float dt) override;
+    void add(Component* c);
+    void remove(Component* c);
+
+private:
+    std::vector<Component*> members_;
+};
+
+}  // namespace sp

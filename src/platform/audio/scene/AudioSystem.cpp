@@ -1,0 +1,40 @@
+#include "platform/audio/scene/AudioSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace sp {
+
+AudioSystem::AudioSystem(Engine& engine, bool wantDevice)
+    : engine_(engine), backend_(openAudioBackend(mixer_, wantDevice)) {}
+
+AudioSystem::~AudioSystem() { backend_.reset(); }
+
+AudioSystem* AudioSystem::of(const Engine& engine) { return engine.system<AudioSystem>(); }
+
+void AudioSystem::add(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void AudioSystem::remove(AudioSource* s) { std::erase(sources_, s); }
+
+void AudioSystem::lateFrame(float) {
+    if (!listener_ || !listener_->isActiveAndEnabled()) {
+        listener_ = nullptr;
+        for (AudioListener* l : engine_.findObjectsOfType<AudioListener>())
+            if (l->enabled()) {
+                listener_ = l;
+                break;
+            }
+    }
+    if (AudioListener* l = listener_.get()) mixer_.setListener(l->transform().position(), l->transform().rotation());
+    for (AudioSource* s : sources_)
+        if (s->alive()) s->sync(mixer_);
+    // Sound runs on real time: a paused game (time scale 0) still finishes its clicks.
+    backend_->advance(engine_.time().unscaledDeltaTime);
+}
+
+void AudioSystem::paused(bool background) { mixer_.setMuted(background); }
+
+}  // namespace sp

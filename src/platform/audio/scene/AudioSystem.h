@@ -1,0 +1,43 @@
+// Owns the mixer and its backend (the SDL device, or headless timing), moves the listener with its
+// object, and mutes while the app is in the background.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/Mixer.h"
+#include "platform/engine/System.h"
+#include "platform/audio/scene/AudioComponents.h"
+
+namespace sp {
+
+class Engine;
+
+class AudioSystem : public System {
+public:
+    /// wantDevice false (headless) plays nothing but keeps every clip's timing.
+    AudioSystem(Engine& engine, bool wantDevice);
+    ~AudioSystem() override;
+    static AudioSystem* of(const Engine& engine);
+
+    void lateFrame(float dt) override;
+    void paused(bool background) override;
+
+    Mixer& mixer() { return mixer_; }
+    bool live() const { return backend_ && backend_->live(); }
+    /// The game's sound switch: off silences every source.
+    void setListenerEnabled(bool on) { mixer_.setListenerEnabled(on); }
+
+    void add(AudioSource* s);
+    void remove(AudioSource* s);
+
+private:
+    Engine& engine_;
+    Mixer mixer_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<AudioSource*> sources_;
+    Ref<AudioListener> listener_;
+};
+
+}  // namespace sp
