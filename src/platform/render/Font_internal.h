@@ -1,0 +1,63 @@
+// Shared between Font.cpp (loading, baking) and FontLayout.cpp (line breaking, placing glyphs).
+#pragma once
+
+#include "platform/render/Font.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace sp {
+
+/// Glyphs are baked at whole pixel sizes; bigger ones would not fit a page.
+inline int bakePixelSize(float px) { return std::clamp(static_cast<int>(std::lround(px)), 1, 512); }
+
+struct Font::Impl {
+    struct Metric {
+        int glyph = 0;
+        int advance = 0;  // font units
+    };
+    struct Baked {
+        int page = -1;  // -1: nothing to draw (space)
+        int x = 0, y = 0, w = 0, h = 0;
+        int xoff = 0, yoff = 0;  // bitmap offset from the pen on the baseline, pixels
+    };
+    struct SizeAtlas {
+        int px = 0;
+        int pageSize = 256;
+        int current = -1;  // index into Impl::pages
+        int cursorX = 0, cursorY = 0, shelfH = 0;
+        std::unordered_map<uint32_t, Baked> glyphs;
+    };
+    struct Line {
+        size_t begin = 0, end = 0;  // code point range, end exclusive
+        float width = 0.f;          // pixels, trailing spaces not counted
+    };
+
+    std::string name = "(none)";
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+    bool ok = false;
+    int ascent = 0, descent = 0, lineGap = 0;  // font units, descent negative
+
+    mutable std::unordered_map<uint32_t, Metric> metrics;
+    mutable std::unordered_map<uint64_t, int> kerning;
+    std::map<int, SizeAtlas> sizes;
+    std::vector<std::unique_ptr<FontAtlasPage>> pages;
+
+    float scale(float px) const;
+    const Metric& metric(uint32_t cp) const;
+    int kern(int glyphA, int glyphB) const;
+    SizeAtlas& atlasFor(int px);
+    const Baked& bake(SizeAtlas& atlas, uint32_t cp);
+
+    /// Pixel width of cps[a, b), trailing spaces left out.
+    float spanWidth(const std::vector<uint32_t>& cps, size_t a, size_t b, float px) const;
+    std::vector<Line> breakLines(const std::vector<uint32_t>& cps, float px, float wrapWidth) const;
+};
+
+}  // namespace sp

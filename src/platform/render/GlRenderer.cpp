@@ -1,0 +1,276 @@
+#include "platform/render/GlRenderer_internal.h"
+
+#include "platform/engine/Log.h"
+#include "platform/render/GlShaders_internal.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace sp {
+
+namespace {
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+std::vector<uint8_t> premultiplied(const Image& image) {
+    std::vector<uint8_t> out = image.pixels();
+    for (size_t i = 0; i + 3 < out.size(); i += 4) {
+        const unsigned a = out[i + 3];
+        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((out[i + c] * a + 127) / 255);
+    }
+    return out;
+}
+
+GLuint makeTexture(const Image& image, const TextureOptions& o) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const std::vector<uint8_t> pixels = premultiplied(image);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+}
+
+std::vector<GlVertex> packVertices(const MeshData& d) {
+    std::vector<GlVertex> v(d.positions.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        const glm::vec3 n = i < d.normals.size() ? d.normals[i] : glm::vec3(0.f, 1.f, 0.f);
+        const glm::vec4 c = i < d.colors.size() ? d.colors[i] : kWhite;
+        const glm::vec2 uv = i < d.uvs.size() ? d.uvs[i] : glm::vec2(0.f);
+        v[i] = {{d.positions[i].x, d.positions[i].y, d.positions[i].z},
+                {n.x, n.y, n.z},
+                {toByte(c.x), toByte(c.y), toByte(c.z), toByte(c.w)},
+                {uv.x, uv.y}};
+    }
+    return v;
+}
+
+void uploadMesh(GlMesh& m, const MeshData& d) {
+    const std::vector<GlVertex> verts = packVertices(d);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+                 d.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(d.indices.size());
+    m.bounds = d.bounds();
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, const RendererOptions& options) {
+    if (!window.isOpen()) {
+        logError("render: GlRenderer needs an open window with a GL context");
+        return nullptr;
+    }
+    if (SDL_GL_GetCurrentContext() != window.glContext()) {
+        logError("render: the window's GL context is not current");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = &window;
+    impl->options = options;
+    if (!impl->init()) return nullptr;
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->stats = &stats_; }
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::gles() const { return impl_->gles; }
+int GlRenderer::msaaSamples() const { return impl_->targets.samples; }
+
+MeshHandle GlRenderer::createMesh(const MeshData& data) {
+    const std::string problem = data.validate();
+    if (!problem.empty()) {
+        logError("render: mesh rejected: ", problem);
+        return {};
+    }
+    GlMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    uploadMesh(m, data);
+    ++stats_.meshesCreated;
+    const MeshHandle h{impl_->meshes.add(m)};
+    stats_.meshesAlive = static_cast<int>(impl_->meshes.size());
+    return h;
+}
+
+bool GlRenderer::updateMesh(MeshHandle mesh, const MeshData& data) {
+    GlMesh* m = impl_->meshes.find(mesh.id);
+    if (!m) {
+        impl_->warnings.warn("mesh", mesh.id, "updateMesh");
+        return false;
+    }
+    const std::string problem = data.validate();
+    if (!problem.empty()) {
+        logError("render: mesh update rejected: ", problem);
+        return false;
+    }
+    uploadMesh(*m, data);
+    return true;
+}
+
+void GlRenderer::destroyMesh(MeshHandle mesh) {
+    GlMesh* m = impl_->meshes.find(mesh.id);
+    if (!m) {
+        impl_->warnings.warn("mesh", mesh.id, "destroyMesh");
+        return;
+    }
+    glDeleteVertexArrays(1, &m->vao);
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteBuffers(1, &m->ibo);
+    impl_->meshes.erase(mesh.id);
+    stats_.meshesAlive = static_cast<int>(impl_->meshes.size());
+}
+
+TextureHandle GlRenderer::createTexture(const Image& image, const TextureOptions& options) {
+    if (image.empty()) {
+        logError("render: texture rejected: the image is empty");
+        return {};
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (image.width() > maxSize || image.height() > maxSize) {
+        logError("render: texture rejected: ", image.width(), "x", image.height(), " is over the GPU's limit of ", maxSize);
+        return {};
+    }
+    GlTexture t{makeTexture(image, options), image.width(), image.height(), options};
+    ++stats_.texturesCreated;
+    const TextureHandle h{impl_->textures.add(t)};
+    stats_.texturesAlive = static_cast<int>(impl_->textures.size());
+    return h;
+}
+
+bool GlRenderer::updateTexture(TextureHandle texture, const Image& image) {
+    GlTexture* t = impl_->textures.find(texture.id);
+    if (!t) {
+        impl_->warnings.warn("texture", texture.id, "updateTexture");
+        return false;
+    }
+    if (image.empty()) {
+        logError("render: texture update rejected: the image is empty");
+        return false;
+    }
+    glDeleteTextures(1, &t->id);
+    t->id = makeTexture(image, t->options);
+    t->width = image.width();
+    t->height = image.height();
+    return true;
+}
+
+void GlRenderer::destroyTexture(TextureHandle texture) {
+    GlTexture* t = impl_->textures.find(texture.id);
+    if (!t) {
+        impl_->warnings.warn("texture", texture.id, "destroyTexture");
+        return;
+    }
+    glDeleteTextures(1, &t->id);
+    impl_->textures.erase(texture.id);
+    stats_.texturesAlive = static_cast<int>(impl_->textures.size());
+}
+
+GLuint GlRenderer::Impl::texture(TextureHandle handle, const char* context) {
+    if (!handle) return 0;
+    GlTexture* t = textures.find(handle.id);
+    if (!t) {
+        warnings.warn("texture", handle.id, context);
+        return 0;
+    }
+    return t->id;
+}
+
+void GlRenderer::Impl::checkErrors(const char* where) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        // A driver in a bad state can raise the same error every frame: a few lines are enough.
+        if (glErrorsLogged < 8) logError("render: GL error 0x", std::hex, e, std::dec, " during ", where);
+        ++glErrorsLogged;
+    }
+}
+
+void GlRenderer::render(const Frame& frame) {
+    Impl& im = *impl_;
+    RenderStats& s = stats_;
+    ++s.frames;
+    ++im.frameNumber;
+    s.views = s.meshDraws = s.meshesDrawn = s.triangles = s.drawCalls = s.pointLights = 0;
+    s.billboards = s.labels = s.canvasQuads = s.canvasBatches = s.blurredViews = 0;
+    const glm::ivec2 size = im.window->drawableSize();
+    if (size.x <= 0 || size.y <= 0) return;  // minimised
+    if (!im.ensureTargets(size)) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, im.targets.drawFbo());
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (const RenderView* view : orderedViews(frame)) {
+        im.drawView(*view);
+        ++s.views;
+        if (view->camera.blur) {
+            im.blur(glViewportRect(view->camera, size), view->camera.blurRadius, view->camera.blurPasses);
+            ++s.blurredViews;
+        }
+    }
+    im.resolve({0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)});
+
+    glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
+    if (frame.canvas) im.drawCanvas(*frame.canvas);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.targets.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    im.haveFrame = true;
+    if (im.frameNumber % 120 == 0) im.evictFontPages();
+    s.badHandleWarnings = im.warnings.count();
+    im.checkErrors("render");
+}
+
+Image GlRenderer::screenshot() {
+    Impl& im = *impl_;
+    if (!im.haveFrame || im.targets.sceneFbo == 0) {
+        logWarning("render: screenshot before any frame was rendered");
+        return {};
+    }
+    const glm::ivec2 size = im.targets.size;
+    Image shot(size.x, size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.targets.sceneFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, shot.pixels().data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    im.checkErrors("screenshot");
+    shot.flipVertical();
+    // What reaches the screen is opaque whatever alpha the blending left behind.
+    for (size_t i = 3; i < shot.pixels().size(); i += 4) shot.pixels()[i] = 255;
+    return shot;
+}
+
+}  // namespace sp

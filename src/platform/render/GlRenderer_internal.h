@@ -1,0 +1,152 @@
+// GlRenderer's insides, split over GlRenderer.cpp (resources, frame), GlTargets.cpp (render
+// targets, blur), GlScene.cpp (sky, meshes), GlSprites.cpp (billboards, 3D text), GlCanvas.cpp.
+#pragma once
+
+#include "platform/render/GlProgram_internal.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Resources_internal.h"
+#include "platform/render/Window.h"
+
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace sp {
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    Bounds bounds;
+};
+
+struct GlTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    TextureOptions options;
+};
+
+struct GlFontPage {
+    GLuint id = 0;
+    uint32_t version = 0;
+    uint64_t lastUsedFrame = 0;
+};
+
+/// The frame's own framebuffers: views draw into `draw` (multisampled when asked), which
+/// resolves into `scene`; the canvas goes on `scene`, which is then shown and read back.
+struct GlTargets {
+    glm::ivec2 size{0};
+    int samples = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint halfFbo[2] = {0, 0}, halfTex[2] = {0, 0};
+    glm::ivec2 halfSize{0};
+    GLuint drawFbo() const { return msFbo ? msFbo : sceneFbo; }
+};
+
+/// Interleaved mesh vertex as uploaded.
+struct GlVertex {
+    float pos[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
+struct GlSpriteVertex {
+    float pos[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
+struct GlBillboardInstance {
+    float posSize[4];
+    uint8_t color[4];
+    float rotation;  // radians
+};
+
+struct LitUniforms {
+    GLint viewProj, model, normalMat, color, emissive, unlit, useTexture, fogOn, texture, cameraPos;
+    GLint toSun, sunColor, ambientSky, ambientGround, lightCount, lightPosRange, lightColor;
+    GLint fogMode, fogColor, fogParams;
+};
+
+struct SpriteUniforms {
+    GLint viewProj, cameraPos, camRight, camUp, texture, additive, fogMode, fogColor, fogParams;
+};
+
+struct GlRenderer::Impl {
+    Window* window = nullptr;
+    bool gles = false;
+    RendererOptions options;
+    RenderStats* stats = nullptr;
+
+    GlProgram lit, sky, billboard, sprite, canvas, post;
+    LitUniforms litU{};
+    SpriteUniforms billboardU{}, spriteU{};
+    GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
+    GLint canvasSize = -1, canvasTexture = -1;
+    GLint postUvRect = -1, postTexture = -1, postStep = -1, postClamp = -1, postBlur = -1;
+
+    GLuint emptyVao = 0;
+    GLuint billboardVao = 0, cornerVbo = 0, instanceVbo = 0;
+    GLuint spriteVao = 0, spriteVbo = 0;
+    GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
+    GLuint whiteTexture = 0, dotTexture = 0;
+
+    ResourceTable<GlMesh> meshes;
+    ResourceTable<GlTexture> textures;
+    HandleWarnings warnings;
+    std::unordered_map<uint64_t, GlFontPage> fontPages;
+    GlTargets targets;
+    glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
+    uint64_t frameNumber = 0;
+    bool haveFrame = false;
+    int glErrorsLogged = 0;
+
+    // Scratch kept between frames so steady frames do not allocate.
+    std::vector<GlBillboardInstance> instances;
+    std::vector<GlSpriteVertex> spriteVerts;
+    std::vector<Billboard> sortedBillboards;
+
+    ~Impl();
+    bool init();
+
+    // GlRenderer.cpp
+    /// The GL texture for a handle: 0 for none; a bad handle warns once and gives 0.
+    GLuint texture(TextureHandle handle, const char* context);
+    void checkErrors(const char* where);
+
+    // GlTargets.cpp
+    bool ensureTargets(glm::ivec2 size);
+    void destroyTargets();
+    /// Copies multisampled pixels of rect (GL pixels, origin bottom-left) into the scene target.
+    void resolve(const Rect& glRect);
+    /// Blurs rect of the draw target in place.
+    void blur(const Rect& glRect, float radius, int passes);
+    void drawPost(GLuint texture, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps);
+
+    // GlScene.cpp
+    void drawView(const RenderView& view);
+    void drawSky(const Camera& cam, const Sky& sky, const glm::mat4& viewProj);
+    void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
+                     const glm::mat4& viewProj);
+    void drawMesh(const MeshDraw& draw, const GlMesh& mesh);
+
+    // GlSprites.cpp
+    void setSpriteFrame(const GlProgram& program, const SpriteUniforms& u, const Camera& cam, const Environment& env,
+                        const glm::mat4& viewProj);
+    void drawBillboards(const BillboardBatch& batch, const Camera& cam, const Environment& env, const glm::mat4& viewProj);
+    void drawLabel(const TextLabel& label, const Camera& cam, const Environment& env, const glm::mat4& viewProj);
+    GLuint fontPageTexture(const FontAtlasPage& page);
+    void evictFontPages();
+
+    // GlCanvas.cpp
+    void drawCanvas(const Canvas2D& canvas);
+};
+
+void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& env);
+
+/// A camera's viewport in whole GL pixels (origin bottom-left) of a target.
+Rect glViewportRect(const Camera& cam, glm::ivec2 target);
+
+}  // namespace sp

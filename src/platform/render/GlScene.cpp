@@ -1,0 +1,221 @@
+// One view: clear or sky, opaque meshes front to back, then everything see-through back to front.
+#include "platform/render/GlRenderer_internal.h"
+
+#include "platform/render/GlShaders_internal.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sp {
+
+namespace {
+
+const Material& defaultMaterial() {
+    static const Material m;
+    return m;
+}
+
+enum class ItemKind { Mesh, Billboards, Label };
+
+struct Item {
+    float distance;
+    ItemKind kind;
+    size_t index;
+    const GlMesh* mesh;
+};
+
+}  // namespace
+
+void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& env) {
+    const Fog& f = env.fog;
+    glUniform1i(mode, static_cast<int>(f.mode));
+    glUniform3f(color, f.color.x, f.color.y, f.color.z);
+    glUniform3f(params, f.start, f.end, f.density);
+}
+
+void GlRenderer::Impl::drawSky(const Camera&, const Sky& s, const glm::mat4& viewProj) {
+    sky.use();
+    glUniformMatrix4fv(skyInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(skyZenith, 1, glm::value_ptr(s.zenith));
+    glUniform3fv(skyHorizon, 1, glm::value_ptr(s.horizon));
+    glUniform3fv(skyGround, 1, glm::value_ptr(s.ground));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats->drawCalls;
+}
+
+void GlRenderer::Impl::setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
+                                   const glm::mat4& viewProj) {
+    const LitUniforms& u = litU;
+    lit.use();
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(cam.position));
+    const float len = glm::length(env.sun.direction);
+    const glm::vec3 toSun = len > 1e-6f ? -env.sun.direction / len : glm::vec3(0.f, 1.f, 0.f);
+    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
+    const glm::vec3 sun = env.sun.color * env.sun.intensity;
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sun));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(env.ambient));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(env.ambientGround));
+    glm::vec4 posRange[shaders::kMaxLights];
+    glm::vec3 colors[shaders::kMaxLights];
+    const int n = std::min(static_cast<int>(lights.size()), shaders::kMaxLights);
+    for (int i = 0; i < n; ++i) {
+        posRange[i] = glm::vec4(lights[i].position, std::max(lights[i].range, 1e-3f));
+        colors[i] = lights[i].color * lights[i].intensity;
+    }
+    glUniform1i(u.lightCount, n);
+    if (n > 0) {
+        glUniform4fv(u.lightPosRange, n, glm::value_ptr(posRange[0]));
+        glUniform3fv(u.lightColor, n, glm::value_ptr(colors[0]));
+    }
+    setFogUniforms(u.fogMode, u.fogColor, u.fogParams, env);
+    glUniform1i(u.texture, 0);
+}
+
+void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
+    const Material& m = d.material ? *d.material : defaultMaterial();
+    const LitUniforms& u = litU;
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.world));
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.world)));
+    glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform4fv(u.color, 1, glm::value_ptr(m.color));
+    glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
+    glUniform1i(u.unlit, m.unlit ? 1 : 0);
+    glUniform1i(u.fogOn, m.fog ? 1 : 0);
+    const GLuint tex = texture(m.texture, "a material");
+    glUniform1i(u.useTexture, tex ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture);
+    // A mirroring world matrix flips the winding on screen.
+    const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0.f;
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats->drawCalls;
+    ++stats->meshesDrawn;
+    stats->triangles += mesh.indexCount / 3;
+}
+
+void GlRenderer::Impl::drawView(const RenderView& view) {
+    const Camera& cam = view.camera;
+    const Environment& env = view.environment;
+    const Rect vp = glViewportRect(cam, targets.size);
+    const auto x = static_cast<GLint>(vp.x), y = static_cast<GLint>(vp.y);
+    const auto w = static_cast<GLsizei>(vp.w), h = static_cast<GLsizei>(vp.h);
+    if (w <= 0 || h <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const glm::mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
+
+    switch (cam.clear) {
+        case ClearMode::Sky:
+            if (env.sky.mode == SkyMode::Color) {
+                glClearColor(env.sky.color.x, env.sky.color.y, env.sky.color.z, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawSky(cam, env.sky, viewProj);
+            }
+            break;
+        case ClearMode::Color:
+            glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, cam.clearColor.w);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::None: break;
+    }
+    if (!view.draws) return;
+    const DrawList& dl = *view.draws;
+    const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect, options.maxPointLights);
+    stats->pointLights = static_cast<int>(lights.size());
+
+    const Frustum frustum(viewProj);
+    std::vector<Item> opaque, blended;
+    for (size_t i = 0; i < dl.meshes.size(); ++i) {
+        const MeshDraw& d = dl.meshes[i];
+        ++stats->meshDraws;
+        const GlMesh* mesh = meshes.find(d.mesh.id);
+        if (!mesh) {
+            warnings.warn("mesh", d.mesh.id, "a mesh draw");
+            continue;
+        }
+        if (!layerVisible(d.layerMask, cam.cullingMask)) continue;
+        const Bounds world = mesh->bounds.transformed(d.world);
+        if (!frustum.intersects(world)) continue;
+        const float dist = glm::length(world.center() - cam.position);
+        const bool transparent = d.material && d.material->transparent;
+        (transparent ? blended : opaque).push_back({dist, ItemKind::Mesh, i, mesh});
+    }
+    for (size_t i = 0; i < dl.billboards.size(); ++i) {
+        const BillboardBatch& b = dl.billboards[i];
+        if (b.billboards.empty() || !layerVisible(b.layerMask, cam.cullingMask)) continue;
+        glm::vec3 c(0.f);
+        for (const Billboard& p : b.billboards) c += p.position;
+        c /= static_cast<float>(b.billboards.size());
+        blended.push_back({glm::length(c - cam.position), ItemKind::Billboards, i, nullptr});
+    }
+    for (size_t i = 0; i < dl.labels.size(); ++i) {
+        const TextLabel& l = dl.labels[i];
+        if (l.text.empty() || !layerVisible(l.layerMask, cam.cullingMask)) continue;
+        blended.push_back({glm::length(l.position - cam.position), ItemKind::Label, i, nullptr});
+    }
+
+    // Front to back lets the depth test skip hidden fragments, which matters on tile and software GPUs.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    setLitFrame(cam, env, lights, viewProj);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (const Item& it : opaque) drawMesh(dl.meshes[it.index], *it.mesh);
+
+    if (!blended.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        setSpriteFrame(billboard, billboardU, cam, env, viewProj);
+        setSpriteFrame(sprite, spriteU, cam, env, viewProj);
+        GLuint current = 0;
+        for (const Item& it : blended) {
+            switch (it.kind) {
+                case ItemKind::Mesh:
+                    if (current != lit.id()) {
+                        lit.use();
+                        current = lit.id();
+                    }
+                    glEnable(GL_DEPTH_TEST);
+                    drawMesh(dl.meshes[it.index], *it.mesh);
+                    break;
+                case ItemKind::Billboards:
+                    current = billboard.id();
+                    drawBillboards(dl.billboards[it.index], cam, env, viewProj);
+                    break;
+                case ItemKind::Label:
+                    current = sprite.id();
+                    drawLabel(dl.labels[it.index], cam, env, viewProj);
+                    break;
+            }
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace sp

@@ -1,0 +1,182 @@
+// Programs, shared buffers and built-in textures of the GL renderer, and their teardown.
+#include "platform/render/GlRenderer_internal.h"
+
+#include "platform/engine/Log.h"
+#include "platform/render/GlShaders_internal.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+
+namespace sp {
+
+namespace {
+
+GLuint rgbaTexture(const Image& image, bool mipmaps) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels().data());
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// The default particle: a soft round dot, premultiplied white.
+Image softDot() {
+    const int n = 64;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = glm::length(glm::vec2(x + 0.5f - n * 0.5f, y + 0.5f - n * 0.5f)) / (n * 0.5f);
+            const float t = glm::clamp(1.f - d, 0.f, 1.f);
+            const auto a = static_cast<uint8_t>(t * t * (3.f - 2.f * t) * 255.f + 0.5f);
+            img.set(x, y, {a, a, a, a});
+        }
+    return img;
+}
+
+SpriteUniforms spriteUniforms(const GlProgram& p) {
+    return {p.uniform("uViewProj"), p.uniform("uCameraPos"), p.uniform("uCamRight"), p.uniform("uCamUp"),
+            p.uniform("uTexture"),  p.uniform("uAdditive"),  p.uniform("uFogMode"),  p.uniform("uFogColor"),
+            p.uniform("uFogParams")};
+}
+
+}  // namespace
+
+bool GlRenderer::Impl::init() {
+    gles = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if ((!gles && version < 33) || (gles && version < 30)) {
+        logError("render: OpenGL ", gles ? "ES 3.0" : "3.3", " is needed, the context has ", version / 10, ".",
+                 version % 10);
+        return false;
+    }
+    if (window->gles() != gles) logWarning("render: asked for ", window->gles() ? "GL ES" : "desktop GL", " but got the other");
+
+    using namespace shaders;
+    if (!lit.build("lit", kLitVertex, kLitFragment, gles) || !sky.build("sky", kSkyVertex, kSkyFragment, gles) ||
+        !billboard.build("billboard", kBillboardVertex, kSpriteFragment, gles) ||
+        !sprite.build("sprite", kSpriteVertex, kSpriteFragment, gles) ||
+        !canvas.build("canvas", kCanvasVertex, kCanvasFragment, gles) ||
+        !post.build("post", kPostVertex, kPostFragment, gles))
+        return false;
+
+    const GlProgram& l = lit;
+    litU = {l.uniform("uViewProj"),     l.uniform("uModel"),        l.uniform("uNormalMat"),
+            l.uniform("uColor"),        l.uniform("uEmissive"),     l.uniform("uUnlit"),
+            l.uniform("uUseTexture"),   l.uniform("uFogOn"),        l.uniform("uTexture"),
+            l.uniform("uCameraPos"),    l.uniform("uToSun"),        l.uniform("uSunColor"),
+            l.uniform("uAmbientSky"),   l.uniform("uAmbientGround"), l.uniform("uLightCount"),
+            l.uniform("uLightPosRange"), l.uniform("uLightColor"),  l.uniform("uFogMode"),
+            l.uniform("uFogColor"),     l.uniform("uFogParams")};
+    billboardU = spriteUniforms(billboard);
+    spriteU = spriteUniforms(sprite);
+    skyInvViewProj = sky.uniform("uInvViewProj");
+    skyZenith = sky.uniform("uZenith");
+    skyHorizon = sky.uniform("uHorizon");
+    skyGround = sky.uniform("uGround");
+    canvasSize = canvas.uniform("uCanvasSize");
+    canvasTexture = canvas.uniform("uTexture");
+    postUvRect = post.uniform("uUvRect");
+    postTexture = post.uniform("uTexture");
+    postStep = post.uniform("uStep");
+    postClamp = post.uniform("uClamp");
+    postBlur = post.uniform("uBlur");
+
+    glGenVertexArrays(1, &emptyVao);
+
+    // Billboards: one shared corner quad, per-instance centre/size, colour and rotation.
+    glGenVertexArrays(1, &billboardVao);
+    glGenBuffers(1, &cornerVbo);
+    glGenBuffers(1, &instanceVbo);
+    glBindVertexArray(billboardVao);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, cornerVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto istride = static_cast<GLsizei>(sizeof(GlBillboardInstance));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(GlBillboardInstance, posSize)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, istride, reinterpret_cast<void*>(offsetof(GlBillboardInstance, color)));
+    glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(GlBillboardInstance, rotation)));
+    glVertexAttribDivisor(3, 1);
+
+    // 3D text quads, built on the CPU each frame.
+    glGenVertexArrays(1, &spriteVao);
+    glGenBuffers(1, &spriteVbo);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    const auto sstride = static_cast<GLsizei>(sizeof(GlSpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(GlSpriteVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(GlSpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sstride, reinterpret_cast<void*>(offsetof(GlSpriteVertex, color)));
+
+    glGenVertexArrays(1, &canvasVao);
+    glGenBuffers(1, &canvasVbo);
+    glGenBuffers(1, &canvasIbo);
+    glBindVertexArray(canvasVao);
+    glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo);
+    const auto cstride = static_cast<GLsizei>(sizeof(CanvasVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+    glBindVertexArray(0);
+
+    whiteTexture = rgbaTexture(Image(1, 1, kWhite), false);
+    dotTexture = rgbaTexture(softDot(), true);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The world is left-handed (see Camera::viewMatrix): outward faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    targets.samples = options.msaaSamples > 1 ? std::min(options.msaaSamples, static_cast<int>(maxSamples)) : 0;
+    if (targets.samples <= 1) targets.samples = 0;
+    checkErrors("renderer setup");
+    return true;
+}
+
+GlRenderer::Impl::~Impl() {
+    // Without the context current the objects cannot be freed; they go with the context anyway.
+    if (!window || !window->isOpen() || SDL_GL_GetCurrentContext() != window->glContext()) {
+        for (GlProgram* p : {&lit, &sky, &billboard, &sprite, &canvas, &post}) p->abandon();
+        return;
+    }
+    for (auto& [id, m] : meshes.items()) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures.items()) glDeleteTextures(1, &t.id);
+    for (auto& [id, p] : fontPages) glDeleteTextures(1, &p.id);
+    destroyTargets();
+    const GLuint vaos[] = {emptyVao, billboardVao, spriteVao, canvasVao};
+    glDeleteVertexArrays(4, vaos);
+    const GLuint buffers[] = {cornerVbo, instanceVbo, spriteVbo, canvasVbo, canvasIbo};
+    glDeleteBuffers(5, buffers);
+    const GLuint texs[] = {whiteTexture, dotTexture};
+    glDeleteTextures(2, texs);
+    // GlProgram members delete their programs after this.
+}
+
+}  // namespace sp

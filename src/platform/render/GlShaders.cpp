@@ -1,0 +1,237 @@
+// Written for the GLSL ES 3.00 subset: float literals everywhere, texture(), explicit outputs.
+#include "platform/render/GlShaders_internal.h"
+
+namespace sp::shaders {
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Lighting is in gamma space, as the content colours were picked that way. Output is premultiplied.
+const char* const kLitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform int uUnlit;
+uniform int uUseTexture;
+uniform int uFogOn;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPos;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uLightCount;
+uniform vec4 uLightPosRange[16];
+uniform vec3 uLightColor[16];
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+out vec4 fragColor;
+
+float fogAmount(float dist) {
+    if (uFogMode == 1) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * dist);
+    if (uFogMode == 3) { float d = uFogParams.z * dist; return 1.0 - exp(-d * d); }
+    return 0.0;
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    if (uUseTexture != 0) {
+        vec4 t = texture(uTexture, vUv);
+        base *= vec4(t.rgb / max(t.a, 0.0001), t.a);
+    }
+    vec3 color = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        light += uSunColor * max(dot(n, uToSun), 0.0);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 d = uLightPosRange[i].xyz - vWorldPos;
+            float dist = length(d);
+            float x = dist / uLightPosRange[i].w;
+            float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+            float att = edge * edge / (1.0 + 25.0 * x * x);
+            light += uLightColor[i] * (att * max(dot(n, d / max(dist, 0.0001)), 0.0));
+        }
+        color *= light;
+    }
+    color += uEmissive;
+    if (uFogOn != 0) color = mix(color, uFogColor, fogAmount(distance(vWorldPos, uCameraPos)));
+    fragColor = vec4(color * base.a, base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))
+                          : mix(uHorizon, uGround, pow(-dir.y, 0.35));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kBillboardVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPosSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aRotation;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out float vDist;
+void main() {
+    float c = cos(aRotation);
+    float s = sin(aRotation);
+    // Clockwise on screen for a positive angle.
+    vec2 r = vec2(aCorner.x * c + aCorner.y * s, -aCorner.x * s + aCorner.y * c);
+    vec3 world = aPosSize.xyz + (uCamRight * r.x + uCamUp * r.y) * aPosSize.w;
+    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    vColor = aColor;
+    vDist = distance(world, uCameraPos);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out float vDist;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDist = distance(aPos, uCameraPos);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Billboards and 3D text. Textures are premultiplied; additive output keeps alpha at zero so the
+// same premultiplied blend adds light.
+const char* const kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDist;
+uniform sampler2D uTexture;
+uniform int uAdditive;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+out vec4 fragColor;
+float fogAmount(float dist) {
+    if (uFogMode == 1) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * dist);
+    if (uFogMode == 3) { float d = uFogParams.z * dist; return 1.0 - exp(-d * d); }
+    return 0.0;
+}
+void main() {
+    vec4 c = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    float f = fogAmount(vDist);
+    if (uAdditive != 0) fragColor = vec4(c.rgb * (1.0 - f), 0.0);
+    else fragColor = vec4(mix(c.rgb, uFogColor * c.a, f), c.a);
+}
+)";
+
+const char* const kCanvasVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uCanvasSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vec2 ndc = aPos / uCanvasSize * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* const kCanvasFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+}
+)";
+
+// Full-screen passes: a copy, or one direction of a 9-tap Gaussian done in 5 bilinear taps.
+const char* const kPostVertex = R"(
+uniform vec4 uUvRect;
+out vec2 vUv;
+void main() {
+    vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = uUvRect.xy + (ndc * 0.5 + 0.5) * uUvRect.zw;
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+const char* const kPostFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec2 uStep;
+uniform vec4 uClamp;
+uniform int uBlur;
+out vec4 fragColor;
+vec4 tap(vec2 uv) { return texture(uTexture, clamp(uv, uClamp.xy, uClamp.zw)); }
+void main() {
+    if (uBlur == 0) {
+        fragColor = tap(vUv);
+        return;
+    }
+    vec4 c = tap(vUv) * 0.2270270270;
+    c += (tap(vUv + uStep * 1.3846153846) + tap(vUv - uStep * 1.3846153846)) * 0.3162162162;
+    c += (tap(vUv + uStep * 3.2307692308) + tap(vUv - uStep * 3.2307692308)) * 0.0702702703;
+    fragColor = c;
+}
+)";
+
+}  // namespace sp::shaders

@@ -1,0 +1,69 @@
+// The game window and its GL context. Event pumping belongs to the app loop, which polls SDL
+// itself; this only creates, resizes and presents.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+struct SDL_Window;
+
+namespace sp {
+
+struct WindowOptions {
+    std::string title = "Strikepoint";
+    int width = 1280, height = 720;  ///< window size in screen units (not pixels on high-DPI screens)
+    bool resizable = true;
+    bool highDpi = true;
+    bool fullscreen = false;         ///< desktop fullscreen
+    bool vsync = true;
+    bool hidden = false;             ///< never shown (tests, headless screenshots)
+    /// Uses SDL's "offscreen" video driver (EGL, no display needed) by setting SDL_VIDEODRIVER
+    /// before SDL video starts. It only takes effect if SDL video is not running yet. Tests and
+    /// headless screenshot checks use it; a plain SDL_VIDEODRIVER=offscreen in the environment
+    /// does the same for the game.
+    bool offscreen = false;
+    /// OpenGL ES 3.0 context instead of desktop GL 3.3 core (phones; on desktop, to check shaders).
+    bool gles = false;
+    int depthBits = 24;
+};
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Opens the window and makes its GL context current. False with an error line (SDL's reason
+    /// included) when video, the window or the context cannot be had; never throws.
+    bool create(const WindowOptions& options = {});
+    void destroy();
+    bool isOpen() const { return window_ != nullptr && context_ != nullptr; }
+
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+    bool gles() const { return gles_; }
+
+    /// Size in screen units (what mouse coordinates use).
+    glm::ivec2 size() const;
+    /// Size of the GL drawable in pixels (bigger than size() on high-DPI screens).
+    glm::ivec2 drawableSize() const;
+    void setTitle(const std::string& title);
+    /// Switches between windowed and desktop fullscreen (bound to F11 by the app).
+    void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    /// Makes this window's GL context current again (after another context was used).
+    bool makeCurrent();
+    /// Presents the frame; blocks for vsync when it is on.
+    void swap();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool gles_ = false;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace sp

@@ -1,0 +1,147 @@
+// Text layout works without GL: the UI measures strings headless.
+#include "platform/render/Font.h"
+#include "platform/render/Image.h"
+
+#include "platform/engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sp {
+namespace {
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(font().valid()) << "DejaVu Sans must be installed"; }
+    static Font& font() { return Font::regular(); }
+
+    // The union of the glyph rectangles: the ink of the text.
+    static Rect ink(const TextLayout& l) {
+        Bounds b;
+        for (const GlyphQuad& q : l.quads) {
+            b.add({q.rect.x, q.rect.y, 0.f});
+            b.add({q.rect.right(), q.rect.bottom(), 0.f});
+        }
+        return {b.min.x, b.min.y, b.max.x - b.min.x, b.max.y - b.min.y};
+    }
+};
+
+TEST_F(FontTest, WidthGrowsWithTheStringAndTheSize) {
+    float last = 0.f;
+    for (const char* s : {"i", "ii", "iii", "iiii W", "iiii WW"}) {
+        const float w = font().measure(s, 20.f).x;
+        EXPECT_GT(w, last) << s;
+        last = w;
+    }
+    EXPECT_NEAR(font().measure("Hello", 40.f).x, 2.f * font().measure("Hello", 20.f).x, 0.01f);
+    EXPECT_NEAR(font().measure("Hello", 20.f).y, font().lineHeight(20.f), 1e-4f);
+    EXPECT_NEAR(font().measure("a\nb\nc", 20.f).y, 3.f * font().lineHeight(20.f), 1e-3f);
+    // Trailing spaces do not widen a line.
+    EXPECT_FLOAT_EQ(font().measure("abc   ", 20.f).x, font().measure("abc", 20.f).x);
+    EXPECT_EQ(font().measure("", 20.f), glm::vec2(0.f));
+}
+
+TEST_F(FontTest, AlignmentPlacesTheBlockInItsRect) {
+    const Rect box{100.f, 50.f, 300.f, 80.f};
+    const TextLayout centred = font().layout("Centred", 24.f, box, HAlign::Center, VAlign::Middle);
+    const Rect c = ink(centred);
+    EXPECT_NEAR(c.center().x, box.center().x, 1.5f);
+    // The line box is centred; capitals sit a little above its middle, well within a couple of pixels.
+    EXPECT_NEAR(centred.bounds.center().y, box.center().y, 0.6f);
+    EXPECT_NEAR(c.center().y, box.center().y, 3.f);
+
+    const TextLayout left = font().layout("Left", 24.f, box, HAlign::Left, VAlign::Top);
+    EXPECT_NEAR(ink(left).x, box.x, 3.f);
+    EXPECT_NEAR(left.bounds.y, box.y, 0.6f);
+    const TextLayout right = font().layout("Right", 24.f, box, HAlign::Right, VAlign::Bottom);
+    EXPECT_NEAR(ink(right).right(), box.right(), 3.f);
+    EXPECT_NEAR(right.bounds.bottom(), box.bottom(), 0.6f);
+    EXPECT_EQ(left.lines, 1);
+}
+
+TEST_F(FontTest, WrappingBreaksAtSpacesToFitTheWidth) {
+    const std::string text = "the quick brown fox jumps over the lazy dog";
+    const float width = 120.f;
+    const TextLayout l = font().layout(text, 18.f, {0, 0, width, 500}, HAlign::Left, VAlign::Top, true);
+    EXPECT_GT(l.lines, 2);
+    EXPECT_LE(l.bounds.w, width);
+    EXPECT_LE(ink(l).right(), width + 1.f);
+    EXPECT_EQ(font().measure(text, 18.f, width).y, l.lines * font().lineHeight(18.f));
+    // Same glyphs as unwrapped, spaces aside.
+    const TextLayout flat = font().layout(text, 18.f, {0, 0, 1000, 50});
+    EXPECT_EQ(l.quads.size(), flat.quads.size());
+    EXPECT_EQ(flat.lines, 1);
+    // A word wider than the box is split rather than overflowing.
+    const TextLayout longWord = font().layout("Supercalifragilistic", 18.f, {0, 0, 60, 500}, HAlign::Left, VAlign::Top, true);
+    EXPECT_GT(longWord.lines, 1);
+    EXPECT_LE(longWord.bounds.w, 60.f);
+}
+
+TEST_F(FontTest, GlyphsComeFromBakedCoverage) {
+    const TextLayout l = font().layout("Ag", 32.f, {0, 0, 200, 60});
+    ASSERT_EQ(l.quads.size(), 2u);
+    for (const GlyphQuad& q : l.quads) {
+        ASSERT_NE(q.page, nullptr);
+        int inked = 0;
+        for (int y = 0; y < q.srcH; ++y)
+            for (int x = 0; x < q.srcW; ++x) inked += q.page->coverage[(q.srcY + y) * q.page->width + q.srcX + x] > 128;
+        EXPECT_GT(inked, 20);
+        EXPECT_NEAR(q.uv0.x * q.page->width, q.srcX, 1e-3f);
+        EXPECT_NEAR((q.uv1.y - q.uv0.y) * q.page->height, q.srcH, 1e-3f);
+    }
+    // A new code point at a baked size adds to the page and bumps its version.
+    const FontAtlasPage* page = l.quads[0].page;
+    const uint32_t before = page->version;
+    font().layout("\xc3\x9f", 32.f, {0, 0, 100, 50});  // sharp s, not in the ASCII set baked up front
+    EXPECT_GT(page->version, before);
+    const uint32_t after = page->version;
+    font().layout("\xc3\x9f", 32.f, {0, 0, 100, 50});
+    EXPECT_EQ(page->version, after) << "baked glyphs are cached";
+}
+
+TEST_F(FontTest, DrawsTextIntoAnImage) {
+    Image img(200, 50, kBlack);
+    const glm::vec2 size = img.drawText(font(), 28.f, "Strike", {0, 0, 200, 50}, kWhite, HAlign::Center, VAlign::Middle);
+    EXPECT_GT(size.x, 50.f);
+    int lit = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x) lit += img.at(x, y).r > 128;
+    EXPECT_GT(lit, 200);
+    EXPECT_EQ(img.at(2, 2).r, 0) << "outside the text stays untouched";
+}
+
+TEST(Utf8Test, DecodesLatinAndRejectsMalformedBytes) {
+    struct Case {
+        std::string in;
+        std::vector<uint32_t> out;
+    };
+    const Case cases[] = {
+        {"abc", {'a', 'b', 'c'}},
+        {"caf\xc3\xa9", {'c', 'a', 'f', 0xe9}},
+        {"\xe2\x82\xac", {0x20ac}},
+        {"\xf0\x9f\x98\x80", {0x1f600}},
+        {"a\xff" "b", {'a', 0xfffd, 'b'}},
+        {"\xc3", {0xfffd}},                     // cut short
+        {"\xc0\xaf", {0xfffd, 0xfffd}},         // overlong
+        {"\xed\xa0\x80", {0xfffd, 0xfffd, 0xfffd}},  // surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;
+}
+
+TEST(FontLoadTest, MissingOrBrokenFontsFailCleanly) {
+    takeLogLines();
+    Font f;
+    EXPECT_FALSE(f.loadFile("/nonexistent/font.ttf"));
+    EXPECT_FALSE(f.loadMemory({1, 2, 3, 4}, "junk"));
+    EXPECT_FALSE(f.valid());
+    EXPECT_EQ(f.measure("abc", 20.f), glm::vec2(0.f));
+    EXPECT_TRUE(f.layout("abc", 20.f, {0, 0, 100, 20}).quads.empty());
+    const auto lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("/nonexistent/font.ttf"), std::string::npos);
+    EXPECT_NE(lines[1].find("junk"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sp

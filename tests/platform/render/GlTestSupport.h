@@ -1,0 +1,51 @@
+// Offscreen GL for render tests: no display needed (SDL's offscreen driver over EGL).
+#pragma once
+
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace sp::test {
+
+/// One hidden offscreen window and renderer shared by a test suite.
+struct OffscreenGl {
+    Window window;
+    std::unique_ptr<GlRenderer> renderer;
+
+    bool open(int width, int height, bool gles = false, int msaa = 4) {
+        WindowOptions o;
+        o.title = "render test";
+        o.width = width;
+        o.height = height;
+        o.hidden = true;
+        o.offscreen = true;
+        o.vsync = false;
+        o.gles = gles;
+        if (!window.create(o)) return false;
+        RendererOptions ro;
+        ro.msaaSamples = msaa;
+        renderer = GlRenderer::create(window, ro);
+        return renderer != nullptr;
+    }
+    void close() {
+        if (window.isOpen()) window.makeCurrent();
+        renderer.reset();
+        window.destroy();
+    }
+};
+
+/// A directory for this test's output files, kept after the run so pictures can be looked at.
+inline std::filesystem::path testOutputDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sp_render_tests" /
+                                (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace sp::test

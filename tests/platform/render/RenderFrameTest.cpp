@@ -1,0 +1,284 @@
+// Whole frames drawn offscreen and checked at pixels whose meaning is known.
+#include "GlTestSupport.h"
+#include "SmallScene.h"
+
+#include "platform/engine/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace sp::test {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+class RenderFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gl = new OffscreenGl;
+        ASSERT_TRUE(gl->open(kW, kH)) << "offscreen GL is needed for these tests";
+    }
+    static void TearDownTestSuite() {
+        gl->close();
+        delete gl;
+        gl = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(gl && gl->renderer);
+        gl->window.makeCurrent();
+        takeLogLines();
+    }
+    void TearDown() override {
+        // Frames that draw right raise no GL errors and log nothing alarming.
+        for (const std::string& line : takeLogLines()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    }
+    static Image draw(const Frame& f) {
+        gl->renderer->render(f);
+        return gl->renderer->screenshot();
+    }
+    static glm::vec2 target() { return glm::vec2(gl->window.drawableSize()); }
+    static OffscreenGl* gl;
+};
+OffscreenGl* RenderFrameTest::gl = nullptr;
+
+TEST_F(RenderFrameTest, SmallSceneLooksRight) {
+    SmallScene scene(*gl->renderer);
+    const Image img = draw(scene.frame(target()));
+    ASSERT_EQ(img.width(), kW);
+    ASSERT_EQ(img.height(), kH);
+    const auto png = testOutputDir() / "small_scene.png";
+    ASSERT_TRUE(img.savePng(png.string()));
+    std::printf("picture: %s\n", png.c_str());
+
+    const Camera cam = scene.camera();
+    const Environment env = scene.environment();
+    auto at = [&](glm::vec3 world) { return glm::vec2(cam.worldToScreen(world, target())); };
+
+    // Sky: the top row lies on the horizon-to-zenith gradient, further towards the zenith than the
+    // sky just above the horizon.
+    const glm::vec3 top = sample(img, {kW * 0.5f, 2.f});
+    const glm::vec3 axis = env.sky.zenith - env.sky.horizon;
+    const float t = glm::dot(top - env.sky.horizon, axis) / glm::dot(axis, axis);
+    EXPECT_LT(glm::distance(top, env.sky.horizon + axis * t), 0.02f);
+    const float horizonY = cam.worldToScreen(cam.position + glm::vec3(100.f, 0.f, 116.f), target()).y;
+    const glm::vec3 low = sample(img, {kW * 0.75f, horizonY - 12.f});
+    const float tLow = glm::dot(low - env.sky.horizon, axis) / glm::dot(axis, axis);
+    EXPECT_GT(t, tLow + 0.1f);
+    EXPECT_GT(t, 0.2f);
+
+    // The sun shines on the box's -X side; its -Z side faces away.
+    const glm::vec3 c = SmallScene::kBoxCenter;
+    const glm::vec3 lit = sample(img, at(c + glm::vec3(-0.5f, 0.1f, 0.1f)));
+    const glm::vec3 shade = sample(img, at(c + glm::vec3(0.2f, 0.1f, -0.5f)));
+    EXPECT_GT(brightness(lit), brightness(shade) + 0.3f);
+
+    // Fog: the far twin is nearer the fog colour than the near one, with the same light on it.
+    const glm::vec3 nearTwin = sample(img, at(SmallScene::kNearTwin + glm::vec3(-0.5f, 0.1f, 0.f)));
+    const glm::vec3 farTwin =
+        sample(img, at(SmallScene::kFarTwin + glm::vec3(-0.5f * SmallScene::kFarSize, 0.5f, 0.f)));
+    EXPECT_LT(glm::distance(farTwin, env.fog.color), glm::distance(nearTwin, env.fog.color) - 0.1f);
+
+    // UI: the panel shows its own colour; a radial fill of 0.25 covers just the top-right quarter.
+    EXPECT_LT(glm::distance(sample(img, {SmallScene::kPanel.x + 90, SmallScene::kPanel.y + 40}),
+                            glm::vec3(rgb(0x1c2a44))), 0.03f);
+    const Rect q = SmallScene::kRadial;
+    const glm::vec3 yellow(rgb(0xffd400));
+    EXPECT_LT(glm::distance(sample(img, {q.x + q.w * 0.75f, q.y + q.h * 0.25f}), yellow), 0.03f);
+    for (glm::vec2 p : {glm::vec2(0.25f, 0.25f), glm::vec2(0.25f, 0.75f), glm::vec2(0.75f, 0.75f)})
+        EXPECT_GT(glm::distance(sample(img, {q.x + q.w * p.x, q.y + q.h * p.y}), yellow), 0.3f) << p.x << "," << p.y;
+}
+
+TEST_F(RenderFrameTest, RedPointLightReddensTheShadedSide) {
+    SmallScene scene(*gl->renderer);
+    scene.withUi = false;
+    const Camera cam = scene.camera();
+    const glm::vec2 p(cam.worldToScreen(SmallScene::kBoxCenter + glm::vec3(0.1f, 0.1f, -0.5f), target()));
+    const glm::vec3 with = sample(draw(scene.frame(target())), p);
+    scene.withRedLight = false;
+    const glm::vec3 without = sample(draw(scene.frame(target())), p);
+    EXPECT_GT(with.x, without.x + 0.15f);
+    EXPECT_LT(std::abs(with.z - without.z), 0.08f);  // red light adds little blue
+}
+
+TEST_F(RenderFrameTest, FogOffLeavesTheFarBoxItsOwnColour) {
+    SmallScene scene(*gl->renderer);
+    scene.withUi = false;
+    scene.withFog = false;
+    const Camera cam = scene.camera();
+    const glm::vec3 face = SmallScene::kFarTwin + glm::vec3(-0.5f * SmallScene::kFarSize, 0.5f, 0.f);
+    const glm::vec3 clear = sample(draw(scene.frame(target())), glm::vec2(cam.worldToScreen(face, target())));
+    scene.withFog = true;
+    const glm::vec3 fogged = sample(draw(scene.frame(target())), glm::vec2(cam.worldToScreen(face, target())));
+    const glm::vec3 fogColor = scene.environment().fog.color;
+    EXPECT_LT(glm::distance(fogged, fogColor), glm::distance(clear, fogColor));
+}
+
+TEST_F(RenderFrameTest, ViewsDrawInDepthOrderWithinTheirViewports) {
+    // The overlay is listed first but has the higher depth: it must end up on top, on the right half only.
+    RenderView overlay;
+    overlay.camera.depth = 5;
+    overlay.camera.viewport = {0.5f, 0.f, 0.5f, 1.f};
+    overlay.camera.clear = ClearMode::Color;
+    overlay.camera.clearColor = rgb(0xff0000);
+    RenderView world;
+    world.camera.clear = ClearMode::Sky;
+    world.environment.sky.mode = SkyMode::Color;
+    world.environment.sky.color = {0.f, 0.f, 1.f};
+    Frame f;
+    f.views = {overlay, world};
+    const Image img = draw(f);
+    EXPECT_LT(glm::distance(sample(img, {kW * 0.25f, kH * 0.5f}), glm::vec3(0, 0, 1)), 0.01f);
+    EXPECT_LT(glm::distance(sample(img, {kW * 0.75f, kH * 0.5f}), glm::vec3(1, 0, 0)), 0.01f);
+}
+
+TEST_F(RenderFrameTest, CullingMaskDepthOnlyAndTransparency) {
+    const MeshHandle cube = gl->renderer->createMesh(mesh::box());
+    Material red, glass;
+    red.color = rgb(0xff0000);
+    red.unlit = true;
+    glass.color = glm::vec4(0.f, 0.f, 1.f, 0.5f);
+    glass.unlit = true;
+    glass.transparent = true;
+    RenderView world;
+    world.camera.clear = ClearMode::Color;
+    world.camera.clearColor = kBlack;
+    world.camera.cullingMask = 0x1;
+    DrawList draws;
+    const glm::mat4 ahead = trsMatrix({0, 0, 4});
+    draws.meshes.push_back({cube, &glass, trsMatrix({0, 0, 2.5f}, glm::quat(1, 0, 0, 0), glm::vec3(0.5f))});  // listed first
+    draws.meshes.push_back({cube, &red, ahead});
+    draws.meshes.push_back({cube, &red, trsMatrix({-1.2f, 0, 4}), 0x2});  // a layer this camera skips
+    world.draws = &draws;
+    Frame f;
+    f.views = {world};
+    Image img = draw(f);
+    const glm::vec2 centre(kW * 0.5f, kH * 0.5f);
+    // Half-transparent blue over red, drawn after the opaque box although listed before it.
+    EXPECT_LT(glm::distance(sample(img, centre), glm::vec3(0.5f, 0.f, 0.5f)), 0.03f);
+    const glm::vec2 skipped(world.camera.worldToScreen({-1.2f, 0, 4}, target()));
+    EXPECT_LT(brightness(sample(img, skipped)), 0.01f);
+    EXPECT_EQ(gl->renderer->stats().meshDraws, 3);
+    EXPECT_EQ(gl->renderer->stats().meshesDrawn, 2);
+
+    // A second, depth-only view keeps the first view's colour and draws over it.
+    RenderView weapon = world;
+    weapon.camera.depth = 1;
+    weapon.camera.clear = ClearMode::DepthOnly;
+    DrawList weaponDraws;
+    Material green = red;
+    green.color = rgb(0x00ff00);
+    weaponDraws.meshes.push_back({cube, &green, trsMatrix({1.5f, 0, 4})});
+    weapon.draws = &weaponDraws;
+    f.views = {world, weapon};
+    img = draw(f);
+    EXPECT_LT(glm::distance(sample(img, centre), glm::vec3(0.5f, 0.f, 0.5f)), 0.03f);
+    const glm::vec2 gun(world.camera.worldToScreen({1.5f, 0, 4}, target()));
+    EXPECT_LT(glm::distance(sample(img, gun), glm::vec3(0, 1, 0)), 0.02f);
+    gl->renderer->destroyMesh(cube);
+}
+
+TEST_F(RenderFrameTest, BlurSoftensHardEdges) {
+    const MeshHandle cube = gl->renderer->createMesh(mesh::box());
+    Material white;
+    white.unlit = true;
+    RenderView v;
+    v.camera.clear = ClearMode::Color;
+    v.camera.clearColor = kBlack;
+    DrawList draws;
+    // A white box covering the left part of the screen: a hard vertical edge near x = kW / 2.
+    draws.meshes.push_back({cube, &white, trsMatrix({-1.f, 0, 3}, glm::quat(1, 0, 0, 0), glm::vec3(2.f, 4.f, 0.1f))});
+    v.draws = &draws;
+    Frame f;
+    f.views = {v};
+    const Image sharp = draw(f);
+    const glm::vec3 edgePoint(0.f, 0.f, 2.95f);
+    const float edgeX = v.camera.worldToScreen(edgePoint, target()).x;
+    auto profile = [&](const Image& img, float dx) { return brightness(sample(img, {edgeX + dx, kH * 0.5f})) / 3.f; };
+    EXPECT_GT(profile(sharp, -4.f), 0.97f);
+    EXPECT_LT(profile(sharp, 4.f), 0.03f);
+    f.views[0].camera.blur = true;
+    const Image soft = draw(f);
+    EXPECT_EQ(gl->renderer->stats().blurredViews, 1);
+    EXPECT_GT(profile(soft, 4.f), 0.08f);
+    EXPECT_LT(profile(soft, -4.f), 0.92f);
+    // Far from the edge nothing changes.
+    EXPECT_GT(profile(soft, -60.f), 0.95f);
+    EXPECT_LT(profile(soft, 60.f), 0.05f);
+    gl->renderer->destroyMesh(cube);
+}
+
+TEST_F(RenderFrameTest, BlurredViewKeepsTheUiSharp) {
+    SmallScene scene(*gl->renderer);
+    const Image sharp = draw(scene.frame(target()));
+    Frame f = scene.frame(target());
+    f.views[0].camera.blur = true;
+    const Image soft = draw(f);
+    ASSERT_TRUE(soft.savePng((testOutputDir() / "blurred_scene.png").string()));
+    // The crate's silhouette against the ground gets softer...
+    const Camera cam = scene.camera();
+    const glm::vec2 edge(cam.worldToScreen(SmallScene::kBoxCenter + glm::vec3(-0.5f, -0.2f, -0.5f), target()));
+    float sharpStep = 0.f, softStep = 0.f;
+    for (int dx = -6; dx < 6; ++dx) {
+        const glm::vec3 a = glm::vec3(sharp.at(int(edge.x) + dx, int(edge.y)).toVec4()), b = glm::vec3(sharp.at(int(edge.x) + dx + 1, int(edge.y)).toVec4());
+        const glm::vec3 c = glm::vec3(soft.at(int(edge.x) + dx, int(edge.y)).toVec4()), d = glm::vec3(soft.at(int(edge.x) + dx + 1, int(edge.y)).toVec4());
+        sharpStep = std::max(sharpStep, glm::distance(a, b));
+        softStep = std::max(softStep, glm::distance(c, d));
+    }
+    EXPECT_LT(softStep, sharpStep * 0.5f);
+    // ...while the canvas, drawn after the blur, is untouched.
+    for (glm::vec2 p : {glm::vec2(SmallScene::kPanel.x + 90, SmallScene::kPanel.y + 40),
+                        glm::vec2(SmallScene::kRadial.x + 72, SmallScene::kRadial.y + 24)})
+        EXPECT_EQ(soft.at(int(p.x), int(p.y)), sharp.at(int(p.x), int(p.y)));
+}
+
+TEST_F(RenderFrameTest, ParticlesAndLabelsShow) {
+    RenderView v;
+    v.camera.clear = ClearMode::Color;
+    v.camera.clearColor = kBlack;
+    DrawList draws;
+    BillboardBatch sparks;
+    sparks.additive = true;
+    sparks.billboards.push_back({{-1.f, 0.f, 5.f}, 1.f, rgb(0xff8000)});
+    draws.billboards.push_back(sparks);
+    TextLabel label;
+    label.text = "HI";
+    label.position = {1.f, 0.f, 5.f};
+    label.size = 1.f;
+    label.color = rgb(0x00ff00);
+    draws.labels.push_back(label);
+    v.draws = &draws;
+    Frame f;
+    f.views = {v};
+    const Image img = draw(f);
+    const glm::vec3 dot = sample(img, glm::vec2(v.camera.worldToScreen({-1.f, 0.f, 5.f}, target())));
+    EXPECT_GT(dot.x, 0.8f);
+    EXPECT_GT(dot.x, dot.z + 0.5f);
+    // Count green text pixels around the label's position.
+    const glm::vec2 c(v.camera.worldToScreen(label.position, target()));
+    int green = 0;
+    for (int y = int(c.y) - 30; y < int(c.y) + 30; ++y)
+        for (int x = int(c.x) - 60; x < int(c.x) + 60; ++x) green += img.at(x, y).g > 128 && img.at(x, y).r < 60;
+    EXPECT_GT(green, 100);
+    EXPECT_EQ(gl->renderer->stats().billboards, 1);
+    EXPECT_EQ(gl->renderer->stats().labels, 1);
+}
+
+TEST_F(RenderFrameTest, CanvasScissorClipsAndScalesToTheDrawable) {
+    Canvas2D canvas;
+    canvas.begin({320.f, 180.f});  // half the drawable: everything doubles
+    canvas.pushScissor({0.f, 0.f, 80.f, 180.f});
+    canvas.rect({40.f, 40.f, 100.f, 40.f}, rgb(0xffffff));
+    canvas.popScissor();
+    RenderView v;
+    v.camera.clear = ClearMode::Color;
+    v.camera.clearColor = kBlack;
+    Frame f;
+    f.views = {v};
+    f.canvas = &canvas;
+    const Image img = draw(f);
+    EXPECT_GT(brightness(sample(img, {120.f, 120.f})), 2.9f);  // inside rect and clip
+    EXPECT_LT(brightness(sample(img, {200.f, 120.f})), 0.1f);  // inside rect, outside the clip
+    EXPECT_LT(brightness(sample(img, {120.f, 60.f})), 0.1f);   // above the rect
+}
+
+}  // namespace
+}  // namespace sp::test
