@@ -12,6 +12,9 @@ namespace sp {
 class Engine;
 class Transform;
 
+/// Layers of the kit's objects: the player's capsule, enemy hit zones, aid boxes and triggers.
+inline constexpr int kLayerPlayer = 8, kLayerEnemy = 9, kLayerPickup = 10;
+
 /// One hit of a weapon (a bullet, a grenade's burst) on something that can be hurt.
 struct KitHit {
     float damage = 0.f;
