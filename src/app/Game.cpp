@@ -6,10 +6,13 @@
 #include <string>
 
 #include "app/Drive.h"
+#include "app/DriveUi.h"
 #include "app/Json.h"
 #include "app/SceneTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace sp {
 namespace {
@@ -37,6 +40,8 @@ bool setUpGame(Engine& engine, const Options& o) {
     }
     engine.random().setSeed(o.seedGiven ? o.seed : (o.headless ? 0 : static_cast<uint64_t>(std::time(nullptr))));
     engine.prefs().open(o.prefsPath.empty() ? PrefStore::defaultPath() : o.prefsPath);
+    engine.addSystem<ui::UiSystem>(engine);
+    engine.addSystem<ui::EventSystem>(engine);
     registerGameScenes(engine);
     if (!engine.sceneInfo(o.scene)) {
         logError("there is no scene with build index ", o.scene);
@@ -47,6 +52,7 @@ bool setUpGame(Engine& engine, const Options& o) {
 
 int runDriven(Engine& engine, const Options& o) {
     DriveSession session(engine, o.dt);
+    registerUiDriveCommands(session);
     std::string line;
     while (!session.quitRequested() && !stopSignalled() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,0 +1,20 @@
+// The canvas UI module: include this for everything content code needs.
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerReceiver.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenElements.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilders.h"
+#include "platform/ui/UiEvent.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
