@@ -1,0 +1,31 @@
+// Pictures by name, each built on first use and kept for the life of the bank.
+#pragma once
+
+#include "platform/render/Image.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace sp {
+
+class PictureBank {
+public:
+    /// The named picture, built the first time it is asked for (that call can take milliseconds; the
+    /// title and the scope are the slow ones). An unknown name logs one warning per name and gives nullptr.
+    std::shared_ptr<const Image> get(std::string_view name);
+    /// Whether the picture has been built already.
+    bool cached(std::string_view name) const;
+    /// Builds every picture now, e.g. behind a loading screen.
+    void preloadAll();
+    /// Drops the cached pictures; later get() calls build them again.
+    void clear();
+
+private:
+    std::map<std::string, std::shared_ptr<const Image>, std::less<>> cache_;
+    std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace sp

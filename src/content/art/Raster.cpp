@@ -1,0 +1,229 @@
+#include "content/art/Raster_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sp::art {
+
+namespace {
+
+float alphaAt(const Image& img, int x, int y) { return img.at(x, y).a / 255.f; }
+
+glm::vec4 colourAt(const Image& img, int x, int y) { return img.at(x, y).toVec4(); }
+
+}  // namespace
+
+Image layerLike(const Image& like) { return Image(like.width(), like.height()); }
+
+Image grow(const Image& src, float radius, const glm::vec4& color) {
+    Image out = layerLike(src);
+    if (src.empty()) return out;
+    radius = std::max(radius, 0.f);
+    const int reach = static_cast<int>(std::ceil(radius + 0.5f));
+    struct Tap {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Tap> taps;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const float w = std::clamp(radius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f, 1.f);
+            if (w > 0.f) taps.push_back({dx, dy, w});
+        }
+    const int w = src.width(), h = src.height();
+    std::vector<float> cover(static_cast<size_t>(w) * h, 0.f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float a = alphaAt(src, x, y);
+            if (a <= 0.f) continue;
+            // A pixel whose four neighbours are at least as opaque adds nothing their disks miss.
+            const bool inner = x > 0 && y > 0 && x + 1 < w && y + 1 < h && alphaAt(src, x - 1, y) >= a &&
+                               alphaAt(src, x + 1, y) >= a && alphaAt(src, x, y - 1) >= a &&
+                               alphaAt(src, x, y + 1) >= a;
+            if (inner) {
+                float& c = cover[static_cast<size_t>(y) * w + x];
+                c = std::max(c, a);
+                continue;
+            }
+            for (const Tap& t : taps) {
+                const int tx = x + t.dx, ty = y + t.dy;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                float& c = cover[static_cast<size_t>(ty) * w + tx];
+                c = std::max(c, a * t.weight);
+            }
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float c = cover[static_cast<size_t>(y) * w + x];
+            if (c > 0.f) out.blend(x, y, color, c);
+        }
+    return out;
+}
+
+void outline(Image& layer, float radius, const glm::vec4& color) {
+    Image under = grow(layer, radius, color);
+    composite(under, layer);
+    layer = std::move(under);
+}
+
+Image shadow(const Image& src, glm::vec2 offset, float spread, const glm::vec4& color) {
+    const Image grown = grow(src, spread, color);
+    Image out = layerLike(src);
+    composite(out, grown, {static_cast<int>(std::lround(offset.x)), static_cast<int>(std::lround(offset.y))});
+    return out;
+}
+
+void composite(Image& dst, const Image& src, glm::ivec2 offset, float opacity) {
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const Rgba8 c = src.at(x, y);
+            if (c.a == 0) continue;
+            dst.blend(x + offset.x, y + offset.y, c.toVec4(), opacity);
+        }
+}
+
+void cutOut(Image& dst, const Image& mask) {
+    for (int y = 0; y < dst.height(); ++y)
+        for (int x = 0; x < dst.width(); ++x) {
+            Rgba8 c = dst.at(x, y);
+            const float m = alphaAt(mask, x, y);
+            if (c.a == 0 || m <= 0.f) continue;
+            c.a = static_cast<uint8_t>(std::lround(c.a * (1.f - m)));
+            dst.set(x, y, c);
+        }
+}
+
+void clipTo(Image& dst, const Image& mask) {
+    for (int y = 0; y < dst.height(); ++y)
+        for (int x = 0; x < dst.width(); ++x) {
+            Rgba8 c = dst.at(x, y);
+            if (c.a == 0) continue;
+            c.a = static_cast<uint8_t>(std::lround(c.a * alphaAt(mask, x, y)));
+            dst.set(x, y, c);
+        }
+}
+
+void shadeRows(Image& layer, float y0, float y1, float gainTop, float gainBottom) {
+    for (int y = 0; y < layer.height(); ++y) {
+        const float t = y1 > y0 ? std::clamp((y + 0.5f - y0) / (y1 - y0), 0.f, 1.f) : 0.f;
+        const float gain = gainTop + (gainBottom - gainTop) * t;
+        for (int x = 0; x < layer.width(); ++x) {
+            const glm::vec4 c = colourAt(layer, x, y);
+            if (c.w <= 0.f) continue;
+            const glm::vec3 rgbOut = glm::clamp(glm::vec3(c) * gain, 0.f, 1.f) * 255.f + 0.5f;
+            layer.set(x, y, {static_cast<uint8_t>(rgbOut.x), static_cast<uint8_t>(rgbOut.y),
+                             static_cast<uint8_t>(rgbOut.z), layer.at(x, y).a});
+        }
+    }
+}
+
+void recolour(Image& layer, const glm::vec4& color) {
+    const glm::vec3 c = glm::clamp(glm::vec3(color), 0.f, 1.f) * 255.f + 0.5f;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) {
+            const uint8_t a = layer.at(x, y).a;
+            if (a) layer.set(x, y, {static_cast<uint8_t>(c.x), static_cast<uint8_t>(c.y), static_cast<uint8_t>(c.z), a});
+        }
+}
+
+void polyline(Image& img, const std::vector<glm::vec2>& pts, float thickness, const glm::vec4& color, bool closed) {
+    if (pts.size() < 2) return;
+    // Segments drawn one by one would double the alpha where they overlap: draw them opaque into a
+    // mask and blend the mask once.
+    Image mask = layerLike(img);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) mask.line(pts[i], pts[i + 1], thickness, kWhite);
+    if (closed) mask.line(pts.back(), pts.front(), thickness, kWhite);
+    recolour(mask, color);
+    composite(img, mask, {0, 0}, color.w);
+}
+
+std::vector<glm::vec2> starPoints(glm::vec2 centre, float outer, float inner, int points) {
+    std::vector<glm::vec2> out;
+    points = std::max(points, 2);
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = 3.14159265f * static_cast<float>(i) / points;
+        const float r = i % 2 == 0 ? outer : inner;
+        out.push_back(centre + glm::vec2(std::sin(a), -std::cos(a)) * r);
+    }
+    return out;
+}
+
+std::vector<glm::vec2> placed(const std::vector<glm::vec2>& pts, glm::vec2 offset, float scale) {
+    std::vector<glm::vec2> out;
+    out.reserve(pts.size());
+    for (const glm::vec2& p : pts) out.push_back(p * scale + offset);
+    return out;
+}
+
+void arrowHead(Image& img, glm::vec2 tip, glm::vec2 dir, float length, float width, const glm::vec4& color) {
+    const float len = glm::length(dir);
+    if (len <= 0.f) return;
+    const glm::vec2 d = dir / len, side(-d.y, d.x);
+    const glm::vec2 base = tip - d * length;
+    img.fillPolygon({tip, base + side * (width * 0.5f), base - side * (width * 0.5f)}, color);
+}
+
+Rect textInk(Font& font, float px, std::string_view text) {
+    const TextLayout layout = font.layout(text, px, Rect{0.f, 0.f, 1e5f, 1e5f});
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const GlyphQuad& q : layout.quads) {
+        if (q.rect.empty()) continue;
+        x0 = std::min(x0, q.rect.x);
+        y0 = std::min(y0, q.rect.y);
+        x1 = std::max(x1, q.rect.right());
+        y1 = std::max(y1, q.rect.bottom());
+    }
+    if (x1 < x0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect textAt(Image& img, Font& font, float px, std::string_view text, glm::vec2 centre, const glm::vec4& color) {
+    const Rect ink = textInk(font, px, text);
+    if (ink.empty()) return {};
+    const glm::vec2 origin = glm::round(centre - ink.center());
+    img.drawText(font, px, text, Rect{origin.x, origin.y, 1e5f, 1e5f}, color);
+    return {origin.x + ink.x, origin.y + ink.y, ink.w, ink.h};
+}
+
+float fitText(Font& font, float maxPx, std::string_view text, float width, float height) {
+    const Rect ink = textInk(font, maxPx, text);
+    if (ink.empty()) return maxPx;
+    const float k = std::min({1.f, width / ink.w, height / ink.h});
+    return std::max(1.f, std::floor(maxPx * k));
+}
+
+Font& headlineFont() {
+    static Font& font = []() -> Font& {
+        static Font f;
+        const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+        if (std::FILE* probe = std::fopen(path, "rb")) {
+            std::fclose(probe);
+            if (f.loadFile(path)) return f;
+        }
+        return Font::bold();
+    }();
+    return font;
+}
+
+Image sheared(const Image& src, float slope, float pivotY) {
+    Image out = layerLike(src);
+    for (int y = 0; y < src.height(); ++y) {
+        const float shift = (pivotY - (y + 0.5f)) * slope;
+        const int whole = static_cast<int>(std::floor(shift));
+        const float frac = shift - whole;
+        for (int x = 0; x < src.width(); ++x) {
+            // Premultiplied mix of the two source pixels this one straddles.
+            const glm::vec4 a = colourAt(src, x - whole, y), b = colourAt(src, x - whole - 1, y);
+            const glm::vec4 pa(glm::vec3(a) * a.w, a.w), pb(glm::vec3(b) * b.w, b.w);
+            const glm::vec4 m = pa * (1.f - frac) + pb * frac;
+            if (m.w <= 0.f) continue;
+            out.blend(x, y, glm::vec4(glm::vec3(m) / m.w, m.w));
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<const Image> share(Image&& img) { return std::make_shared<const Image>(std::move(img)); }
+
+}  // namespace sp::art
