@@ -109,6 +109,20 @@ void Canvas2D::polygon(const std::vector<glm::vec2>& local, const CanvasQuad& q)
     ++quads_;
 }
 
+void Canvas2D::triangles(const CanvasVertex* v, size_t vertexCount, const uint32_t* idx, size_t indexCount,
+                         TextureHandle texture) {
+    if (!v || !idx || vertexCount == 0 || indexCount < 3) return;
+    CanvasBatch& b = batchFor(texture, nullptr, nullptr);
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + vertexCount);
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        // Indices past the vertices would read garbage on the GPU; drop such triangles.
+        if (idx[i] >= vertexCount || idx[i + 1] >= vertexCount || idx[i + 2] >= vertexCount) continue;
+        for (size_t k = 0; k < 3; ++k) indices_.push_back(base + idx[i + k]);
+        b.indexCount += 3;
+    }
+}
+
 void Canvas2D::rect(const Rect& r, const glm::vec4& color) {
     CanvasQuad q;
     q.rect = r;

@@ -68,6 +68,11 @@ public:
     glm::vec2 text(Font& font, float px, std::string_view utf8, const Rect& box, const glm::vec4& color,
                    HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false);
 
+    /// Raw triangles, such as an immediate-mode GUI's output: vertices in canvas pixels, indices
+    /// into them (0-based), all sampling one texture.
+    void triangles(const CanvasVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                   TextureHandle texture);
+
     /// Clips what follows to r (intersected with the current clip) until the matching pop.
     void pushScissor(const Rect& r);
     void popScissor();

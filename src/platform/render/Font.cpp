@@ -8,7 +8,9 @@
 #include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
+#ifndef STBTT_STATIC
 #define STBTT_STATIC
+#endif
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

@@ -3,6 +3,11 @@
 
 #include "platform/render/Font.h"
 
+// The rasteriser stays private to the font: other libraries in the program (the immediate GUI's)
+// bring their own builds of it.
+#ifndef STBTT_STATIC
+#define STBTT_STATIC
+#endif
 #include <stb/stb_truetype.h>
 
 #include <algorithm>

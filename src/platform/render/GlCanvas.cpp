@@ -7,8 +7,8 @@
 namespace sp {
 
 void GlRenderer::Impl::drawCanvas(const Canvas2D& c) {
-    stats->canvasQuads = c.quadCount();
-    stats->canvasBatches = static_cast<int>(c.batches().size());
+    stats->canvasQuads += c.quadCount();
+    stats->canvasBatches += static_cast<int>(c.batches().size());
     if (c.batches().empty() || c.vertices().empty()) return;
     const glm::vec2 target(targets.size);
     const glm::vec2 logical = c.size().x > 0.f && c.size().y > 0.f ? c.size() : target;

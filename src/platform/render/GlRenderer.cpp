@@ -242,6 +242,7 @@ void GlRenderer::render(const Frame& frame) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
     if (frame.canvas) im.drawCanvas(*frame.canvas);
+    if (frame.overlay) im.drawCanvas(*frame.overlay);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, im.targets.sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -31,6 +31,7 @@ struct RenderView {
 struct Frame {
     std::vector<RenderView> views;    ///< drawn in ascending camera depth
     const Canvas2D* canvas = nullptr; ///< drawn over every view; must outlive render()
+    const Canvas2D* overlay = nullptr; ///< drawn over the canvas (immediate GUI, developer overlay)
 };
 
 /// Counts of the last frame, and running totals.

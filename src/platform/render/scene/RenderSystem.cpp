@@ -98,11 +98,8 @@ void RenderSystem::gather() {
 
 void RenderSystem::afterGui() {
     ++frames_;
-    if (renderer_->headless()) {
-        // Nothing is seen headless; the canvas and GUI still ran their logic.
-        if (overlay_) overlay_();
-        return;
-    }
+    // Nothing is seen headless; the canvas and GUI still ran their logic.
+    if (renderer_->headless()) return;
     gather();
     Frame frame;
     std::vector<SceneCamera*> cams;
@@ -110,8 +107,8 @@ void RenderSystem::afterGui() {
         if (auto* cam = dynamic_cast<SceneCamera*>(c); cam && cam->isActiveAndEnabled()) cams.push_back(cam);
     for (SceneCamera* cam : cams) frame.views.push_back({cam->view(), &draws_, environment_});
     frame.canvas = canvasSource_ ? canvasSource_() : nullptr;
+    frame.overlay = overlaySource_ ? overlaySource_() : nullptr;
     renderer_->render(frame);
-    if (overlay_) overlay_();
     if (window_) window_->swap();
     if (frames_ % 120 == 0) purge();
 }

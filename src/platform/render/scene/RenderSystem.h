@@ -27,8 +27,8 @@ public:
 
     /// The 2D canvas to draw over the views this frame (the UI); may return null.
     void setCanvasSource(std::function<const Canvas2D*()> source) { canvasSource_ = std::move(source); }
-    /// Drawn after the canvas, inside the same frame (the immediate GUI and the developer overlay).
-    void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
+    /// Drawn over the canvas (the immediate GUI and the developer overlay); may return null.
+    void setOverlaySource(std::function<const Canvas2D*()> source) { overlaySource_ = std::move(source); }
 
     Renderer& renderer() { return *renderer_; }
     Window* window() const { return window_; }
@@ -60,7 +60,7 @@ private:
     std::vector<Material> materials_;
     Environment environment_;
     std::function<const Canvas2D*()> canvasSource_;
-    std::function<void()> overlay_;
+    std::function<const Canvas2D*()> overlaySource_;
     struct CachedMesh {
         std::weak_ptr<const MeshData> source;
         MeshHandle handle;

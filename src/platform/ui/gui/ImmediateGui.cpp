@@ -1,0 +1,224 @@
+#include "platform/ui/gui/ImmediateGui.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+
+namespace sp {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+ImU32 packed(const vec4& c) {
+    auto b = [](float v) { return static_cast<ImU32>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return IM_COL32(b(c.x), b(c.y), b(c.z), b(c.w));
+}
+ImVec4 im(const vec4& c) { return {c.x, c.y, c.z, c.w}; }
+ImTextureID textureId(TextureHandle h) { return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(h.id)); }
+
+// The GUI that is in its pass right now, or null (with one log line) for calls outside onGUI.
+ImmediateGui* active(const char* what) {
+    Engine* e = Engine::current();
+    ImmediateGui* g = e ? ImmediateGui::of(*e) : nullptr;
+    if (!g || !g->inPass()) {
+        if (e) e->reportOnce(std::string("gui-outside:") + what,
+                             std::string("gui::") + what + " called outside an onGUI step; ignored");
+        return nullptr;
+    }
+    return g;
+}
+
+}  // namespace
+
+ImmediateGui* ImmediateGui::of(const Engine& engine) { return engine.system<ImmediateGui>(); }
+
+ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
+    IMGUI_CHECKVERSION();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the GUI is stored
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    io.Fonts->TexDesiredWidth = 1024;
+    if (std::filesystem::exists(kFontPath))
+        io.Fonts->AddFontFromFileTTF(kFontPath, 18.f);
+    else
+        io.Fonts->AddFontDefault();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    fontAtlas_ = std::make_shared<Image>(w, h);
+    std::copy(pixels, pixels + static_cast<size_t>(w) * h * 4, fontAtlas_->pixels().begin());
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowBorderSize = 0.f;
+    style.WindowPadding = ImVec2(0, 0);
+    ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+ImmediateGui::~ImmediateGui() { ImGui::DestroyContext(context_); }
+
+TextureHandle ImmediateGui::texture(const std::shared_ptr<const Image>& picture) {
+    return textures_ && picture ? textures_(picture) : TextureHandle{};
+}
+
+void ImmediateGui::feedInput() {
+    ImGuiIO& io = ImGui::GetIO();
+    const Input& in = engine_.input();
+    io.DisplaySize = ImVec2(static_cast<float>(engine_.app().screenWidth), static_cast<float>(engine_.app().screenHeight));
+    io.DeltaTime = std::max(engine_.time().unscaledDeltaTime, 1e-4f);
+    // The first finger works as the mouse: the GUI has one pointer.
+    vec2 pos = in.mousePosition();
+    bool down = in.getMouseButton(0);
+    for (const Touch& t : in.touches()) {
+        pos = t.position;
+        down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        break;
+    }
+    io.MousePos = ImVec2(pos.x, pos.y);
+    io.MouseDown[0] = down;
+    io.MouseDown[1] = in.getMouseButton(1);
+    io.MouseWheel = in.scrollDelta();
+}
+
+void ImmediateGui::render() {
+    ImGui::SetCurrentContext(context_);
+    if (engine_.input().getKeyDown("f1")) overlay_ = !overlay_;
+    ImGui::GetIO().Fonts->SetTexID(textureId(texture(fontAtlas_)));
+    feedInput();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("##immediate", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoNav |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    color = vec4(1.f);
+    inPass_ = true;
+}
+
+void ImmediateGui::afterGui() {
+    ImGui::SetCurrentContext(context_);
+    inPass_ = false;
+    ImGui::End();
+    frameMs_.push_back(engine_.time().unscaledDeltaTime * 1000.f);
+    while (frameMs_.size() > 240) frameMs_.pop_front();
+    if (overlay_) drawOverlay();
+    ImGui::Render();
+    buildCanvas();
+}
+
+void ImmediateGui::buildCanvas() {
+    const ImDrawData* data = ImGui::GetDrawData();
+    canvas_.begin(vec2(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y));
+    if (!data) return;
+    std::vector<CanvasVertex> verts;
+    std::vector<uint32_t> idx;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* list = data->CmdLists[n];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            verts.clear();
+            idx.clear();
+            // Each command is drawn as its own run: copy the vertices it uses and rebase its indices.
+            uint32_t lo = UINT32_MAX, hi = 0;
+            for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+                const uint32_t v = cmd.VtxOffset + list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)];
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            if (hi >= static_cast<uint32_t>(list->VtxBuffer.Size)) continue;
+            for (uint32_t v = lo; v <= hi; ++v) {
+                const ImDrawVert& iv = list->VtxBuffer[static_cast<int>(v)];
+                const ImU32 c = iv.col;
+                verts.push_back({vec2(iv.pos.x, iv.pos.y), vec2(iv.uv.x, iv.uv.y),
+                                 {static_cast<uint8_t>(c & 0xff), static_cast<uint8_t>((c >> 8) & 0xff),
+                                  static_cast<uint8_t>((c >> 16) & 0xff), static_cast<uint8_t>((c >> 24) & 0xff)}});
+            }
+            for (unsigned i = 0; i < cmd.ElemCount; ++i)
+                idx.push_back(cmd.VtxOffset + list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)] - lo);
+            const Rect clip{cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x, cmd.ClipRect.w - cmd.ClipRect.y};
+            canvas_.pushScissor(clip);
+            canvas_.triangles(verts.data(), verts.size(), idx.data(), idx.size(),
+                              TextureHandle{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cmd.TextureId))});
+            canvas_.popScissor();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the gui:: calls
+
+namespace gui {
+
+void drawTexture(const Rect& r, const std::shared_ptr<const Image>& picture) {
+    ImmediateGui* g = active("drawTexture");
+    if (!g || !picture) return;
+    const TextureHandle t = g->texture(picture);
+    ImGui::GetWindowDrawList()->AddImage(textureId(t), ImVec2(r.x, r.y), ImVec2(r.right(), r.bottom()), ImVec2(0, 0),
+                                         ImVec2(1, 1), packed(g->color));
+}
+
+bool button(const Rect& r, const std::string& labelText) {
+    ImmediateGui* g = active("button");
+    if (!g) return false;
+    const vec4 c = g->color;
+    ImGui::PushStyleColor(ImGuiCol_Button, im(g->skin.button * c));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, im(g->skin.buttonHovered * c));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, im(g->skin.buttonActive * c));
+    ImGui::PushStyleColor(ImGuiCol_Text, im(g->skin.text * c));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, g->skin.rounding);
+    ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+    // The rectangle makes the id, so buttons with the same caption stay apart.
+    const std::string id = labelText + "##" + std::to_string(static_cast<int>(r.x)) + "_" +
+                           std::to_string(static_cast<int>(r.y));
+    const bool clicked = ImGui::Button(id.c_str(), ImVec2(r.w, r.h));
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(4);
+    return clicked;
+}
+
+void label(const Rect& r, const std::string& text) {
+    ImmediateGui* g = active("label");
+    if (!g) return;
+    ImGui::GetWindowDrawList()->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.right(), r.bottom()), true);
+    ImGui::GetWindowDrawList()->AddText(ImVec2(r.x, r.y), packed(g->skin.text * g->color), text.c_str());
+    ImGui::GetWindowDrawList()->PopClipRect();
+}
+
+void setColor(const vec4& c) {
+    if (ImmediateGui* g = active("setColor")) g->color = c;
+}
+
+vec4 color() {
+    ImmediateGui* g = active("color");
+    return g ? g->color : vec4(1.f);
+}
+
+void setSkin(const Skin& s) {
+    if (ImmediateGui* g = active("setSkin")) g->skin = s;
+}
+
+const Skin& skin() {
+    static const Skin fallback;
+    ImmediateGui* g = active("skin");
+    return g ? g->skin : fallback;
+}
+
+int screenWidth() {
+    Engine* e = Engine::current();
+    return e ? e->app().screenWidth : 0;
+}
+
+int screenHeight() {
+    Engine* e = Engine::current();
+    return e ? e->app().screenHeight : 0;
+}
+
+}  // namespace gui
+}  // namespace sp

@@ -1,0 +1,87 @@
+// The immediate GUI answers mouse and touch headless: buttons click once, on release over them.
+#include <gtest/gtest.h>
+
+#include "platform/ui/gui/ImmediateGui.h"
+#include "support/EngineFixture.h"
+
+namespace sp::test {
+namespace {
+
+struct Menu : Component {
+    int resumes = 0, quits = 0;
+    void onGUI() override {
+        gui::setColor({1, 1, 1, 0.8f});
+        gui::drawTexture({0, 0, 100, 100}, picture);
+        if (gui::button({100, 100, 200, 60}, "Continue")) ++resumes;
+        if (gui::button({100, 200, 200, 60}, "Menu")) ++quits;
+        gui::label({10, 10, 300, 30}, "Paused");
+    }
+    std::shared_ptr<const Image> picture = std::make_shared<Image>(4, 4);
+};
+
+class ImmediateGuiTest : public EngineFixture {
+protected:
+    ImmediateGuiTest() : gui(engine.addSystem<ImmediateGui>(engine)) {}
+    void mouse(InputEvent::Kind kind, vec2 at = {}) {
+        InputEvent e{kind};
+        e.value = at;
+        e.index = 0;
+        engine.input().queue(e);
+        step();
+    }
+    ImmediateGui& gui;
+};
+
+TEST_F(ImmediateGuiTest, AButtonClicksOnceWhenPressedAndReleasedOnIt) {
+    auto& menu = engine.createObject("Menu").addComponent<Menu>();
+    step(2);
+    EXPECT_GT(gui.canvas().vertices().size(), 0u) << "buttons and text were drawn";
+    using K = InputEvent::Kind;
+    mouse(K::MouseMove, {200, 130});
+    mouse(K::MouseDown);
+    EXPECT_EQ(menu.resumes, 0) << "nothing on the press";
+    mouse(K::MouseUp);
+    EXPECT_EQ(menu.resumes, 1);
+    step(3);
+    EXPECT_EQ(menu.resumes, 1) << "once";
+    EXPECT_EQ(menu.quits, 0);
+
+    // Pressed on one button and released on the other: neither fires.
+    mouse(K::MouseDown);
+    mouse(K::MouseMove, {200, 230});
+    mouse(K::MouseUp);
+    EXPECT_EQ(menu.resumes, 1);
+    EXPECT_EQ(menu.quits, 0);
+
+    // A finger works as the pointer.
+    InputEvent down{K::TouchDown};
+    down.index = 4;
+    down.value = {200, 230};
+    engine.input().queue(down);
+    step(2);
+    InputEvent up{K::TouchUp};
+    up.index = 4;
+    up.value = {200, 230};
+    engine.input().queue(up);
+    step(2);
+    EXPECT_EQ(menu.quits, 1);
+}
+
+TEST_F(ImmediateGuiTest, CallsOutsideTheGuiPassAreRefusedAndF1TogglesTheOverlay) {
+    EXPECT_FALSE(gui::button({0, 0, 10, 10}, "x"));
+    EXPECT_EQ(logsWith("outside an onGUI").size(), 1u);
+    EXPECT_EQ(gui::screenWidth(), 1280);
+    EXPECT_FALSE(gui.overlayVisible());
+    engine.input().queue({InputEvent::Kind::KeyDown, "f1"});
+    step();
+    EXPECT_TRUE(gui.overlayVisible());
+    const size_t withOverlay = gui.canvas().vertices().size();
+    engine.input().queue({InputEvent::Kind::KeyUp, "f1"});
+    engine.input().queue({InputEvent::Kind::KeyDown, "f1"});
+    step();
+    EXPECT_FALSE(gui.overlayVisible());
+    EXPECT_LT(gui.canvas().vertices().size(), withOverlay);
+}
+
+}  // namespace
+}  // namespace sp::test
