@@ -99,21 +99,18 @@ Picture waveBannerPicture() {
 Picture adCardPicture() {
     Image img(1280, 720);
     img.fillGradient({0, 0, 1280, 720}, rgb(0x32404F), rgb(0x161C24));
-    Image card = layerLike(img);
-    card.fillRoundedRect({150.f, 90.f, 980.f, 560.f}, 30.f, rgb(0xF4F6F8));
     img.fillRoundedRect({150.f, 102.f, 980.f, 560.f}, 30.f, pal::alpha(kBlack, 0.35f));
-    composite(img, card);
-    // Picture placeholder: hills under a sun in a rounded frame.
+    img.fillRoundedRect({150.f, 90.f, 980.f, 560.f}, 30.f, rgb(0xF4F6F8));
+    // Picture placeholder: hills under a sun in a rounded frame, drawn in a layer of its own size.
     const Rect pic{200.f, 140.f, 440.f, 460.f};
-    img.fillRoundedRect(pic, 20.f, rgb(0xCBD5DF));
-    Image scene = layerLike(img);
-    scene.fillCircle({520.f, 260.f}, 46.f, rgb(0xF2C14E));
-    scene.fillPolygon({{200, 520}, {330, 340}, {440, 480}, {520, 400}, {640, 540}, {640, 600}, {200, 600}}, rgb(0x8FA3B6));
-    scene.fillPolygon({{200, 600}, {200, 560}, {300, 470}, {420, 560}, {500, 520}, {640, 600}}, rgb(0x6F849A));
-    Image frame = layerLike(img);
-    frame.fillRoundedRect(pic, 20.f, kWhite);
+    Image frame(440, 460), scene(440, 460);
+    frame.fillRoundedRect({0.f, 0.f, pic.w, pic.h}, 20.f, kWhite);
+    scene.fill(rgb(0xCBD5DF));
+    scene.fillCircle({320.f, 120.f}, 46.f, rgb(0xF2C14E));
+    scene.fillPolygon({{0, 380}, {130, 200}, {240, 340}, {320, 260}, {440, 400}, {440, 460}, {0, 460}}, rgb(0x8FA3B6));
+    scene.fillPolygon({{0, 460}, {0, 420}, {100, 330}, {220, 420}, {300, 380}, {440, 460}}, rgb(0x6F849A));
     clipTo(scene, frame);
-    composite(img, scene);
+    composite(img, scene, {200, 140});
 
     Font& bold = Font::bold();
     Font& regular = Font::regular();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace sp {
 
@@ -17,11 +18,28 @@ namespace {
 constexpr int kW = 1280, kH = 720;
 constexpr float kHorizon = 520.f;
 
-void sky(Image& img) {
+glm::vec4 skyAt(float y) {
     // Navy to purple to orange to a hot horizon.
-    img.fillGradient({0, 0, kW, 200}, rgb(0x141B33), rgb(0x3A2550));
-    img.fillGradient({0, 200, kW, 170}, rgb(0x3A2550), rgb(0xB9464B));
-    img.fillGradient({0, 370, kW, kHorizon - 370 + 2}, rgb(0xB9464B), rgb(0xFFB347));
+    struct Stop {
+        float y;
+        glm::vec4 c;
+    };
+    static const Stop stops[] = {{0.f, rgb(0x141B33)}, {200.f, rgb(0x3A2550)}, {370.f, rgb(0xB9464B)}, {kHorizon, rgb(0xFFB347)}};
+    for (size_t i = 1; i < std::size(stops); ++i)
+        if (y <= stops[i].y) return glm::mix(stops[i - 1].c, stops[i].c, (y - stops[i - 1].y) / (stops[i].y - stops[i - 1].y));
+    return stops[std::size(stops) - 1].c;
+}
+
+Rgba8 opaque(const glm::vec4& c) {
+    const glm::vec3 v = glm::clamp(glm::vec3(c), 0.f, 1.f) * 255.f + 0.5f;
+    return {static_cast<uint8_t>(v.x), static_cast<uint8_t>(v.y), static_cast<uint8_t>(v.z), 255};
+}
+
+void sky(Image& img) {
+    for (int y = 0; y < kH; ++y) {
+        const Rgba8 c = opaque(skyAt(y + 0.5f));
+        for (int x = 0; x < kW; ++x) img.set(x, y, c);
+    }
     // A few stars high up.
     for (int i = 0; i < 40; ++i) {
         const float x = std::fmod(i * 389.7f, static_cast<float>(kW));
@@ -33,31 +51,43 @@ void sky(Image& img) {
 void sun(Image& img) {
     const glm::vec2 c(640.f, 440.f);
     img.fillRadialGradient(c, 330.f, pal::alpha(rgb(0xFFD27A), 0.45f), pal::alpha(rgb(0xFF8A3D), 0.f));
-    Image disc = layerLike(img);
-    disc.fillCircle(c, 175.f, kWhite);
-    Image colour = layerLike(img);
-    colour.fillGradient({465, 265, 350, 350}, rgb(0xFFE680), rgb(0xFF6A2A));
+    // Drawn in a layer just big enough for the disc, so the cut bands cost little.
+    const float r = 175.f;
+    const glm::ivec2 at(static_cast<int>(c.x - r) - 2, static_cast<int>(c.y - r) - 2);
+    const int size = static_cast<int>(2.f * r) + 4;
+    const glm::vec2 lc = c - glm::vec2(at);
+    Image disc(size, size);
+    disc.fillCircle(lc, r, kWhite);
+    Image colour(size, size);
+    colour.fillGradient({0.f, 0.f, static_cast<float>(size), static_cast<float>(size)}, rgb(0xFFE680), rgb(0xFF6A2A));
     clipTo(colour, disc);
     // Bands cut out of the lower half, widening towards the horizon.
-    Image bands = layerLike(img);
-    float y = 432.f;
+    Image bands(size, size);
+    float y = 432.f - at.y;
     for (int i = 0; i < 6; ++i) {
         const float h = 3.f + i * 2.6f;
-        bands.fillRect({400.f, y, 480.f, h}, kWhite);
+        bands.fillRect({0.f, y, static_cast<float>(size), h}, kWhite);
         y += h + 16.f - i * 1.5f;
     }
     cutOut(colour, bands);
-    composite(img, colour);
+    composite(img, colour, at);
 }
 
-std::vector<glm::vec2> ridge(float baseY, float amp, float seed, float step) {
-    std::vector<glm::vec2> pts = {{0.f, static_cast<float>(kH)}};
-    for (float x = 0.f; x <= kW + step; x += step) {
-        const float y = baseY - amp * (0.55f + 0.3f * std::sin(x * 0.006f + seed) + 0.15f * std::sin(x * 0.021f + seed * 3.f));
-        pts.push_back({x, y});
+// Height of a rolling ridge line at x, in pixels from the top.
+float ridgeY(float x, float baseY, float amp, float seed) {
+    return baseY - amp * (0.55f + 0.3f * std::sin(x * 0.006f + seed) + 0.15f * std::sin(x * 0.021f + seed * 3.f));
+}
+
+// Fills everything under a ridge line column by column: a polygon of this many edges would cost
+// the general polygon filler a distance to every edge at every pixel.
+void fillRidge(Image& img, float baseY, float amp, float seed, const glm::vec4& colour) {
+    for (int x = 0; x < kW; ++x) {
+        const float top = ridgeY(x + 0.5f, baseY, amp, seed);
+        const int edge = std::max(0, static_cast<int>(std::floor(top)));
+        img.blend(x, edge, colour, std::clamp(edge + 1.f - top, 0.f, 1.f));
+        const Rgba8 solid = opaque(colour);
+        for (int y = edge + 1; y < kH; ++y) img.set(x, y, solid);
     }
-    pts.push_back({static_cast<float>(kW) + step, static_cast<float>(kH)});
-    return pts;
 }
 
 void palm(Image& img, glm::vec2 foot, float h, const glm::vec4& ink) {
@@ -124,13 +154,11 @@ void tower(Image& img, glm::vec2 foot, float s, const glm::vec4& ink) {
 
 void scene(Image& img) {
     const glm::vec4 far = rgb(0x9A4458), mid = rgb(0x5A2A44), near = rgb(0x1E1424);
-    img.fillPolygon(ridge(kHorizon + 6.f, 70.f, 1.3f, 40.f), far);
-    Image back = layerLike(img);
-    back.fillPolygon(ridge(kHorizon + 60.f, 60.f, 4.1f, 32.f), mid);
-    tower(back, {1120.f, 560.f}, 34.f, mid);
-    composite(img, back);
-    Image front = layerLike(img);
-    front.fillPolygon(ridge(kH - 70.f, 40.f, 2.2f, 24.f), near);
+    fillRidge(img, kHorizon + 6.f, 70.f, 1.3f, far);
+    fillRidge(img, kHorizon + 60.f, 60.f, 4.1f, mid);
+    tower(img, {1120.f, 560.f}, 34.f, mid);
+    Image& front = img;
+    fillRidge(front, kH - 70.f, 40.f, 2.2f, near);
     // Compound wall with a gate on the left.
     front.fillRect({0.f, 560.f, 300.f, 60.f}, near);
     for (float x = 6.f; x < 300.f; x += 28.f) front.fillRect({x, 548.f, 16.f, 14.f}, near);
@@ -140,48 +168,52 @@ void scene(Image& img) {
     soldier(front, {470.f, 652.f}, 70.f, near, false);
     soldier(front, {560.f, 656.f}, 70.f, near, true);
     walker(front, {960.f, 660.f}, 46.f, near);
-    composite(img, front);
 }
 
 void letters(Image& img) {
     Font& font = headlineFont();
     const char* name = "STRIKEPOINT";
     const float px = fitText(font, 210.f, name, 1060.f, 170.f);
-    Image mask = layerLike(img);
-    const Rect ink = textAt(mask, font, px, name, {640.f, 190.f}, kWhite);
+    // Everything happens in a band across the upper third; the sun and scene stay untouched.
+    constexpr int kTop = 40, kBand = 300;
+    Image mask(kW, kBand);
+    const Rect ink = textAt(mask, font, px, name, {640.f, 190.f - kTop}, kWhite);
     mask = grow(mask, 3.f, kWhite);  // heavier than the face's own bold
     mask = sheared(mask, 0.16f, ink.center().y);
-    Image face = layerLike(img);
-    face.fillGradient({0.f, ink.y - 6.f, kW, ink.h * 0.55f}, rgb(0xFFF2B0), pal::kGold);
-    face.fillGradient({0.f, ink.y - 6.f + ink.h * 0.55f, kW, ink.h * 0.45f + 12.f}, pal::kOrange, rgb(0xB8461A));
+    Image face(kW, kBand);
+    const float split = ink.y - 6.f + ink.h * 0.55f;
+    face.fillGradient({0.f, ink.y - 6.f, kW, split - ink.y + 6.f}, rgb(0xFFF2B0), pal::kGold);
+    face.fillGradient({0.f, split, kW, ink.bottom() + 6.f - split}, pal::kOrange, rgb(0xB8461A));
+    // A bright line where the two gradients meet: a bevel in one stroke.
+    face.fillRect({0.f, split - 2.f, kW, 3.f}, rgb(0xFFF6D0));
     clipTo(face, mask);
-    // A bright line across the letters where the two gradients meet: a bevel in one stroke.
-    Image seam = layerLike(img);
-    seam.fillRect({0.f, ink.y - 6.f + ink.h * 0.55f - 2.f, kW, 3.f}, pal::alpha(kWhite, 0.7f));
-    clipTo(seam, mask);
-    composite(face, seam);
-    Image rim = grow(face, 7.f, pal::kInk);
-    composite(img, shadow(face, {10.f, 12.f}, 8.f, pal::alpha(kBlack, 0.45f)));
-    composite(img, rim);
-    composite(img, face);
+    Image band = shadow(face, {10.f, 12.f}, 8.f, pal::alpha(kBlack, 0.45f));
+    composite(band, grow(face, 7.f, pal::kInk));
+    composite(band, face);
     // Underline: an amber bar broken by a crosshair.
     const float y = ink.bottom() + 40.f;
-    Image bar = layerLike(img);
+    Image bar(kW, kBand);
     bar.fillRect({300.f, y - 4.f, 290.f, 8.f}, pal::kAmber);
     bar.fillRect({690.f, y - 4.f, 290.f, 8.f}, pal::kAmber);
     bar.strokeCircle({640.f, y}, 22.f, 6.f, pal::kAmber);
     bar.fillCircle({640.f, y}, 5.f, pal::kOrange);
     outline(bar, 4.f, pal::kInk);
-    composite(img, bar);
+    composite(band, bar);
+    composite(img, band, {0, kTop});
 }
 
 void vignette(Image& img) {
+    // The picture is opaque by now, so darkening is a plain multiply.
     const glm::vec2 c(kW * 0.5f, kH * 0.5f);
+    std::vector<uint8_t>& px = img.pixels();
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const glm::vec2 d = (glm::vec2(x + 0.5f, y + 0.5f) - c) / c;
             const float k = std::clamp(glm::dot(d, d) - 0.55f, 0.f, 1.f);
-            if (k > 0.f) img.blend(x, y, kBlack, k * 0.45f);
+            if (k <= 0.f) continue;
+            uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+            const float keep = 1.f - 0.45f * k;
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(p[i] * keep + 0.5f);
         }
 }
 

@@ -8,9 +8,28 @@ namespace sp::art {
 
 namespace {
 
-float alphaAt(const Image& img, int x, int y) { return img.at(x, y).a / 255.f; }
+// The layer operations below touch every pixel of big layers (the title is 1280 x 720), so they
+// work on the byte arrays directly rather than through Image's checked accessors.
+size_t offsetOf(const Image& img, int x, int y) { return (static_cast<size_t>(y) * img.width() + x) * 4; }
 
-glm::vec4 colourAt(const Image& img, int x, int y) { return img.at(x, y).toVec4(); }
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Straight-alpha "over", as Image::blend does it.
+void over(uint8_t* d, const glm::vec4& c, float coverage) {
+    const float sa = std::clamp(c.w * coverage, 0.f, 1.f);
+    if (sa <= 0.f) return;
+    const float da = d[3] / 255.f;
+    const float outA = sa + da * (1.f - sa);
+    const float keep = da * (1.f - sa);
+    for (int i = 0; i < 3; ++i) d[i] = toByte((c[i] * sa + d[i] / 255.f * keep) / outA);
+    d[3] = toByte(outA);
+}
+
+glm::vec4 colourAt(const Image& img, int x, int y) {
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return glm::vec4(0.f);
+    const uint8_t* p = &img.pixels()[offsetOf(img, x, y)];
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.f;
+}
 
 }  // namespace
 
@@ -32,32 +51,36 @@ Image grow(const Image& src, float radius, const glm::vec4& color) {
             if (w > 0.f) taps.push_back({dx, dy, w});
         }
     const int w = src.width(), h = src.height();
-    std::vector<float> cover(static_cast<size_t>(w) * h, 0.f);
+    const std::vector<uint8_t>& in = src.pixels();
+    auto alpha = [&](int x, int y) { return in[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    std::vector<uint8_t> cover(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float a = alphaAt(src, x, y);
-            if (a <= 0.f) continue;
+            const uint8_t a = alpha(x, y);
+            if (a == 0) continue;
             // A pixel whose four neighbours are at least as opaque adds nothing their disks miss.
-            const bool inner = x > 0 && y > 0 && x + 1 < w && y + 1 < h && alphaAt(src, x - 1, y) >= a &&
-                               alphaAt(src, x + 1, y) >= a && alphaAt(src, x, y - 1) >= a &&
-                               alphaAt(src, x, y + 1) >= a;
+            const bool inner = x > 0 && y > 0 && x + 1 < w && y + 1 < h && alpha(x - 1, y) >= a &&
+                               alpha(x + 1, y) >= a && alpha(x, y - 1) >= a && alpha(x, y + 1) >= a;
             if (inner) {
-                float& c = cover[static_cast<size_t>(y) * w + x];
+                uint8_t& c = cover[static_cast<size_t>(y) * w + x];
                 c = std::max(c, a);
                 continue;
             }
             for (const Tap& t : taps) {
                 const int tx = x + t.dx, ty = y + t.dy;
                 if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
-                float& c = cover[static_cast<size_t>(ty) * w + tx];
-                c = std::max(c, a * t.weight);
+                uint8_t& c = cover[static_cast<size_t>(ty) * w + tx];
+                c = std::max(c, static_cast<uint8_t>(a * t.weight + 0.5f));
             }
         }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float c = cover[static_cast<size_t>(y) * w + x];
-            if (c > 0.f) out.blend(x, y, color, c);
-        }
+    // The output starts transparent, so blending onto it is just colour with the coverage as alpha.
+    std::vector<uint8_t>& o = out.pixels();
+    const uint8_t r = toByte(color.x), g = toByte(color.y), b = toByte(color.z);
+    for (size_t i = 0; i < cover.size(); ++i) {
+        if (cover[i] == 0) continue;
+        o[i * 4] = r, o[i * 4 + 1] = g, o[i * 4 + 2] = b;
+        o[i * 4 + 3] = toByte(color.w * cover[i] / 255.f);
+    }
     return out;
 }
 
@@ -75,32 +98,41 @@ Image shadow(const Image& src, glm::vec2 offset, float spread, const glm::vec4& 
 }
 
 void composite(Image& dst, const Image& src, glm::ivec2 offset, float opacity) {
-    for (int y = 0; y < src.height(); ++y)
-        for (int x = 0; x < src.width(); ++x) {
-            const Rgba8 c = src.at(x, y);
-            if (c.a == 0) continue;
-            dst.blend(x + offset.x, y + offset.y, c.toVec4(), opacity);
+    const int x0 = std::max(0, -offset.x), x1 = std::min(src.width(), dst.width() - offset.x);
+    const int y0 = std::max(0, -offset.y), y1 = std::min(src.height(), dst.height() - offset.y);
+    std::vector<uint8_t>& out = dst.pixels();
+    const std::vector<uint8_t>& in = src.pixels();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* s = &in[offsetOf(src, x, y)];
+            if (s[3] == 0) continue;
+            uint8_t* d = &out[offsetOf(dst, x + offset.x, y + offset.y)];
+            if (s[3] == 255 && opacity >= 1.f) {
+                d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+                continue;
+            }
+            over(d, glm::vec4(s[0], s[1], s[2], s[3]) / 255.f, opacity);
         }
 }
 
 void cutOut(Image& dst, const Image& mask) {
-    for (int y = 0; y < dst.height(); ++y)
-        for (int x = 0; x < dst.width(); ++x) {
-            Rgba8 c = dst.at(x, y);
-            const float m = alphaAt(mask, x, y);
-            if (c.a == 0 || m <= 0.f) continue;
-            c.a = static_cast<uint8_t>(std::lround(c.a * (1.f - m)));
-            dst.set(x, y, c);
+    const int w = std::min(dst.width(), mask.width()), h = std::min(dst.height(), mask.height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t& a = dst.pixels()[offsetOf(dst, x, y) + 3];
+            const uint8_t m = mask.pixels()[offsetOf(mask, x, y) + 3];
+            if (a && m) a = static_cast<uint8_t>((a * (255 - m) + 127) / 255);
         }
 }
 
 void clipTo(Image& dst, const Image& mask) {
     for (int y = 0; y < dst.height(); ++y)
         for (int x = 0; x < dst.width(); ++x) {
-            Rgba8 c = dst.at(x, y);
-            if (c.a == 0) continue;
-            c.a = static_cast<uint8_t>(std::lround(c.a * alphaAt(mask, x, y)));
-            dst.set(x, y, c);
+            uint8_t& a = dst.pixels()[offsetOf(dst, x, y) + 3];
+            if (!a) continue;
+            const bool inside = x < mask.width() && y < mask.height();
+            const uint8_t m = inside ? mask.pixels()[offsetOf(mask, x, y) + 3] : 0;
+            a = static_cast<uint8_t>((a * m + 127) / 255);
         }
 }
 
@@ -109,22 +141,18 @@ void shadeRows(Image& layer, float y0, float y1, float gainTop, float gainBottom
         const float t = y1 > y0 ? std::clamp((y + 0.5f - y0) / (y1 - y0), 0.f, 1.f) : 0.f;
         const float gain = gainTop + (gainBottom - gainTop) * t;
         for (int x = 0; x < layer.width(); ++x) {
-            const glm::vec4 c = colourAt(layer, x, y);
-            if (c.w <= 0.f) continue;
-            const glm::vec3 rgbOut = glm::clamp(glm::vec3(c) * gain, 0.f, 1.f) * 255.f + 0.5f;
-            layer.set(x, y, {static_cast<uint8_t>(rgbOut.x), static_cast<uint8_t>(rgbOut.y),
-                             static_cast<uint8_t>(rgbOut.z), layer.at(x, y).a});
+            uint8_t* p = &layer.pixels()[offsetOf(layer, x, y)];
+            if (p[3] == 0) continue;
+            for (int i = 0; i < 3; ++i) p[i] = toByte(p[i] / 255.f * gain);
         }
     }
 }
 
 void recolour(Image& layer, const glm::vec4& color) {
-    const glm::vec3 c = glm::clamp(glm::vec3(color), 0.f, 1.f) * 255.f + 0.5f;
-    for (int y = 0; y < layer.height(); ++y)
-        for (int x = 0; x < layer.width(); ++x) {
-            const uint8_t a = layer.at(x, y).a;
-            if (a) layer.set(x, y, {static_cast<uint8_t>(c.x), static_cast<uint8_t>(c.y), static_cast<uint8_t>(c.z), a});
-        }
+    const uint8_t r = toByte(color.x), g = toByte(color.y), b = toByte(color.z);
+    std::vector<uint8_t>& px = layer.pixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        if (px[i + 3]) px[i] = r, px[i + 1] = g, px[i + 2] = b;
 }
 
 void polyline(Image& img, const std::vector<glm::vec2>& pts, float thickness, const glm::vec4& color, bool closed) {
@@ -215,10 +243,12 @@ Image sheared(const Image& src, float slope, float pivotY) {
         for (int x = 0; x < src.width(); ++x) {
             // Premultiplied mix of the two source pixels this one straddles.
             const glm::vec4 a = colourAt(src, x - whole, y), b = colourAt(src, x - whole - 1, y);
+            if (a.w <= 0.f && b.w <= 0.f) continue;
             const glm::vec4 pa(glm::vec3(a) * a.w, a.w), pb(glm::vec3(b) * b.w, b.w);
             const glm::vec4 m = pa * (1.f - frac) + pb * frac;
-            if (m.w <= 0.f) continue;
-            out.blend(x, y, glm::vec4(glm::vec3(m) / m.w, m.w));
+            uint8_t* d = &out.pixels()[offsetOf(out, x, y)];
+            for (int i = 0; i < 3; ++i) d[i] = toByte(m[i] / m.w);
+            d[3] = toByte(m.w);
         }
     }
     return out;

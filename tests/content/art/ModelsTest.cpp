@@ -235,7 +235,8 @@ TEST(Props, ExplosiveBarrelIsTheRedOne) {
 TEST(Props, ContainerTakesItsColour) {
     const vec4 colour = rgb(0x2E7D4F);
     std::map<std::tuple<int, int, int>, size_t> counts;
-    for (const vec4& c : containerModel(colour).mesh->colors)
+    const ModelPart container = containerModel(colour);
+    for (const vec4& c : container.mesh->colors)
         ++counts[{std::lround(c.x * 255), std::lround(c.y * 255), std::lround(c.z * 255)}];
     auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
     const vec3 got(std::get<0>(most->first), std::get<1>(most->first), std::get<2>(most->first));
