@@ -115,6 +115,14 @@ ModelPart turret(Kit& k) {
     k.box(b, vec3(0.2f, 0.4f, 0.2f), vec3(0.55f, 1.7f, -0.6f), L.joint);
     k.box(b, vec3(0.4f, 0.12f, 0.14f), vec3(0.55f, 1.94f, -0.6f), L.glow);
     if (!L.wreck) k.cyl(b, 0.02f, 0.9f, vec3(-0.75f, 1.95f, -0.85f), L.dark, quat(1, 0, 0, 0), 4);
+    if (L.wreck) {
+        // Scorch marks and a plate torn up off the roof.
+        const vec4 soot = rgb(0x0E0D0C);
+        k.box(b, vec3(0.5f, 0.35f, 0.04f), vec3(0.45f, 0.75f, 0.87f), soot);
+        k.box(b, vec3(0.04f, 0.4f, 0.6f), vec3(-0.97f, 0.85f, -0.3f), soot);
+        k.box(b, vec3(0.04f, 0.3f, 0.5f), vec3(0.97f, 1.0f, -0.7f), soot);
+        k.box(b, vec3(0.7f, 0.06f, 0.5f), vec3(0.3f, 1.6f, 0.2f), L.plate, deg(-35, 10, 20));
+    }
     ModelPart top = part("top", finish(b), vec3(0.f, 0.55f, 0.f));
     top.children.push_back(gun(k, "Barrel0", -1.f));
     top.children.push_back(gun(k, "Barrel1", 1.f));

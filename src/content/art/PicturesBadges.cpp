@@ -22,16 +22,16 @@ Image coinBase(int size) {
     const float s = static_cast<float>(size);
     const glm::vec2 c(s * 0.5f);
     const float r = s * 0.5f - s * 0.05f;
-    Image img(size, size);
     const float face = r * 0.8f;
-    Image faceMask = layerLike(img);
+    Image faceMask(size, size);
     faceMask.fillCircle(c, face, kWhite);
-    Image faceLayer = layerLike(img);
+    Image faceLayer(size, size);
     faceLayer.fillRadialGradient(c - glm::vec2(s * 0.1f), face * 1.5f, pal::kGoldLight, pal::shade(pal::kGold, 0.92f));
     clipTo(faceLayer, faceMask);
-    Image rim = layerLike(img);
-    rim.fillCircle(c + glm::vec2(0.f, s * 0.025f), r, pal::kGoldDark);
+    Image rim(size, size);
+    rim.fillCircle(c + glm::vec2(0.f, s * 0.025f), r, pal::kGoldDark);  // the coin's edge, seen below the face
     rim.fillCircle(c, r, pal::shade(pal::kGoldDark, 1.15f));
+    // Reeding: short ticks all round the rim.
     for (int i = 0; i < 40; ++i) {
         const glm::vec2 d = clock(i * 9.f);
         rim.line(c + d * (face + s * 0.02f), c + d * (r - s * 0.015f), std::max(1.f, s * 0.016f),

@@ -39,7 +39,9 @@ Image grow(const Image& src, float radius, const glm::vec4& color) {
     Image out = layerLike(src);
     if (src.empty()) return out;
     radius = std::max(radius, 0.f);
-    const int reach = static_cast<int>(std::ceil(radius + 0.5f));
+    // A neighbour d pixels away lends its alpha in full up to d = radius, fading out over the next
+    // pixel, so the grown edge keeps the source's own anti-aliasing (and radius 0 changes nothing).
+    const int reach = static_cast<int>(std::ceil(radius + 1.f));
     struct Tap {
         int dx, dy;
         float weight;
@@ -47,7 +49,7 @@ Image grow(const Image& src, float radius, const glm::vec4& color) {
     std::vector<Tap> taps;
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
-            const float w = std::clamp(radius + 0.5f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f, 1.f);
+            const float w = std::clamp(radius + 1.f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f, 1.f);
             if (w > 0.f) taps.push_back({dx, dy, w});
         }
     const int w = src.width(), h = src.height();
