@@ -1,0 +1,96 @@
+// The publisher settings file: what a line gives, what is logged and skipped, and a missing file.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/adnet/PublisherSettings.h"
+#include "support/EngineFixture.h"
+
+namespace sp::test {
+namespace {
+
+struct LineCase {
+    const char* name;
+    const char* text;
+    PublisherSettings want;
+    const char* logged;  // part of the one warning expected, or nullptr for none
+};
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class PublisherLines : public EngineFixture, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(PublisherLines, Parse) {
+    const LineCase& c = GetParam();
+    const PublisherSettings got = parsePublisherSettings(c.text, "publisher.ini");
+    EXPECT_EQ(got.displayAppId, c.want.displayAppId);
+    EXPECT_EQ(got.displayInterstitialId, c.want.displayInterstitialId);
+    EXPECT_EQ(got.displayBannerId, c.want.displayBannerId);
+    EXPECT_EQ(got.videoGameId, c.want.videoGameId);
+    const auto warnings = logsWith("warning:");
+    if (c.logged) {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.logged), std::string::npos) << warnings[0];
+    } else {
+        EXPECT_TRUE(warnings.empty());
+    }
+}
+
+const LineCase kLines[] = {
+    {"AllFourKeys",
+     "displayAppId = app-1\ndisplayInterstitialId=int-2\ndisplayBannerId =ban-3\nvideoGameId= 4444\n",
+     {"app-1", "int-2", "ban-3", "4444"}, nullptr},
+    {"CommentsBlanksAndSpaces", "# ids of the store build\n\n   \n\t videoGameId \t=  12 34  \r\n# displayAppId = no\n",
+     {"", "", "", "12 34"}, nullptr},
+    {"ValueMayHoldEquals", "displayAppId = a=b/c~d\n", {"a=b/c~d", "", "", ""}, nullptr},
+    {"EmptyValue", "displayAppId =\n", {"", "", "", ""}, nullptr},
+    {"NoNewlineAtTheEnd", "videoGameId = 9", {"", "", "", "9"}, nullptr},
+    {"ByteOrderMark", "\xEF\xBB\xBF" "displayAppId = x\n", {"x", "", "", ""}, nullptr},
+    {"UnknownKey", "displayAppId = a\nrewardedId = r\nvideoGameId = v\n", {"a", "", "", "v"},
+     "publisher.ini:2: unknown key 'rewardedId'"},
+    {"KeysAreCaseSensitive", "DisplayAppId = a\n", {"", "", "", ""}, "unknown key 'DisplayAppId'"},
+    {"NoEquals", "displayAppId a\nvideoGameId = v\n", {"", "", "", "v"}, "publisher.ini:1: not a 'key = value'"},
+    {"NoKey", "= a\n", {"", "", "", ""}, "not a 'key = value'"},
+    {"RepeatedKeyLaterWins", "videoGameId = 1\nvideoGameId = 2\n", {"", "", "", "2"}, ":2: 'videoGameId' is set again"},
+};
+INSTANTIATE_TEST_SUITE_P(Publisher, PublisherLines, ::testing::ValuesIn(kLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PublisherFile : public EngineFixture {
+protected:
+    PublisherFile() {
+        dir = std::filesystem::temp_directory_path() /
+              ("sp_publisher_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~PublisherFile() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(PublisherFile, ReadsAFile) {
+    const auto path = (dir / "publisher.ini").string();
+    std::ofstream(path) << "displayAppId = app\nvideoGameId = 77\n";
+    const PublisherSettings s = loadPublisherSettings(path);
+    EXPECT_EQ(s.displayAppId, "app");
+    EXPECT_EQ(s.videoGameId, "77");
+}
+
+TEST_F(PublisherFile, AMissingFileOrAFolderGivesEmptyIds) {
+    for (const auto& path : {dir / "absent.ini", dir}) {
+        const PublisherSettings s = loadPublisherSettings(path.string());
+        EXPECT_TRUE(s.displayAppId.empty() && s.displayInterstitialId.empty() && s.displayBannerId.empty() &&
+                    s.videoGameId.empty());
+    }
+    EXPECT_EQ(logsWith("ad account ids are empty").size(), 2u);
+}
+
+TEST_F(PublisherFile, LivesBesideThePreferenceStore) {
+    EXPECT_EQ(publisherPathBeside((dir / "prefs.sqlite").string()), (dir / "publisher.ini").string());
+    EXPECT_EQ(std::filesystem::path(defaultPublisherPath()).filename(), "publisher.ini");
+}
+
+}  // namespace
+}  // namespace sp::test
