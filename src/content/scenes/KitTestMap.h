@@ -1,0 +1,19 @@
+// A small walled yard for trying the first-person kit: buildings, cover, the player, four enemies
+// (one on patrol) and two first-aid boxes.
+#pragma once
+
+namespace sp {
+
+class Engine;
+
+/// Build index and name of the kit test map.
+inline constexpr int kKitTestSceneIndex = 7;
+inline constexpr const char* kKitTestSceneName = "KitTest";
+
+/// Registers the kit test map with the engine as build index 7, "KitTest".
+void registerKitTestScene(Engine& engine);
+
+/// Builds the map into the scene being loaded (the registered scene's build step).
+void buildKitTestMap(Engine& engine);
+
+}  // namespace sp

@@ -1,0 +1,43 @@
+#include "platform/kit/KitEnemySenses.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/kit/KitCameraRig.h"
+#include "platform/kit/KitPlayer.h"
+#include "platform/physics/scene/PhysicsSystem.h"
+#include "platform/render/scene/RenderComponents.h"
+
+namespace sp {
+namespace {
+constexpr float kPlayerSlack = 1.5f;  // metres: the capsule's radius and a step of running
+}  // namespace
+
+SceneObject* kitFindPlayer(const Engine& engine) { return engine.findWithTag("Player"); }
+
+KitPlayer* kitPlayerOf(const SceneObject& player) { return player.getComponentInChildren<KitPlayer>(); }
+
+vec3 kitPlayerHead(const Engine& engine, const SceneObject& player) {
+    if (SceneCamera* cam = SceneCamera::main(engine)) {
+        const Transform& ct = cam->transform();
+        const auto* rig = cam->object().getComponent<KitCameraRig>();
+        if (ct.isChildOf(player.transform()) || (rig && rig->player() == &player)) return ct.position();
+    }
+    return player.transform().position() + kUp * 0.6f;
+}
+
+bool kitIsPlayerPart(const SceneObject& o, const SceneObject& player) {
+    return o.transform().isChildOf(player.transform());
+}
+
+bool kitClearLine(Engine& engine, const vec3& from, const vec3& to, const SceneObject& player) {
+    PhysicsSystem* physics = PhysicsSystem::of(engine);
+    const vec3 d = to - from;
+    const float dist = glm::length(d);
+    if (!physics || dist < 1e-4f) return true;
+    auto hit = physics->raycast(from, d / dist, dist, kKitEnemyRayMask, false);
+    if (!hit) return true;
+    // The player must be met near the target: bodies keep the pose of the last physics step, and a
+    // player who has just been moved must not be seen through a wall at the old spot.
+    return hit->object && kitIsPlayerPart(*hit->object, player) && hit->distance >= dist - kPlayerSlack;
+}
+
+}  // namespace sp
