@@ -102,7 +102,7 @@ void KitEnemyAI::update() {
             if (player) attack(s, *player);
             else setState(State::Search);
             break;
-        case State::Search: search(s); break;
+        case State::Search: search(); break;
         case State::Dead: break;
     }
     animate();
@@ -201,8 +201,7 @@ void KitEnemyAI::attack(const Senses& s, SceneObject& player) {
     nextShot_ = now + gun->fireInterval * engine().random().range(0.8f, 1.2f);
 }
 
-void KitEnemyAI::search(const Senses& s) {
-    (void)s;
+void KitEnemyAI::search() {
     const double now = engine().time().time;
     const float t = static_cast<float>(now - stateSince_);
     // Sweeps its gaze left and right around the way it came.

@@ -73,7 +73,7 @@ private:
     void patrol();
     void chase(const Senses& s);
     void attack(const Senses& s, SceneObject& player);
-    void search(const Senses& s);
+    void search();
     void die();
     void goTo(const vec3& p, float speed);
     void halt();
