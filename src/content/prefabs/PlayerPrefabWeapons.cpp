@@ -1,0 +1,131 @@
+// The player's weapons: hand grenades and the four shop guns, each held in the first-person arms.
+#include <optional>
+
+#include "content/prefabs/PlayerPrefab.h"
+#include "content/prefabs/PlayerPrefab_internal.h"
+#include "platform/audio/scene/AudioComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/kit/KitArmory.h"
+#include "platform/kit/KitGun.h"
+#include "platform/kit/KitWeaponGrenades.h"
+#include "platform/render/scene/RenderComponents.h"
+
+namespace sp::prefab {
+namespace {
+
+// Where the right hand holds the weapons, seen from the eye.
+const vec3 kHold(0.19f, -0.25f, 0.5f);
+
+ParticleSettings muzzleSettings() {
+    ParticleSettings s;
+    s.rate = 0.f;
+    s.loop = false;
+    s.lifetime = {0.04f, 0.07f};
+    s.speed = {1.f, 3.f};
+    s.direction = kForward;
+    s.coneAngle = 18.f;
+    s.startSize = 0.12f;
+    s.endSize = 0.03f;
+    s.startColor = vec4(1.f, 0.85f, 0.4f, 1.f);
+    s.endColor = vec4(1.f, 0.4f, 0.1f, 0.f);
+    s.worldSpace = false;
+    s.maxParticles = 40;
+    return s;
+}
+
+ParticleSettings impactSettings() {
+    ParticleSettings s;
+    s.rate = 0.f;
+    s.loop = false;
+    s.lifetime = {0.2f, 0.5f};
+    s.speed = {1.5f, 4.f};
+    s.direction = kForward;  // turned onto the surface normal at each hit
+    s.coneAngle = 55.f;
+    s.gravity = vec3(0.f, -9.8f, 0.f);
+    s.startSize = 0.06f;
+    s.endSize = 0.01f;
+    s.startColor = vec4(0.85f, 0.78f, 0.6f, 1.f);
+    s.endColor = vec4(0.5f, 0.45f, 0.4f, 0.f);
+    s.maxParticles = 120;
+    return s;
+}
+
+struct Held {
+    SceneObject* view;   // the arms and the model, placed at the hold
+    SceneObject* model;  // the model alone
+};
+
+// The arms with the model in the right hand.
+Held heldModel(SceneObject& weapon, const ModelPart& model) {
+    SceneObject& holder = weapon.engine().createObject("View", &weapon.transform());
+    holder.transform().setLocalPosition(kHold);
+    spawnModel(holder, playerArmsModel());
+    return {&holder, &spawnModel(holder, model)};
+}
+
+KitGun& buildGun(SceneObject& armoryObject, int index, AudioSource& audio, ParticleSystem& impact) {
+    Engine& e = armoryObject.engine();
+    const KitGunStats& stats = kitGunStats(index);
+    SceneObject& o = e.createObject(concat("Gun", index), &armoryObject.transform());
+    auto& gun = o.addComponent<KitGun>(stats);
+    const ModelPart model = gunModel(index);
+    SceneObject& view = *heldModel(o, model).view;
+    gun.model = &view.transform();
+
+    // The flash sits at the model's muzzle.
+    const std::optional<mat4> muzzle = partMatrix(model, "Muzzle");
+    SceneObject& flash = e.createObject("MuzzleFlash", &view.transform());
+    flash.transform().setLocalPosition(muzzle ? vec3((*muzzle)[3]) : vec3(0.f, 0.08f, 0.4f));
+    auto& particles = flash.addComponent<ParticleSystem>(muzzleSettings(), 11u + static_cast<uint32_t>(index));
+    particles.additive = true;
+    particles.setEmitting(false);
+    auto& light = flash.addComponent<SceneLight>();
+    light.color = vec3(1.f, 0.8f, 0.45f);
+    light.intensity = 2.5f;
+    light.range = 7.f;
+
+    gun.muzzleFlash = &particles;
+    gun.flashLight = &light;
+    gun.impact = &impact;
+    gun.audio = &audio;
+    gun.shotClip = sound(stats.shotSound);
+    gun.reloadClip = sound("reload");
+    gun.emptyClip = sound("empty_click");
+    gun.impactClip = sound("impact1");
+    return gun;
+}
+
+}  // namespace
+
+KitArmory& buildWeapons(SceneObject& camera, SceneObject& body) {
+    Engine& e = camera.engine();
+    SceneObject& o = e.createObject("Weapons", &camera.transform());
+    auto& audio = o.addComponent<AudioSource>();
+    auto& armory = o.addComponent<KitArmory>();
+    armory.view = &camera.transform();
+    armory.owner = &body.transform();
+
+    // Bullet impacts: world-space sparks and a thud, moved to each hit.
+    SceneObject& impactObject = e.createObject("Impacts", &body.transform());
+    auto& impact = impactObject.addComponent<ParticleSystem>(impactSettings(), 5);
+    impact.setEmitting(false);
+    auto& impactAudio = impactObject.addComponent<AudioSource>();
+    impactAudio.spatialBlend = 1.f;
+
+    SceneObject& nades = e.createObject("Grenades", &o.transform());
+    auto& grenades = nades.addComponent<KitWeaponGrenades>();
+    SceneObject* inHand = heldModel(nades, grenadeModel()).model;
+    inHand->transform().setLocalPosition(vec3(-0.01f, 0.07f, 0.02f));  // in the palm, not the glove
+    grenades.handModel = inHand;
+    grenades.grenadeTemplate = playerGrenadeTemplate();
+    grenades.throwClip = sound("grenade_throw");
+    grenades.audio = &audio;
+    armory.add(grenades);
+    armory.grenades = &grenades;
+
+    for (int i = 0; i < kKitGunCount; ++i) armory.add(buildGun(o, i, audio, impact));
+    return armory;
+}
+
+}  // namespace sp::prefab

@@ -1,0 +1,46 @@
+// Mouse look: turns the view by the "Mouse X" and "Mouse Y" axes (mouse motion, and whatever the
+// touch look pad feeds into them). Disabling it freezes the view (pause menus, death).
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace sp {
+
+class Transform;
+
+/// Which look axes this component turns.
+enum class LookAxes { Both, Horizontal, Vertical };
+
+class LookSensitivity : public Component {
+public:
+    LookSensitivity();
+
+    LookAxes axes = LookAxes::Both;
+    /// Degrees of turn per unit of the "Mouse X" axis (a unit is ten pixels of mouse motion).
+    float sensitivityX = 2.f;
+    /// Degrees of pitch per unit of the "Mouse Y" axis.
+    float sensitivityY = 2.f;
+    /// Pitch limits in degrees, positive up.
+    float minimumPitch = -80.f;
+    float maximumPitch = 80.f;
+    /// Multiplies both sensitivities; an aimed weapon lowers it (exposed as "ScaleSensitivity").
+    float sensitivityScale = 1.f;
+    /// The horizontal turn goes to this transform (the player's body) instead of this object's own.
+    Ref<Transform> yawTarget;
+
+    /// Degrees, positive up.
+    float pitch() const { return pitch_; }
+    void setPitch(float degrees);
+
+    void awake() override;
+    /// Reads the axes of this frame; nothing turns while the time scale is 0.
+    void update() override;
+
+private:
+    void applyOwnRotation();
+    float pitch_ = 0.f;
+    float yaw_ = 0.f;  // own yaw, degrees, when no yaw target takes it
+};
+
+}  // namespace sp

@@ -1,0 +1,58 @@
+// The player's weapon inventory: an ordered list of weapons, one held at a time. Position 0 holds
+// the hand grenades and positions 1-4 the shop guns 0-3; the first weapon is the position stored
+// under "EquipGuns" by the gun shop.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace sp {
+
+class PrefStore;
+class KitWeapon;
+class KitWeaponGrenades;
+class Transform;
+
+class KitArmory : public Component {
+public:
+    /// Store key of the first weapon's position.
+    static constexpr const char* kEquipKey = "EquipGuns";
+    /// Virtual button of the HUD's weapon-switch control.
+    static constexpr const char* kSwitchButton = "SwitchWeapon";
+
+    /// The weapon order list; each weapon sits on its own object under the armory.
+    std::vector<Ref<KitWeapon>> weapons;
+    /// Thrown by the "Grenade" button whatever is held.
+    Ref<KitWeaponGrenades> grenades;
+    /// The view the weapons aim with (the main camera).
+    Ref<Transform> view{"view"};
+    /// Who fires: the player's body (hits report it as the shooter).
+    Ref<Transform> owner;
+
+    /// Adds a weapon at the end of the list and tells it its armory.
+    void add(KitWeapon& weapon);
+
+    /// The first weapon's position for a list of count weapons: the stored position, 0 when the key is
+    /// missing, and 0 with a warning when it is out of range.
+    static int firstPosition(const PrefStore& prefs, int count);
+
+    /// Position of the held weapon; -1 before the first frame or with an empty list.
+    int current() const { return current_; }
+    KitWeapon* currentWeapon() const;
+    /// Holds the weapon at position; false (and a warning) when there is none.
+    bool equip(int position);
+    /// Steps through the list, wrapping: +1 next, -1 previous.
+    void cycle(int step);
+
+    /// Equips the first weapon, once the list is filled.
+    void start() override;
+    /// Wheel, keys 1-5, the HUD switch button, and the grenade button.
+    void update() override;
+
+private:
+    int current_ = -1;
+};
+
+}  // namespace sp

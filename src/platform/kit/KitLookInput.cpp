@@ -1,0 +1,58 @@
+#include "platform/kit/KitLookInput.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/scene/RenderSystem.h"
+
+namespace sp {
+namespace {
+SDL_Window* missionWindow(Engine& e) {
+    if (e.app().headless || e.inBackground()) return nullptr;
+    RenderSystem* rs = RenderSystem::of(e);
+    Window* w = rs ? rs->window() : nullptr;
+    return w && w->isOpen() ? w->sdlWindow() : nullptr;
+}
+}  // namespace
+
+void KitLookInput::lateUpdate() {
+    Input& in = engine().input();
+    const float h = std::isfinite(horizontal) ? horizontal : 0.f;
+    const float v = std::isfinite(vertical) ? vertical : 0.f;
+    in.setVirtualAxis("Mouse X", h * touchScale);
+    in.setVirtualAxis("Mouse Y", -v * touchScale);  // dragging up looks up
+    horizontal = vertical = 0.f;
+}
+
+void KitLookInput::update() {
+    Engine& e = engine();
+    const Input& in = e.input();
+    lookX_ = in.getAxis("Mouse X");
+    lookY_ = in.getAxis("Mouse Y");
+
+    // Hold the mouse while the mission plays in a focused window; a paused game gets it back for
+    // its dialogs.
+    SDL_Window* w = missionWindow(e);
+    const bool want = captureMouse && w && !e.app().isMobilePlatform() && e.time().timeScale > 0.f &&
+                      SDL_GetKeyboardFocus() == w;
+    setCapture(want);
+}
+
+void KitLookInput::setCapture(bool on) {
+    if (on == captured_) return;
+    captured_ = on;
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+void KitLookInput::onDisable() {
+    Input& in = engine().input();
+    in.setVirtualAxis("Mouse X", 0.f);
+    in.setVirtualAxis("Mouse Y", 0.f);
+    setCapture(false);
+}
+
+void KitLookInput::onDestroy() { setCapture(false); }
+
+}  // namespace sp

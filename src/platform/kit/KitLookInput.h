@@ -1,0 +1,43 @@
+// The look input of the first-person view. Touch controls (the kit's look pad, or the game's own)
+// write the two look values every frame; this passes them on, with the mouse, through the
+// "Mouse X" and "Mouse Y" axes that the view's LookSensitivity turns by. On a desktop window it
+// holds the mouse in relative mode while the mission runs and lets it go when the game pauses.
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace sp {
+
+class KitLookInput : public Component {
+public:
+    /// Horizontal look value of this frame: pointer pixels moved (already divided by the touch
+    /// sensitivity), rightwards positive. Written by touch controls; consumed once per frame.
+    float horizontal = 0.f;
+    /// Vertical look value of this frame: pointer pixels moved, downwards positive (screen y).
+    float vertical = 0.f;
+    /// Axis units per pointer pixel of the look values (the mouse gives 0.1 per pixel).
+    float touchScale = 0.1f;
+    /// Hold the mouse in relative mode while playing in a window.
+    bool captureMouse = true;
+
+    /// "Mouse X" and "Mouse Y" as they turn the view this frame (mouse and touch together).
+    float lookX() const { return lookX_; }
+    float lookY() const { return lookY_; }
+    /// True while this component holds the mouse.
+    bool mouseCaptured() const { return captured_; }
+
+    /// Reads the axes as the view sees them this frame; holds or lets go of the mouse.
+    void update() override;
+    /// Hands the look values written this frame to the axes for the next frame's turn, then clears
+    /// them for the next writer (so the order of writers and readers never counts twice).
+    void lateUpdate() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    void setCapture(bool on);
+    float lookX_ = 0.f, lookY_ = 0.f;
+    bool captured_ = false;
+};
+
+}  // namespace sp

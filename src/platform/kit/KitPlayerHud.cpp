@@ -1,0 +1,36 @@
+#include "platform/kit/KitPlayerHud.h"
+
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/kit/KitArmory.h"
+#include "platform/kit/KitGun.h"
+#include "platform/kit/KitPlayer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace sp {
+
+void KitPlayerHud::lateUpdate() {
+    const KitPlayer& p = *player;
+    if (ui::Text* t = healthText.get()) t->text = concat(static_cast<int>(std::ceil(std::max(0.f, p.hitPoints))));
+    if (ui::Image* bar = healthBar.get())
+        bar->fillAmount = p.maxHitPoints > 0.f ? clamp01(p.hitPoints / p.maxHitPoints) : 0.f;
+    const KitWeapon* w = armory && !p.dead ? armory->currentWeapon() : nullptr;
+    if (ui::Text* t = weaponText.get()) t->text = w ? w->displayName : std::string();
+    if (ui::Text* t = ammoText.get()) {
+        if (!w || w->roundsLoaded() < 0)
+            t->text.clear();
+        else if (w->reloading())
+            t->text = "RELOADING";
+        else
+            t->text = concat(w->roundsLoaded());
+    }
+    if (SceneObject* c = crosshair.get()) {
+        const auto* gun = dynamic_cast<const KitGun*>(w);
+        c->setActive(!p.dead && !(gun && gun->aiming()));
+    }
+}
+
+}  // namespace sp

@@ -1,0 +1,240 @@
+// The player as the prefab builds it, in a small map: walking, looking, shooting, throwing, the
+// touch controls and death.
+#include <gtest/gtest.h>
+
+#include "content/prefabs/PlayerPrefab.h"
+#include "platform/audio/scene/AudioSystem.h"
+#include "platform/camera/CameraEffects.h"
+#include "platform/kit/KitArmory.h"
+#include "platform/kit/KitCameraRig.h"
+#include "platform/kit/KitEnemyHealth.h"
+#include "platform/kit/KitGrenade.h"
+#include "platform/kit/KitGun.h"
+#include "platform/kit/KitHitZone.h"
+#include "platform/kit/KitLookInput.h"
+#include "platform/kit/KitPlayer.h"
+#include "platform/kit/KitTouchControls.h"
+#include "platform/kit/KitTypes.h"
+#include "platform/physics/scene/PhysicsSystem.h"
+#include "platform/render/scene/RenderComponents.h"
+#include "platform/ui/Ui.h"
+#include "support/EngineFixture.h"
+
+namespace sp::test {
+namespace {
+
+struct GameManager : Component {
+    int failedStarts = 0;
+    GameManager() {
+        exposeRoutine("Failed_Dialog", [this]() -> Routine {
+            ++failedStarts;
+            co_return;
+        });
+    }
+};
+
+class PlayerPrefabTest : public EngineFixture {
+protected:
+    PlayerPrefabTest() {
+        engine.addSystem<PhysicsSystem>(engine);
+        engine.addSystem<AudioSystem>(engine, false);
+        engine.addSystem<ui::UiSystem>(engine);
+        engine.addSystem<ui::EventSystem>(engine);
+        box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+    }
+    SceneObject& box(const std::string& name, const vec3& pos, const vec3& size) {
+        auto& o = engine.createObject(name);
+        o.transform().setPosition(pos);
+        o.addComponent<BoxCollider>(size);
+        return o;
+    }
+    KitEnemyHealth& enemy(const vec3& feet) {
+        SceneObject& root = engine.createObject("Enemy");
+        root.transform().setPosition(feet);
+        KitEnemyHealth& h = root.addComponent<KitEnemyHealth>();
+        SceneObject& zone = engine.createObject("Body", &root.transform());
+        zone.setLayer(kLayerEnemy);
+        zone.transform().setLocalPosition({0, 1, 0});
+        zone.addComponent<BoxCollider>(vec3(2.f, 2.f, 2.f));  // wide: the spread from the hip never misses it
+        zone.addComponent<KitHitZone>();
+        return h;
+    }
+    SceneObject& player(int equip, PlayerPrefabOptions options = {}) {
+        engine.prefs().setInt(KitArmory::kEquipKey, equip);
+        SceneObject& p = placePlayer(engine, vec3(0.f), 0.f, options);
+        step(20);  // settle, equip and draw
+        return p;
+    }
+    void key(const char* k, bool down) { engine.input().queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, k}); }
+    void mouseButton(int b, bool down) {
+        InputEvent e{down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp};
+        e.index = b;
+        engine.input().queue(e);
+    }
+    void finger(InputEvent::Kind kind, int id, vec2 at) {
+        InputEvent e{kind};
+        e.index = id;
+        e.value = at;
+        engine.input().queue(e);
+        step();
+    }
+    vec2 centreOf(SceneObject& root, const std::string& path) {
+        Transform* t = root.transform().find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->object().getComponent<ui::RectTransform>()->screenCenter() : vec2(-1.f);
+    }
+};
+
+TEST_F(PlayerPrefabTest, ThePrefabHasItsPartsWhereTheGameLooksForThem) {
+    SceneObject& p = player(3);
+    EXPECT_EQ(p.name(), "Player");
+    EXPECT_EQ(p.tag(), "Player");
+    EXPECT_EQ(p.layer(), kLayerPlayer);
+    EXPECT_NEAR(p.transform().position().y, kPlayerCentreHeight, 0.05f);
+    EXPECT_TRUE(p.getComponent<CapsuleCollider>() && p.getComponent<CharacterController>() && p.getComponent<KitPlayer>() &&
+                p.getComponent<AudioSource>());
+
+    SceneCamera* main = SceneCamera::main(engine);
+    ASSERT_NE(main, nullptr);
+    SceneObject& cam = main->object();
+    EXPECT_EQ(cam.transform().parent(), &p.transform());
+    KitCameraRig* rig = cam.getComponent<KitCameraRig>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->player(), &p);
+    EXPECT_TRUE(cam.getComponent<AudioListener>() && cam.getComponent<KitLookInput>() && cam.getComponent<LookSensitivity>() &&
+                cam.getComponent<CameraShakeReceiver>());
+    ASSERT_NE(cam.getComponent<CameraBlur>(), nullptr);
+    EXPECT_FALSE(cam.getComponent<CameraBlur>()->enabled());
+    EXPECT_FALSE(main->blur);
+
+    KitArmory* armory = cam.getComponentInChildren<KitArmory>();
+    ASSERT_NE(armory, nullptr);
+    ASSERT_EQ(armory->weapons.size(), 5u);
+    EXPECT_EQ(armory->current(), 3);
+    auto* held = dynamic_cast<KitGun*>(armory->currentWeapon());
+    ASSERT_NE(held, nullptr);
+    EXPECT_STREQ(held->stats.name, kitGunStats(2).name) << "position 3 holds shop gun 2";
+    EXPECT_TRUE(held->shotClip && held->reloadClip && held->muzzleFlash && held->flashLight && held->model);
+    int active = 0;
+    for (auto& w : armory->weapons) active += w->object().activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+    EXPECT_NE(p.transform().find("PlayerHud"), nullptr);
+}
+
+TEST_F(PlayerPrefabTest, WalksLooksAndShootsWithKeysAndMouse) {
+    box("Wall", {0, 1, 6}, {12, 2, 0.5f});
+    KitEnemyHealth& target = enemy({8, 0, 5});
+    SceneObject& p = player(1);  // the pistol
+    key("w", true);
+    run(2.0);
+    key("w", false);
+    step();
+    EXPECT_NEAR(p.transform().position().z, 6.f - 0.25f - 0.4f, 0.1f) << "walked up to the wall";
+
+    // 45 pixels right at 2 degrees per 10 pixels: a quarter turn to face the enemy.
+    InputEvent turn{InputEvent::Kind::MouseDelta};
+    turn.value = vec2(450.f, 0.f);
+    engine.input().queue(turn);
+    step();
+    EXPECT_NEAR(deltaAngle(0.f, p.transform().eulerAngles().y), 90.f, 0.01f);
+    step(20);  // let the view's kick from nothing settle
+    mouseButton(0, true);
+    step();
+    mouseButton(0, false);
+    step();
+    EXPECT_FLOAT_EQ(target.hitPoints, target.maxHitPoints - kitGunStats(0).damage);
+    EXPECT_EQ(target.lastShooter.get(), &p.transform());
+}
+
+TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
+    SceneObject& p = player(2);
+    KitEnemyHealth& target = enemy({0, 0, 6});
+    KitArmory* armory = p.getComponentInChildren<KitArmory>();
+    ASSERT_NE(armory, nullptr);
+    // Look down a little so the grenade lands short of the enemy.
+    p.transform().find("MainCamera")->object().getComponent<LookSensitivity>()->setPitch(-20.f);
+    key("g", true);
+    step();
+    key("g", false);
+    step();
+    std::vector<KitGrenade*> thrown = engine.findObjectsOfType<KitGrenade>();
+    ASSERT_EQ(thrown.size(), 1u);
+    Ref<KitGrenade> g = thrown[0];
+    EXPECT_EQ(g->thrower.get(), &p.transform());
+    run(2.6);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->burst());
+    EXPECT_LT(g->transform().position().y, 0.3f) << "it came down before bursting";
+    EXPECT_LT(target.hitPoints, target.maxHitPoints);
+    EXPECT_EQ(armory->current(), 2);
+}
+
+TEST_F(PlayerPrefabTest, TouchControlsMoveTurnAndFire) {
+    PlayerPrefabOptions o;
+    o.alwaysShowTouchControls = true;
+    KitEnemyHealth& target = enemy({0, 0, 12});
+    SceneObject& p = player(1, o);
+    SceneObject& hud = p.transform().find("PlayerHud")->object();
+    ASSERT_TRUE(hud.getComponent<KitTouchControls>()->shown());
+
+    // Fire first, standing still and facing the enemy.
+    const vec2 fire = centreOf(hud, "TouchControls/FireButton");
+    finger(InputEvent::Kind::TouchDown, 1, fire);
+    step();
+    finger(InputEvent::Kind::TouchUp, 1, fire);
+    step();
+    EXPECT_LT(target.hitPoints, target.maxHitPoints);
+
+    // Push the stick fully up: walk forward.
+    const vec2 stick = centreOf(hud, "TouchControls/MoveStick");
+    const float z0 = p.transform().position().z;
+    finger(InputEvent::Kind::TouchDown, 2, stick);
+    finger(InputEvent::Kind::TouchMove, 2, stick + vec2(0.f, -200.f));
+    run(1.0);
+    EXPECT_NEAR(p.transform().position().z - z0, 5.f, 0.5f);
+    finger(InputEvent::Kind::TouchUp, 2, stick + vec2(0.f, -200.f));
+    const float z1 = p.transform().position().z;
+    run(0.5);
+    EXPECT_NEAR(p.transform().position().z, z1, 0.05f) << "lifting the finger stops";
+
+    // Drag over the right half: the body turns.
+    const float yaw0 = deltaAngle(0.f, p.transform().eulerAngles().y);
+    finger(InputEvent::Kind::TouchDown, 3, vec2(1000.f, 200.f));
+    finger(InputEvent::Kind::TouchMove, 3, vec2(1100.f, 200.f));
+    step(3);
+    finger(InputEvent::Kind::TouchUp, 3, vec2(1100.f, 200.f));
+    EXPECT_NEAR(deltaAngle(0.f, p.transform().eulerAngles().y) - yaw0, 100.f * 0.1f * 2.f, 0.5f);
+
+    // With the game's own look pad in charge, the kit's does nothing.
+    hud.getComponent<KitTouchControls>()->setLookPadEnabled(false);
+    finger(InputEvent::Kind::TouchDown, 4, vec2(1000.f, 200.f));
+    finger(InputEvent::Kind::TouchMove, 4, vec2(1100.f, 200.f));
+    step(3);
+    finger(InputEvent::Kind::TouchUp, 4, vec2(1100.f, 200.f));
+    EXPECT_NEAR(deltaAngle(0.f, p.transform().eulerAngles().y) - yaw0, 20.f, 0.5f);
+}
+
+TEST_F(PlayerPrefabTest, DeathEndsTheMissionAndTheControls) {
+    auto& gm = engine.createObject("EnemyManager").addComponent<GameManager>();
+    PlayerPrefabOptions o;
+    o.alwaysShowTouchControls = true;
+    SceneObject& p = player(1, o);
+    KitPlayer& kit = *p.getComponent<KitPlayer>();
+    kit.ApplyDamage(60.f, nullptr, false);
+    kit.ApplyDamage(60.f, nullptr, false);
+    EXPECT_TRUE(kit.dead);
+    EXPECT_EQ(gm.failedStarts, 1);
+    run(1.5);
+    SceneObject& hud = p.transform().find("PlayerHud")->object();
+    EXPECT_FALSE(hud.getComponent<KitTouchControls>()->shown());
+    Transform& cam = *p.transform().find("MainCamera");
+    EXPECT_LT(cam.position().y, 0.5f) << "the view lies near the ground";
+    EXPECT_FALSE(cam.object().getComponent<LookSensitivity>()->enabled());
+    const vec3 at = p.transform().position();
+    key("w", true);
+    run(0.5);
+    EXPECT_NEAR(glm::length(p.transform().position() - at), 0.f, 0.02f);
+}
+
+}  // namespace
+}  // namespace sp::test
