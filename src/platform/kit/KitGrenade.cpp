@@ -70,6 +70,11 @@ void KitGrenade::explode() {
     if (flash) flash->setEnabled(true);
     flashLeft_ = flashTime;
     if (audio && explosionClip) audio->playOneShot(explosionClip);
+    // The view shakes for a burst nearby, up to twice the reach of its damage.
+    if (SceneCamera* cam = SceneCamera::main(e)) {
+        const float share = falloff(glm::length(cam->transform().position() - centre), 2.f * radius);
+        if (share > 0.f) cam->object().sendMessage("InduceStress", 0.7f * share);
+    }
     e.destroy(object(), kLinger);
 }
 

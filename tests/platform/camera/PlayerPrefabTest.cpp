@@ -166,6 +166,8 @@ TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
     EXPECT_TRUE(g->burst());
     EXPECT_LT(g->transform().position().y, 0.3f) << "it came down before bursting";
     EXPECT_LT(target.hitPoints, target.maxHitPoints);
+    EXPECT_GT(p.transform().find("MainCamera")->object().getComponent<CameraShakeReceiver>()->stress(), 0.f)
+        << "a burst this close shakes the view";
     EXPECT_EQ(armory->current(), 2);
 }
 
