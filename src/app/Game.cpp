@@ -6,11 +6,24 @@
 #include <string>
 
 #include "app/Drive.h"
+#include "app/DriveAds.h"
+#include "app/DriveKit.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
 #include "app/SceneTable.h"
+#include "app/SdlInput.h"
 #include "platform/engine/Engine.h"
+#include "platform/adnet/AdNetworks.h"
+#include "platform/anim/scene/AnimationComponents.h"
+#include "platform/audio/scene/AudioSystem.h"
 #include "platform/engine/Log.h"
+#include "platform/nav/scene/NavComponents.h"
+#include "platform/physics/scene/PhysicsSystem.h"
+#include "platform/tween/scene/TweenSystem.h"
+#include "platform/ui/gui/ImmediateGui.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/scene/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -28,7 +41,7 @@ void installStopSignals() {
     std::signal(SIGTERM, onSignal);
 }
 
-bool setUpGame(Engine& engine, const Options& o) {
+bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.app().headless = o.headless;
     engine.app().editor = o.editor;
     engine.app().screenWidth = o.screenWidth;
@@ -40,8 +53,29 @@ bool setUpGame(Engine& engine, const Options& o) {
     }
     engine.random().setSeed(o.seedGiven ? o.seed : (o.headless ? 0 : static_cast<uint64_t>(std::time(nullptr))));
     engine.prefs().open(o.prefsPath.empty() ? PrefStore::defaultPath() : o.prefsPath);
-    engine.addSystem<ui::UiSystem>(engine);
+
+    // Frame hooks run in the order systems are added: the GUI ends its frame before the renderer
+    // draws it.
     engine.addSystem<ui::EventSystem>(engine);
+    engine.addSystem<PhysicsSystem>(engine);
+    engine.addSystem<AnimationSystem>();
+    engine.addSystem<NavSystem>(engine);
+    engine.addSystem<TweenSystem>();
+    engine.addSystem<AudioSystem>(engine, !o.headless);
+    auto& uiSystem = engine.addSystem<ui::UiSystem>(engine);
+    auto& gui = engine.addSystem<ImmediateGui>(engine);
+    addAdNetworks(engine, o.prefsPath.empty() ? std::string() : publisherPathBeside(o.prefsPath));
+    std::unique_ptr<Renderer> renderer;
+    if (window) renderer = GlRenderer::create(*window);
+    if (!renderer) renderer = std::make_unique<NullRenderer>();
+    auto& rs = engine.addSystem<RenderSystem>(engine, std::move(renderer), window);
+    rs.setCanvasSource([&uiSystem] { return &uiSystem.canvas(); });
+    rs.setOverlaySource([&gui] { return &gui.canvas(); });
+    auto textures = [&rs](const std::shared_ptr<const Image>& picture) { return rs.texture(picture); };
+    uiSystem.setTextureSource(textures);
+    gui.setTextureSource(textures);
+    if (window && window->size().x > 0)
+        uiSystem.setPixelScale(static_cast<float>(window->drawableSize().x) / static_cast<float>(window->size().x));
     registerGameScenes(engine);
     if (!engine.sceneInfo(o.scene)) {
         logError("there is no scene with build index ", o.scene);
@@ -50,12 +84,31 @@ bool setUpGame(Engine& engine, const Options& o) {
     return engine.loadSceneNow(o.scene);
 }
 
-int runDriven(Engine& engine, const Options& o) {
+void registerRenderDriveCommands(DriveSession& session) {
+    session.registerCommand("screenshot", [&session](const DriveSession::Args& a) {
+        if (a.size() != 1) return json::error("usage: screenshot PATH");
+        RenderSystem* rs = RenderSystem::of(session.engine());
+        std::string why;
+        if (!rs || !rs->screenshot(a[0], why)) return json::error(rs ? why : "no renderer");
+        return json::Answer().str("path", a[0]).text();
+    });
+}
+
+int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
     registerUiDriveCommands(session);
+    registerAdDriveCommands(session);
+    registerPlayerDriveCommands(session);
+    registerEnemyDriveCommands(session);
+    registerRenderDriveCommands(session);
+    std::unique_ptr<SdlInput> events;
+    if (window) events = std::make_unique<SdlInput>(engine, *window);
     std::string line;
     while (!session.quitRequested() && !stopSignalled() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A driven window still answers its window system between commands.
+        if (events)
+            for (SDL_Event ev; SDL_PollEvent(&ev);) events->handle(ev);
         std::string answer =
             line.size() > kMaxLine ? json::error("line longer than 4096 characters") : session.handle(line);
         std::cout << answer << '\n' << std::flush;

@@ -1,5 +1,7 @@
 #include "app/SceneTable.h"
 
+#include "content/scenes/KitTestMap.h"
+#include "content/scenes/TitleScene.h"
 #include "platform/engine/Engine.h"
 
 namespace sp {
@@ -8,7 +10,10 @@ void registerGameScenes(Engine& engine) {
     // Screens fill these as they land; the indices and the shop's name are fixed.
     const char* const names[] = {"Splash", "MainMenu", "GunSelection", "LevelSelection",
                                  "MissionCompound", "MissionYard", "Arena"};
-    for (int i = 0; i < 7; ++i) engine.registerScene({i, names[i], [](Engine&) {}});
+    for (int i = 1; i < 7; ++i) engine.registerScene({i, names[i], [](Engine&) {}});
+    engine.registerScene({0, names[0], buildTitleScene});
+    // A development map for trying the first-person kit (--scene 7); no screen leads to it.
+    registerKitTestScene(engine);
 }
 
 }  // namespace sp

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/Window.h"
 
 namespace sp {
 namespace {
@@ -15,14 +16,11 @@ std::string keyName(SDL_Keycode k) {
 }
 }  // namespace
 
-SdlInput::SdlInput(Engine& engine, SDL_Window* window) : engine_(engine), window_(window) {
-    int w, h;
-    SDL_GetWindowSize(window_, &w, &h);
-    engine_.app().screenWidth = w;
-    engine_.app().screenHeight = h;
+SdlInput::SdlInput(Engine& engine, Window& window) : engine_(engine), window_(window) {
+    const glm::ivec2 size = window_.size();
+    engine_.app().screenWidth = size.x;
+    engine_.app().screenHeight = size.y;
 }
-
-bool SdlInput::inBackground() const { return engine_.inBackground(); }
 
 void SdlInput::handle(const SDL_Event& e) {
     using K = InputEvent::Kind;
@@ -50,16 +48,14 @@ void SdlInput::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11) {
-                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            if (e.key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
             in.queue({K::KeyDown, keyName(e.key.keysym.sym)});
             break;
         case SDL_KEYUP:
             in.queue({K::KeyUp, keyName(e.key.keysym.sym)});
             break;
         case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as fingers
             InputEvent m{K::MouseMove};
             m.value = vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             in.queue(m);
@@ -72,6 +68,7 @@ void SdlInput::handle(const SDL_Event& e) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             InputEvent m{e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp};
             m.index = b;

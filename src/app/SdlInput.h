@@ -6,16 +6,16 @@
 namespace sp {
 
 class Engine;
+class Window;
 
 class SdlInput {
 public:
-    SdlInput(Engine& engine, SDL_Window* window);
+    SdlInput(Engine& engine, Window& window);
     void handle(const SDL_Event& e);
-    bool inBackground() const;
 
 private:
     Engine& engine_;
-    SDL_Window* window_;
+    Window& window_;
 };
 
 }  // namespace sp

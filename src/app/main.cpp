@@ -1,11 +1,15 @@
 // Strikepoint: a touch-first first-person shooter.
+#include <SDL.h>
+
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Window.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,15 +24,34 @@ int main(int argc, char** argv) {
         return 0;
     }
     sp::installStopSignals();
-    sp::Engine engine;
-    if (!sp::setUpGame(engine, *options)) return 2;
+
+    std::unique_ptr<sp::Window> window;
+    if (!options->headless) {
+        // Touches arrive as fingers only; a touch must not also click as a mouse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        window = std::make_unique<sp::Window>();
+        sp::WindowOptions wo;
+        wo.width = options->screenWidth;
+        wo.height = options->screenHeight;
+        if (!window->create(wo)) {
+            std::cerr << "strikepoint: no window could be opened (see above); --headless runs without one\n";
+            return 1;
+        }
+    }
+
     int code;
-    if (options->drive)
-        code = sp::runDriven(engine, *options);
-    else if (options->headless)
-        code = sp::runHeadless(engine, *options);
-    else
-        code = sp::runWindowed(engine, *options);
-    engine.prefs().close();
+    {
+        sp::Engine engine;
+        if (!sp::setUpGame(engine, *options, window.get())) return 2;
+        if (options->drive)
+            code = sp::runDriven(engine, *options, window.get());
+        else if (window)
+            code = sp::runWindowed(engine, *window);
+        else
+            code = sp::runHeadless(engine, *options);
+        engine.prefs().close();
+    }
+    window.reset();
     return code;
 }

@@ -1,5 +1,7 @@
 #include "content/prefabs/EnemyPrefabs.h"
 
+#include "content/prefabs/Assets.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -136,16 +138,6 @@ std::vector<std::shared_ptr<const AnimClip>> soldierClips(const ModelPart& m) {
     return clips;
 }
 
-SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* parent) {
-    SceneObject& o = engine.createObject(model.name, parent);
-    o.transform().setLocalPosition(model.position);
-    o.transform().setLocalRotation(model.rotation);
-    o.transform().setLocalScale(model.scale);
-    if (model.mesh) o.addComponent<MeshRenderer>(model.mesh, Material{});
-    for (const ModelPart& child : model.children) spawnModelParts(engine, child, &o.transform());
-    return o;
-}
-
 Template enemyTemplate(int tier) {
     if (tier < 0 || tier > 2) {
         logWarning("no enemy template for tier ", tier, " (0 to 2); using ", std::clamp(tier, 0, 2));
@@ -166,7 +158,7 @@ Template enemyTemplate(int tier) {
             auto& zone = head->object().addComponent<KitHitZone>();
             zone.zone = "head";
             zone.damageMultiplier = 3.f;
-            zone.headShotSound = prefab::sound("headshot");
+            zone.headShotSound = gameSound("headshot");
         }
         if (Transform* hips = t.find(kHips)) {
             // From the boots to the shoulders; the head box sits on top without overlapping.
@@ -182,7 +174,7 @@ Template enemyTemplate(int tier) {
         agent.angularSpeed = 420.f;
         root.addComponent<KitEnemyHealth>();
         auto& gun = root.addComponent<KitEnemyAttack>();
-        gun.fireSound = prefab::sound(tier == 0 ? "shot_rifle" : "shot_assault");
+        gun.fireSound = gameSound(tier == 0 ? "shot_rifle" : "shot_assault");
         if (Transform* muzzle = t.find(kMuzzle)) {
             gun.muzzle = muzzle;
             ParticleSettings flash;
@@ -229,8 +221,8 @@ Template aidBoxTemplate() {
         trigger.isTrigger = true;
         auto& pickup = root.addComponent<KitAidPickup>();
         pickup.amount = 50.f;
-        pickup.pickupSound = prefab::sound("pickup");
-        pickup.fullHealthSound = prefab::sound("full_health");
+        pickup.pickupSound = gameSound("pickup");
+        pickup.fullHealthSound = gameSound("full_health");
         auto& glow = engine.createObject("Glow", &root.transform());
         glow.transform().setLocalPosition(vec3(0.f, 0.8f, 0.f));
         auto& light = glow.addComponent<SceneLight>();

@@ -1,5 +1,4 @@
-// Enemy soldiers in three tiers and the first-aid box, as templates built in code, and the model
-// parts to scene objects step they share with the maps.
+// Enemy soldiers in three tiers and the first-aid box, as templates built in code.
 #pragma once
 
 #include <memory>
@@ -14,10 +13,6 @@ class Engine;
 class SceneObject;
 class Transform;
 struct ModelPart;
-
-/// Scene objects for a model tree: one per part, named after it, with a mesh renderer where the part
-/// has a mesh. Returns the root part's object, created under parent.
-SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* parent = nullptr);
 
 /// "EasyEnemy", "MediumEnemy" or "HardEnemy" for tier 0, 1 or 2 (others log a warning and use the
 /// nearest): the soldier model with head and body hit zones on the "Enemy" layer, a nav agent, the

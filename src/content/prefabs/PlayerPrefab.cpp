@@ -20,29 +20,6 @@
 
 namespace sp {
 
-namespace prefab {
-
-ClipPtr sound(std::string_view name) {
-    static SoundBank bank;
-    return bank.get(name);
-}
-
-ui::Sprite sprite(std::string_view name) {
-    static PictureBank bank;
-    return ui::Sprite{std::string(name), bank.get(name)};
-}
-
-SceneObject& spawnModel(SceneObject& parent, const ModelPart& part) {
-    SceneObject& o = parent.engine().createObject(part.name, &parent.transform());
-    o.transform().setLocalPosition(part.position);
-    o.transform().setLocalRotation(part.rotation);
-    o.transform().setLocalScale(part.scale);
-    if (part.mesh) o.addComponent<MeshRenderer>(part.mesh, Material{});
-    for (const ModelPart& child : part.children) spawnModel(o, child);
-    return o;
-}
-
-}  // namespace prefab
 
 namespace {
 
@@ -81,7 +58,7 @@ void buildGrenade(SceneObject& root) {
     auto& audio = root.addComponent<AudioSource>();
     audio.spatialBlend = 1.f;
     audio.maxDistance = 80.f;
-    SceneObject& model = prefab::spawnModel(root, grenadeModel());
+    SceneObject& model = spawnModelParts(root.engine(), grenadeModel(), &root.transform());
 
     SceneObject& fx = e.createObject("Burst", &root.transform());
     auto& particles = fx.addComponent<ParticleSystem>(burstSettings(), 7);
@@ -97,8 +74,8 @@ void buildGrenade(SceneObject& root) {
     g.model = &model;
     g.burstParticles = &particles;
     g.flash = &light;
-    g.explosionClip = prefab::sound("explosion2");
-    g.bounceClip = prefab::sound("grenade_bounce");
+    g.explosionClip = gameSound("explosion2");
+    g.bounceClip = gameSound("grenade_bounce");
 }
 
 }  // namespace
@@ -114,9 +91,9 @@ void buildPlayer(SceneObject& root, const PlayerPrefabOptions& options) {
     cc.radius = kRadius;
     cc.height = kHeight;
     auto& player = root.addComponent<KitPlayer>();
-    player.healClip = prefab::sound("pickup");
+    player.healClip = gameSound("pickup");
     auto& motor = root.addComponent<KitPlayerMotor>();
-    motor.footstepClip = prefab::sound("footstep");
+    motor.footstepClip = gameSound("footstep");
     root.addComponent<AudioSource>();
 
     SceneObject& cam = e.createObject("MainCamera", &root.transform());

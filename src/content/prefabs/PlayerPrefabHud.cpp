@@ -17,7 +17,7 @@ using ui::Place;
 
 KitTouchButton& touchButton(SceneObject& parent, const std::string& name, const char* icon, const char* button,
                             vec2 anchor, float size, vec2 position) {
-    ui::Image& img = ui::makePanel(parent, name, Place::at(anchor, vec2(size), position), sprite(icon),
+    ui::Image& img = ui::makePanel(parent, name, Place::at(anchor, vec2(size), position), gameSprite(icon),
                                    vec4(1.f, 1.f, 1.f, 0.85f));
     auto& b = img.object().addComponent<KitTouchButton>();
     b.button = button;
@@ -38,8 +38,8 @@ void buildTouchControls(SceneObject& hud, KitTouchControls& touch, KitLookInput&
     touch.controls = &g;
 
     ui::Image& base = ui::makePanel(g, "MoveStick", Place::at(vec2(0.f), vec2(220.f), vec2(70.f, 60.f)),
-                                    sprite("stick_base"), vec4(1.f, 1.f, 1.f, 0.6f));
-    ui::Image& knob = ui::makePanel(base.object(), "Knob", Place::center(vec2(100.f)), sprite("stick_knob"));
+                                    gameSprite("stick_base"), vec4(1.f, 1.f, 1.f, 0.6f));
+    ui::Image& knob = ui::makePanel(base.object(), "Knob", Place::center(vec2(100.f)), gameSprite("stick_knob"));
     knob.raycastTarget = false;
     auto& stick = base.object().addComponent<KitTouchStick>();
     stick.radius = 80.f;
@@ -74,19 +74,19 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
     touch.alwaysShow = options.alwaysShowTouchControls;
     buildTouchControls(hud, touch, look);
 
-    ui::Image& cross = ui::makePanel(hud, "Crosshair", Place::center(vec2(40.f)), sprite("crosshair"));
+    ui::Image& cross = ui::makePanel(hud, "Crosshair", Place::center(vec2(40.f)), gameSprite("crosshair"));
     cross.raycastTarget = false;
     readouts.crosshair = &cross.object();
 
     // Hit points, top left.
     const vec2 tl(0.f, 1.f);
-    ui::Image& heart = ui::makePanel(hud, "HealthIcon", Place::at(tl, vec2(44.f), vec2(24.f, -20.f)), sprite("health_cross"));
+    ui::Image& heart = ui::makePanel(hud, "HealthIcon", Place::at(tl, vec2(44.f), vec2(24.f, -20.f)), gameSprite("health_cross"));
     heart.raycastTarget = false;
     ui::Image& back = ui::makePanel(hud, "HealthBarBack", Place::at(tl, vec2(220.f, 22.f), vec2(80.f, -31.f)),
-                                    sprite("bar_back"), vec4(1.f, 1.f, 1.f, 0.8f));
+                                    gameSprite("bar_back"), vec4(1.f, 1.f, 1.f, 0.8f));
     back.raycastTarget = false;
     ui::Image& fill = ui::makePanel(hud, "HealthBar", Place::at(tl, vec2(220.f, 22.f), vec2(80.f, -31.f)),
-                                    sprite("bar_fill"), palette::kRed);
+                                    gameSprite("bar_fill"), palette::kRed);
     fill.fillMethod = ui::FillMethod::Horizontal;
     fill.raycastTarget = false;
     readouts.healthBar = &fill;

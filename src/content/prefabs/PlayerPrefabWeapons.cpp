@@ -60,8 +60,8 @@ struct Held {
 Held heldModel(SceneObject& weapon, const ModelPart& model) {
     SceneObject& holder = weapon.engine().createObject("View", &weapon.transform());
     holder.transform().setLocalPosition(kHold);
-    spawnModel(holder, playerArmsModel());
-    return {&holder, &spawnModel(holder, model)};
+    spawnModelParts(holder.engine(), playerArmsModel(), &holder.transform());
+    return {&holder, &spawnModelParts(holder.engine(), model, &holder.transform())};
 }
 
 KitGun& buildGun(SceneObject& armoryObject, int index, AudioSource& audio, ParticleSystem& impact) {
@@ -89,10 +89,10 @@ KitGun& buildGun(SceneObject& armoryObject, int index, AudioSource& audio, Parti
     gun.flashLight = &light;
     gun.impact = &impact;
     gun.audio = &audio;
-    gun.shotClip = sound(stats.shotSound);
-    gun.reloadClip = sound("reload");
-    gun.emptyClip = sound("empty_click");
-    gun.impactClip = sound("impact1");
+    gun.shotClip = gameSound(stats.shotSound);
+    gun.reloadClip = gameSound("reload");
+    gun.emptyClip = gameSound("empty_click");
+    gun.impactClip = gameSound("impact1");
     return gun;
 }
 
@@ -119,7 +119,7 @@ KitArmory& buildWeapons(SceneObject& camera, SceneObject& body) {
     inHand->transform().setLocalPosition(vec3(-0.01f, 0.07f, 0.02f));  // in the palm, not the glove
     grenades.handModel = inHand;
     grenades.grenadeTemplate = playerGrenadeTemplate();
-    grenades.throwClip = sound("grenade_throw");
+    grenades.throwClip = gameSound("grenade_throw");
     grenades.audio = &audio;
     armory.add(grenades);
     armory.grenades = &grenades;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/art/Models.h"
+#include "content/prefabs/Assets.h"
 #include "platform/audio/Clip.h"
 #include "platform/ui/Sprite.h"
 
@@ -17,13 +18,6 @@ class SceneObject;
 struct PlayerPrefabOptions;
 
 namespace prefab {
-
-/// The game's sounds and pictures, built once and shared by every player made.
-ClipPtr sound(std::string_view name);
-ui::Sprite sprite(std::string_view name);
-
-/// The model's parts as scene objects under parent (each part with a mesh gets a MeshRenderer).
-SceneObject& spawnModel(SceneObject& parent, const ModelPart& part);
 
 /// The armory with the grenades and the four guns under the camera.
 KitArmory& buildWeapons(SceneObject& camera, SceneObject& body);

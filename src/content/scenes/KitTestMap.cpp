@@ -4,6 +4,7 @@
 
 #include "content/art/Models.h"
 #include "content/art/Palette.h"
+#include "content/prefabs/Assets.h"
 #include "content/prefabs/EnemyPrefabs.h"
 #include "content/prefabs/PlayerPrefab.h"
 #include "platform/engine/Engine.h"

@@ -1,0 +1,26 @@
+// The game's shared assets: the sound and picture banks (every clip and picture is made once per
+// run) and model trees turned into scene objects.
+#pragma once
+
+#include <string_view>
+
+#include "platform/audio/Clip.h"
+#include "platform/ui/Sprite.h"
+
+namespace sp {
+
+class Engine;
+class SceneObject;
+class Transform;
+struct ModelPart;
+
+/// A clip of the sound bank by name; nullptr (and one warning) for an unknown name.
+ClipPtr gameSound(std::string_view name);
+/// A picture of the picture bank as a UI sprite named after it.
+ui::Sprite gameSprite(std::string_view name);
+
+/// Scene objects for a model tree: one per part, named after it, with a mesh renderer where the part
+/// has a mesh. Returns the root part's object, created under parent.
+SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* parent = nullptr);
+
+}  // namespace sp
