@@ -1,6 +1,7 @@
 #include "app/SdlInput.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <string>
 
@@ -56,10 +57,20 @@ void SdlInput::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as fingers
-            InputEvent m{K::MouseMove};
-            m.value = vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            in.queue(m);
-            if (SDL_GetRelativeMouseMode()) {
+            const bool relative = SDL_GetRelativeMouseMode();
+            if (!relative) {
+                // A free pointer: its moves are the movement.
+                InputEvent m{K::MouseMove};
+                m.value = vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                in.queue(m);
+                wasRelative_ = false;
+                break;
+            }
+            // Entering relative mode warps the pointer, and that warp arrives as one huge motion:
+            // it is not the player's hand, so it must not spin the view.
+            const bool warp = !wasRelative_ || std::abs(e.motion.xrel) > w / 4 || std::abs(e.motion.yrel) > h / 4;
+            wasRelative_ = true;
+            if (!warp) {
                 InputEvent d{K::MouseDelta};
                 d.value = vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
                 in.queue(d);
@@ -72,9 +83,11 @@ void SdlInput::handle(const SDL_Event& e) {
             const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             InputEvent m{e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp};
             m.index = b;
-            InputEvent pos{K::MouseMove};
-            pos.value = vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            in.queue(pos);
+            if (!SDL_GetRelativeMouseMode()) {
+                InputEvent pos{K::MouseMove};
+                pos.value = vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                in.queue(pos);
+            }
             in.queue(m);
             break;
         }

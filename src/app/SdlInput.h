@@ -16,6 +16,7 @@ public:
 private:
     Engine& engine_;
     Window& window_;
+    bool wasRelative_ = false;
 };
 
 }  // namespace sp

@@ -57,7 +57,9 @@ void Input::beginFrame() {
                 break;
             }
             case K::MouseMove:
-                mouseDelta_ += e.value - mouse_;
+                // The first position ever seen is where the pointer is, not a movement.
+                if (havePointer_) mouseDelta_ += e.value - mouse_;
+                havePointer_ = true;
                 mouse_ = e.value;
                 break;
             case K::MouseDelta:

@@ -106,6 +106,7 @@ private:
     float scroll_ = 0.f;
     std::vector<Touch> touches_;
     bool touchSeen_ = false;
+    bool havePointer_ = false;
     std::map<std::string, ButtonMap> buttons_;
     std::map<std::string, float> virtualAxes_;
 };

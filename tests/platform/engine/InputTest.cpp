@@ -1,0 +1,33 @@
+// Mouse motion: where the pointer first shows up is not a movement; later moves and raw deltas are.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Input.h"
+
+namespace sp {
+namespace {
+
+InputEvent at(InputEvent::Kind k, vec2 v) {
+    InputEvent e{k};
+    e.value = v;
+    return e;
+}
+
+TEST(InputTest, TheFirstPointerPositionIsNotAMoveButLaterMovesAndDeltasAre) {
+    using K = InputEvent::Kind;
+    Input in;
+    in.queue(at(K::MouseMove, {640, 360}));
+    in.beginFrame();
+    EXPECT_EQ(in.mouseDelta(), vec2(0.f)) << "a look must not jump when the pointer first appears";
+    EXPECT_EQ(in.mousePosition(), vec2(640, 360));
+    in.queue(at(K::MouseMove, {650, 350}));
+    in.queue(at(K::MouseDelta, {5, 5}));
+    in.beginFrame();
+    EXPECT_EQ(in.mouseDelta(), vec2(15, -5));
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 15 * in.mouseSensitivity);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 5 * in.mouseSensitivity) << "moving up looks up";
+    in.beginFrame();
+    EXPECT_EQ(in.mouseDelta(), vec2(0.f)) << "deltas last one frame";
+}
+
+}  // namespace
+}  // namespace sp
