@@ -38,8 +38,8 @@ Engine::~Engine() {
 SceneObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
-    components_.push_back(&o.transform());
     o.transform().awoken_ = true;
+    o.transform().started_ = true;  // a transform has no steps
     if (parent) {
         o.transform().parent_ = parent;
         parent->children_.push_back(&o.transform());
@@ -146,8 +146,21 @@ std::vector<SceneObject*> Engine::rootObjects() const {
 
 // ---------------------------------------------------------------- activation
 
+namespace {
+int stepSlot(uint32_t bit) {
+    switch (bit) {
+        case kStepUpdate: return 0;
+        case kStepLateUpdate: return 1;
+        case kStepFixedUpdate: return 2;
+        default: return 3;  // kStepGui
+    }
+}
+}  // namespace
+
 void Engine::componentAdded(Component& c) {
-    components_.push_back(&c);
+    unstarted_.push_back(&c);
+    for (uint32_t bit : {kStepUpdate, kStepLateUpdate, kStepFixedUpdate, kStepGui})
+        if (c.steps_ & bit) stepped_[stepSlot(bit)].push_back(&c);
     if (c.object().activeInHierarchy()) activate(c);
 }
 
@@ -239,11 +252,11 @@ void Engine::reportOnce(const std::string& key, const std::string& message) {
 
 template <class F>
 void Engine::forEachStep(uint32_t bit, F&& call) {
-    const size_t n = components_.size();
+    std::vector<Component*>& list = stepped_[stepSlot(bit)];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!(c->steps_ & bit) || !c->started_ || !c->enabled_ || !c->alive() || !c->object_->activeInHierarchy_)
-            continue;
+        Component* c = list[i];  // by index: steps may add components and grow the list
+        if (!c->started_ || !c->enabled_ || !c->alive() || !c->object_->activeInHierarchy_) continue;
         try {
             call(*c);
         } catch (...) {
@@ -286,11 +299,14 @@ void Engine::runFrame(double realDt) {
     }
 
     // First-frame steps of components that have not started.
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !c->awoken_ || !c->alive() || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        c->started_ = true;
-        if (c->steps_ & kStepStart) safeCall(c, "start", [c] { c->start(); });
+    if (!unstarted_.empty()) {
+        for (size_t i = 0, n = unstarted_.size(); i < n; ++i) {
+            Component* c = unstarted_[i];
+            if (c->started_ || !c->awoken_ || !c->alive() || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+            c->started_ = true;
+            if (c->steps_ & kStepStart) safeCall(c, "start", [c] { c->start(); });
+        }
+        std::erase_if(unstarted_, [](Component* c) { return c->started_ || !c->alive(); });
     }
 
     forEachStep(kStepUpdate, [](Component& c) { c.update(); });
@@ -546,7 +562,8 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    std::erase_if(unstarted_, [](Component* c) { return !c->alive(); });
+    for (auto& list : stepped_) std::erase_if(list, [](Component* c) { return !c->alive(); });
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
         if (e->running || !e->ownerLife.expired()) return false;
         destroyChain(e->handle);

@@ -177,7 +177,10 @@ private:
     double fixedAccumulator_ = 0.0;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;  // creation order; nulls compacted at the end of frames
+    // Creation order; removed components are dropped at the end of frames. Only the components
+    // that have a step are visited for it, so idle components cost nothing per frame.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> stepped_[4];  // update, late update, fixed update, GUI
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable addresses while resuming
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingRemoval> pendingRemovals_;

@@ -69,6 +69,8 @@ public:
     bool getMouseButtonUp(int b) const;
     vec2 mousePosition() const { return mouse_; }
     vec2 mouseDelta() const { return mouseDelta_; }
+    /// True once a mouse position has been seen (there is a pointer to hover with).
+    bool hasPointer() const { return havePointer_; }
     float scrollDelta() const { return scroll_; }
 
     // Touches of this frame, with finger ids and phases.

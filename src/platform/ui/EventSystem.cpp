@@ -120,7 +120,7 @@ void EventSystem::beginFrame() {
 
     // The left mouse button.
     const vec2 mouse = in.mousePosition();
-    if (in.mouseDelta() != vec2(0.f) || in.getMouseButtonDown(0)) mouseSeen_ = true;
+    if (in.hasPointer() || in.getMouseButtonDown(0)) mouseSeen_ = true;
     if (Pointer* p = find(-1); p && p->position != mouse) move(*p, mouse);
     if (in.getMouseButtonDown(0)) {
         release(-1, mouse, true);  // a press we never saw end
