@@ -43,7 +43,7 @@ void ImmediateGui::drawOverlay() {
                     engine_.activeSceneIndex(), engine_.time().timeScale);
         if (!ms.empty())
             ImGui::PlotLines("##ms", ms.data(), static_cast<int>(ms.size()), 0, nullptr, 0.f, std::max(33.f, worst),
-                             ImVec2(-1, 60));
+                             ImVec2(ImGui::GetContentRegionAvail().x, 60));
     }
     ImGui::End();
 
