@@ -1,6 +1,7 @@
 #include "content/scenes/TitleScene.h"
 
 #include "content/art/Models.h"
+#include "content/prefabs/AdFacadePrefab.h"
 #include "content/prefabs/Assets.h"
 #include "content/scenes/KitTestMap.h"
 #include "platform/audio/scene/AudioComponents.h"
@@ -124,6 +125,7 @@ void buildMenu(Engine& e) {
 void buildTitleScene(Engine& engine) {
     buildWorld(engine);
     buildMenu(engine);
+    placeAdFacade(engine);
 }
 
 }  // namespace sp
