@@ -1,0 +1,164 @@
+// The rewards and HUD effects half of the mission controller.
+#include "ads/adstest.h"
+#include "mission/Constants.h"
+#include "mission/Enemy.h"
+#include "mission/GameManager.h"
+#include "platform/anim/scene/AnimationComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/kit/KitPlayer.h"
+#include "platform/tween/scene/TweenSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace sp {
+
+namespace {
+constexpr float kHeadShotDelay = 0.9f;    // seconds of game time after the coin picture
+constexpr float kBannerSeconds = 4.f;     // game time of the banner's slide
+constexpr float kBannerEnd = 900.f;       // canvas units
+constexpr float kOfferRate = 0.2f;        // ring fill per second of real time
+constexpr float kOfferFull = 0.95f;
+constexpr float kOfferHeal = 80.f;        // hit points
+constexpr int kVideoFinished = 2;
+}  // namespace
+
+SceneObject* GameManager::effectPicture() {
+    if (!effectImage) {
+        engine().reportOnce("GameManager:effectImage", "GameManager: no effectImage template; no effect pictures");
+        return nullptr;
+    }
+    ui::RectTransform* panel = effectRect.get();
+    SceneObject* pic = engine().instantiate(effectImage, panel ? &panel->transform() : nullptr);
+    if (!pic) return nullptr;
+    float life = 0.f;
+    if (auto* anim = pic->getComponent<Animation>()) life = anim->clipLength(effectClip);
+    engine().destroy(*pic, life);
+    return pic;
+}
+
+void GameManager::ShowCoinsEffect(int points) {
+    SceneObject* pic = effectPicture();
+    cacheCoins = pic;
+    const ui::Sprite* sprite = nullptr;
+    switch (points) {
+        case 9: sprite = &ninecoinsImage; break;
+        case 6: sprite = &sixcoinsImage; break;
+        case 3: sprite = &threecoinsImage; break;
+        default:
+            logWarning("GameManager: ", points, " is no coin value (3, 6 or 9); no coins paid");
+            return;
+    }
+    if (pic)
+        if (auto* img = pic->getComponentInChildren<ui::Image>()) img->sprite = *sprite;
+    totalCoins += points;
+}
+
+void GameManager::ShowHeadShotEffect() {
+    ++totalHeadShots;
+    if (cacheCoins.get()) {
+        startRoutine(GiveDelay());
+        return;
+    }
+    SceneObject* pic = effectPicture();
+    cacheHeadShot = pic;
+    if (pic)
+        if (auto* img = pic->getComponentInChildren<ui::Image>()) img->sprite = headshotImg;
+}
+
+Routine GameManager::GiveDelay() {
+    co_await wait::seconds(kHeadShotDelay);
+    SceneObject* pic = effectPicture();
+    cacheHeadShot = pic;
+    if (!pic) co_return;
+    if (auto* img = pic->getComponentInChildren<ui::Image>()) img->sprite = headshotImg;
+    if (auto* anim = pic->getComponent<Animation>()) anim->play(effectClip);
+}
+
+void GameManager::ShowEnemyWave() {
+    Ref<GameManager> self(this);
+    Enemy::gameStartAction = [self](int wave) {
+        if (GameManager* g = self.get()) g->bannerHandler(wave);
+    };
+}
+
+void GameManager::bannerHandler(int wave) {
+    SceneObject* banner = waveIndicator.get();
+    auto* rect = banner ? banner->getComponent<ui::RectTransform>() : nullptr;
+    if (!rect) {
+        // Without a banner the wave still has to come.
+        logWarning("GameManager: no waveIndicator banner; wave ", wave, " starts at once");
+        bannerDone();
+        return;
+    }
+    if (Transform* first = banner->transform().child(0))
+        if (auto* label = first->object().getComponent<ui::Text>()) label->text = concat("WAVE", wave);
+    Ref<GameManager> self(this);
+    if (!tween::move(*rect, vec2(kBannerEnd, 0.f), kBannerSeconds, Ease::Linear, [self] {
+            if (GameManager* g = self.get()) g->bannerDone();
+        })) {
+        logWarning("GameManager: no tweener; wave ", wave, " starts at once");
+        bannerDone();
+    }
+}
+
+void GameManager::bannerDone() {
+    if (Enemy* spawner = Enemy::Instance()) spawner->Spawn = true;
+    if (SceneObject* banner = waveIndicator.get())
+        if (auto* rect = banner->getComponent<ui::RectTransform>()) rect->anchoredPosition = vec2(-kBannerEnd, 0.f);
+}
+
+void GameManager::ShowRewardedDialog() {
+    rewardedDialog->setActive(true);
+    engine().time().timeScale = 0.f;
+    showrewarded = true;
+}
+
+void GameManager::offerCountdown() {
+    if (!showrewarded) return;
+    SceneObject* dialog = rewardedDialog.get();
+    Transform* ringObj = dialog ? dialog->transform().child(1) : nullptr;
+    auto* ring = ringObj ? ringObj->object().getComponent<ui::Image>() : nullptr;
+    if (!ring) {
+        logWarning("GameManager: the rewarded offer has no ring image; it closes at once");
+        closeOffer();
+        return;
+    }
+    ring->fillAmount += kOfferRate * engine().time().unscaledDeltaTime;
+    if (ring->fillAmount > kOfferFull) closeOffer();
+}
+
+void GameManager::closeOffer() {
+    showrewarded = false;
+    engine().time().timeScale = 1.f;
+    if (SceneObject* dialog = rewardedDialog.get()) dialog->setActive(false);
+}
+
+void GameManager::GiveReward() {
+    adstest* ads = adstest::Instance();
+    if (!ads) return;
+    Ref<GameManager> self(this);
+    startRoutine(ads->ShowRewardedAd([self](int result) {
+        if (GameManager* g = self.get()) g->GiveRewardToUser(result);
+    }));
+}
+
+void GameManager::GiveRewardToUser(int result) {
+    if (result != kVideoFinished) return;
+    closeOffer();
+    if (KitPlayer* p = KitPlayerComponent.get()) p->Heal(kOfferHeal, false);
+}
+
+void GameManager::Score_Board() {
+    PrefStore& prefs = engine().prefs();
+    if (ui::Text* t = game_overTimer.get()) t->text = concat(prefs.getInt(Constants::kMinutesAndSeconds), " Sec");
+    if (ui::Text* t = game_overHeadShot.get()) t->text = std::to_string(totalHeadShots);
+    if (ui::Text* t = game_overReward.get()) t->text = std::to_string(totalCoins);
+    if (ui::Text* t = game_overTotolKill.get()) t->text = std::to_string(totalKill);
+    const int balance = prefs.getInt(Constants::kTotalReward) + totalCoins;
+    prefs.setInt(Constants::kTotalReward, balance);
+    logInfo("TotalReward ", balance);
+}
+
+}  // namespace sp
