@@ -119,6 +119,7 @@ protected:
         SceneObject& row1 = ui::makeElement(over, "Buttons", ui::Place::fill()).object();
         lastLevelHidden = &ui::makeButton(row1, "Next_button", "Next", ui::Place::center(vec2(100, 40))).button->object();
         restartOver = ui::makeButton(row1, "Restart_gameOver", "Restart", ui::Place::center(vec2(100, 40))).button;
+        mainMenuOver = ui::makeButton(row1, "Mainmenu_gameover", "Menu", ui::Place::center(vec2(100, 40))).button;
         SceneObject& row2 = ui::makeElement(over, "FailRow", ui::Place::fill()).object();
         failHidden = &ui::makeElement(row2, "WinOnly", ui::Place::fill()).object();
         overTexts[0] = &ui::makeText(over, "game_overTimer", ui::Place::fill(), "");
@@ -128,6 +129,7 @@ protected:
         SceneObject& pause = dialog("game_pause_dialog");
         resume = ui::makeButton(pause, "Resume_button", "Resume", ui::Place::center(vec2(100, 40))).button;
         mainMenuPause = ui::makeButton(pause, "Mainmenu_pause", "Menu", ui::Place::center(vec2(100, 40))).button;
+        restartPause = ui::makeButton(pause, "Restart_gamepause", "Restart", ui::Place::center(vec2(100, 40))).button;
         pauseButton = ui::makeButton(c, "Pause_button", "II", ui::Place::center(vec2(40, 40))).button;
         SceneObject& offer = dialog("rewardedDialog");
         ui::makeButton(offer, "GiveReward", "Watch", ui::Place::center(vec2(100, 40)));
@@ -164,6 +166,8 @@ protected:
         gm->Resume_button = resume;
         gm->Pause_button = pauseButton;
         gm->Mainmenu_pause = mainMenuPause;
+        gm->Mainmenu_gameover = mainMenuOver;
+        gm->Restart_gamepause = restartPause;
         gm->text_kill = killText;
         gm->game_pause_dialog = &pause;
         gm->game_over_dialog = &over;
@@ -244,6 +248,8 @@ protected:
     ui::Button* resume = nullptr;
     ui::Button* pauseButton = nullptr;
     ui::Button* mainMenuPause = nullptr;
+    ui::Button* mainMenuOver = nullptr;
+    ui::Button* restartPause = nullptr;
     SceneObject* lastLevelHidden = nullptr;
     SceneObject* failHidden = nullptr;
     GameManager* gm = nullptr;
