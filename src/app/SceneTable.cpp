@@ -1,6 +1,7 @@
 #include "app/SceneTable.h"
 
 #include "content/scenes/KitTestMap.h"
+#include "content/scenes/MissionMaps.h"
 #include "content/scenes/TitleScene.h"
 #include "platform/engine/Engine.h"
 
@@ -11,6 +12,8 @@ void registerGameScenes(Engine& engine) {
     const char* const names[] = {"Splash", "MainMenu", "GunSelection", "LevelSelection",
                                  "MissionCompound", "MissionYard", "Arena"};
     for (int i = 1; i < 7; ++i) engine.registerScene({i, names[i], [](Engine&) {}});
+    engine.registerScene({kMissionCompoundSceneIndex, kMissionCompoundSceneName, buildMissionCompound});
+    engine.registerScene({kMissionYardSceneIndex, kMissionYardSceneName, buildMissionYard});
     engine.registerScene({0, names[0], buildTitleScene});
     // A development map for trying the first-person kit (--scene 7); no screen leads to it.
     registerKitTestScene(engine);

@@ -1,0 +1,20 @@
+// The two mission maps: a walled desert compound for levels 1-10 (scene 4) and an industrial yard
+// for levels 11-20 (scene 5). Each holds the player, cover, spawn points, a patrol route, the
+// mission controller and wave spawner on "EnemyManager", and the mission HUD.
+#pragma once
+
+namespace sp {
+
+class Engine;
+
+inline constexpr int kMissionCompoundSceneIndex = 4;
+inline constexpr const char* kMissionCompoundSceneName = "MissionCompound";
+inline constexpr int kMissionYardSceneIndex = 5;
+inline constexpr const char* kMissionYardSceneName = "MissionYard";
+
+/// Builds the compound into the scene being loaded (scene 4's build step).
+void buildMissionCompound(Engine& engine);
+/// Builds the yard into the scene being loaded (scene 5's build step).
+void buildMissionYard(Engine& engine);
+
+}  // namespace sp

@@ -1,0 +1,55 @@
+// Building blocks shared by the two mission maps: props with colliders, ground, lamps, the sun and
+// the mission's own objects (spawn points, patrol route, controller and spawner).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Environment.h"
+
+namespace sp {
+
+class Engine;
+class KitPatrolRoute;
+class SceneObject;
+class Transform;
+struct ModelPart;
+
+namespace mission_map {
+
+/// A model placed in the world; solid props get a box collider around the model so the nav mesh
+/// carves them out. yaw in degrees about Y.
+SceneObject& prop(Engine& e, const std::string& name, const ModelPart& model, const vec3& at, float yaw,
+                  bool solid = true);
+
+/// A flat ground square of `size` metres with its collider; `tint` colours it.
+SceneObject& ground(Engine& e, float size, const vec4& tint, const vec4& trackTint);
+
+/// Four walls around a square yard of `size` metres, each side in two halves.
+void perimeter(Engine& e, float size, float height);
+
+/// The map's air (ambient, fog, sky) and its sun, turned by sunEuler degrees.
+void sky(Engine& e, const Environment& env, const vec3& sunEuler, const vec3& sunColour, float sunIntensity);
+
+/// A street lamp with a warm point light of `range` metres under its head.
+SceneObject& lamp(Engine& e, const std::string& name, const vec3& at, float yaw, float range = 10.f);
+
+/// What a map hands to the mission wiring.
+struct MissionSite {
+    /// Empty objects "SpawnPoint0".. under "SpawnPoints".
+    std::vector<Transform*> spawnPoints;
+    KitPatrolRoute* patrolRoute = nullptr;
+};
+
+/// Spawn points at the given feet positions.
+std::vector<Transform*> spawnPoints(Engine& e, const std::vector<vec3>& at);
+/// A looping route "PatrolRoute" through waypoints "Waypoint0"..; waitTime in seconds of game time.
+KitPatrolRoute& patrolRoute(Engine& e, const std::vector<vec3>& points, float waitTime);
+
+/// The HUD and dialogs, then "EnemyManager" with the mission controller and the wave spawner wired
+/// to them and to the site. Call after the player has been placed.
+void setUpMission(Engine& e, const MissionSite& site);
+
+}  // namespace mission_map
+}  // namespace sp
