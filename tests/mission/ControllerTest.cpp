@@ -123,16 +123,19 @@ TEST_F(ControllerTest, PauseDelaysTheWinDialog) {
 TEST_F(ControllerTest, ButtonsLoadTheirScenes) {
     struct Case {
         const char* name;
-        void (GameManager::*op)();
         int scene;
     };
-    for (const Case& c : {Case{"Next", &GameManager::Next_buttonClick, 3},
-                          Case{"Main menu", &GameManager::Mainmenu_buttonClick, 2},
-                          Case{"Restart", &GameManager::Restart_buttonclick, 4}}) {
+    const Case cases[] = {{"Next_button", 3}, {"Mainmenu_pause", 2}, {"Restart_gamepause", 4}};
+    for (const Case& c : cases) {
         startMission({.level = 1});
         gm->Pause_buttonclick();
         ads->calls().take();
-        (gm->*c.op)();
+        ui::Button* b = c.scene == 3 ? lastLevelHidden->getComponent<ui::Button>()
+                        : c.scene == 2 ? mainMenuPause
+                                       : restartPause;
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(b->object().name(), c.name);
+        b->onClick.invoke("test");
         EXPECT_TRUE(engine.loadPending()) << c.name;
         step(2);
         EXPECT_EQ(engine.activeSceneIndex(), c.scene) << c.name;
