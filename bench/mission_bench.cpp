@@ -113,9 +113,13 @@ void BM_MissionLevel9(benchmark::State& state) {
         frames = 0;
         GameManager* gm = nullptr;
         while (frames < 60 * 400) {
-            // The bot: every enemy that stands is shot dead, and the boss falls when it appears.
-            for (KitEnemyHealth* h : engine.findObjectsOfType<KitEnemyHealth>())
-                if (!h->dead()) h->TakeHit(KitHit{h->hitPoints + 1.f, h->transform().position(), kForward, {}, true, false});
+            // The bot: once a wave stands complete every enemy is shot dead (killing them while the
+            // wave fills would only make the spawner replace them), and the boss falls when it appears.
+            Enemy* spawner = Enemy::Instance();
+            if (spawner && !spawner->creatingWave())
+                for (KitEnemyHealth* h : engine.findObjectsOfType<KitEnemyHealth>())
+                    if (!h->dead())
+                        h->TakeHit(KitHit{h->hitPoints + 1.f, h->transform().position(), kForward, {}, true, false});
             for (BenchBoss* b : engine.findObjectsOfType<BenchBoss>())
                 if (Component* s = b->spawner.get()) {
                     s->callMethod("killEnemy", b->id);
