@@ -95,6 +95,9 @@ void rewardedOffer(SceneObject& root, MissionHud& hud) {
     label(window.object(), "OfferText", Place::at(kTopCentre, vec2(440.f, 36.f), vec2(0.f, -86.f)),
           "Watch a video to heal +80", 24.f, pal::kPaper, ui::TextAnchor::MiddleCenter, false);
 
+    ui::Image& track = ui::makePanel(window.object(), "RingTrack", Place::center(vec2(170.f)),
+                                     gameSprite("countdown_ring"), pal::alpha(pal::kPaper, 0.15f));
+    track.raycastTarget = false;
     ui::Image& ring = ui::makePanel(d, "CountdownRing", Place::center(vec2(170.f), vec2(0.f, 10.f)),
                                     gameSprite("countdown_ring"), pal::kAmber);
     ring.fillMethod = ui::FillMethod::Radial360;
@@ -151,10 +154,10 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
     headline.preserveAspect = true;
     headline.raycastTarget = false;
     hud.game_over_dialog_image = &headline;
-    hud.game_overTimer = &scoreRow(w, "game_overTimer", "MISSION TIME", nullptr, -110.f);
-    hud.game_overTotolKill = &scoreRow(w, "game_overTotolKill", "KILLS", nullptr, -160.f);
-    hud.game_overHeadShot = &scoreRow(w, "game_overHeadShot", "HEADSHOTS", nullptr, -210.f);
-    hud.game_overReward = &scoreRow(w, "game_overReward", "COINS EARNED", "coin", -260.f);
+    hud.game_overTimer = &scoreRow(w, "game_overTimer", "MISSION TIME", nullptr, -165.f);
+    hud.game_overTotolKill = &scoreRow(w, "game_overTotolKill", "KILLS", nullptr, -220.f);
+    hud.game_overHeadShot = &scoreRow(w, "game_overHeadShot", "HEADSHOTS", nullptr, -275.f);
+    hud.game_overReward = &scoreRow(w, "game_overReward", "COINS EARNED", "coin", -330.f);
     hud.game_overReward->color = pal::kGold;
 
     // Child 1: the buttons; Next comes first so it is what hides after the last level.
@@ -167,12 +170,12 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
                                     pal::kSlateLight);
 
     // Child 2: the reward badge; the stars go after a loss.
-    ui::RectTransform& badge = ui::makeElement(d, "ResultBadge", Place::center(vec2(300.f, 90.f), vec2(0.f, 150.f)));
+    ui::RectTransform& badge = ui::makeElement(d, "ResultBadge", Place::center(vec2(300.f, 90.f), vec2(0.f, 168.f)));
     ui::RectTransform& stars = ui::makeElement(badge.object(), "Stars", Place::fill());
     for (int i = 0; i < 3; ++i) {
-        const float size = i == 1 ? 92.f : 72.f;
+        const float size = i == 1 ? 78.f : 60.f;
         ui::Image& s = ui::makePanel(stars.object(), "Star" + std::to_string(i),
-                                     Place::center(vec2(size), vec2(-96.f + 96.f * static_cast<float>(i), i == 1 ? 12.f : 0.f)),
+                                     Place::center(vec2(size), vec2(-80.f + 80.f * static_cast<float>(i), i == 1 ? 8.f : 0.f)),
                                      gameSprite("star"));
         s.raycastTarget = false;
     }
