@@ -29,7 +29,8 @@ constexpr uint32_t kReconnectEvery = 30;
 // A frame must not stall long on another process holding the write lock; a busy commit just retries.
 constexpr int kBusyTimeoutMs = 200;
 
-constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+// IF NOT EXISTS: two copies of the game started at once on a new store must both get it.
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 
 std::string errnoText() {
     return std::strerror(errno);

@@ -1,6 +1,7 @@
 // Both mission maps as the game loads them (headless): their HUD and dialogs, spawn points, nav
 // mesh, player and the mission controller wired to them, and a first wave that fights on the mesh.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -35,7 +36,8 @@ protected:
     MissionMapTest() {
         Options o;
         o.headless = true;
-        o.prefsPath = ::testing::TempDir() + "mission_map_prefs.db";
+        // One store per test process: the cases run in parallel.
+        o.prefsPath = ::testing::TempDir() + "mission_map_prefs_" + std::to_string(::getpid()) + ".db";
         std::remove(o.prefsPath.c_str());
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
     }
