@@ -1,5 +1,6 @@
 #include "app/SceneTable.h"
 
+#include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/KitTestMap.h"
 #include "content/scenes/MissionMaps.h"
 #include "content/scenes/TitleScene.h"
@@ -12,6 +13,8 @@ void registerGameScenes(Engine& engine) {
     const char* const names[] = {"Splash", "MainMenu", "GunSelection", "LevelSelection",
                                  "MissionCompound", "MissionYard", "Arena"};
     for (int i = 1; i < 7; ++i) engine.registerScene({i, names[i], [](Engine&) {}});
+    engine.registerScene({kGunShopSceneIndex, kGunShopSceneName, buildGunShopScene});
+    engine.registerScene({kLevelSelectionSceneIndex, kLevelSelectionSceneName, buildLevelSelectionScene});
     engine.registerScene({kMissionCompoundSceneIndex, kMissionCompoundSceneName, buildMissionCompound});
     engine.registerScene({kMissionYardSceneIndex, kMissionYardSceneName, buildMissionYard});
     engine.registerScene({0, names[0], buildTitleScene});
