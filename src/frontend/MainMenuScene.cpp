@@ -1,0 +1,66 @@
+#include "frontend/MainMenuScene.h"
+
+#include <string>
+
+#include "ads/adstest.h"
+#include "platform/audio/scene/AudioComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+
+namespace sp {
+namespace {
+constexpr int kGunShopScene = 2;
+}  // namespace
+
+MainMenuScene::MainMenuScene() {
+    exposeMethod("Playbutton", [this] { Playbutton(); });
+    exposeMethod("Button_Rateus", [this] { Button_Rateus(); });
+    exposeMethod("MoreAppsLink", [this] { MoreAppsLink(); });
+    exposeMethod("Onyesclick", [this] { Onyesclick(); });
+}
+
+void MainMenuScene::InitAllADs() {
+    adstest* ads = adstest::Instance();
+    if (!ads) {
+        if (Engine* e = Engine::current())
+            e->reportOnce("MainMenuScene.InitAllADs", "MainMenuScene.InitAllADs: no ad facade in the game; ads stay off");
+        return;
+    }
+    ads->InitializeDisplayAds();
+    ads->LoadDisplayInterstitial();
+    ads->InitializeVideoAds(false);
+}
+
+std::string MainMenuScene::rateURL() { return std::string("market://details?id=") + App::packageId(); }
+
+void MainMenuScene::start() { InitAllADs(); }
+
+void MainMenuScene::playClick() {
+    AudioSource* source = object().getComponent<AudioSource>();
+    if (!source) {
+        source = &object().addComponent<AudioSource>();
+        source->spatialBlend = 0.f;
+    }
+    if (!click) engine().reportOnce("MainMenuScene.click", "MainMenuScene: no click sound set");
+    source->playOneShot(click);
+}
+
+void MainMenuScene::Playbutton() {
+    playClick();
+    engine().loadScene(kGunShopScene);
+}
+
+void MainMenuScene::Button_Rateus() {
+    playClick();
+    engine().app().openURL(rateURL());
+}
+
+void MainMenuScene::MoreAppsLink() { playClick(); }
+
+void MainMenuScene::Onyesclick() {
+    playClick();
+    engine().app().quit();
+}
+
+}  // namespace sp

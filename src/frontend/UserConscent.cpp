@@ -1,0 +1,56 @@
+#include "frontend/UserConscent.h"
+
+#include "frontend/MainMenuScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/Button.h"
+
+namespace sp {
+namespace {
+constexpr const char* kAnswered = "Conscent_toggle";
+constexpr const char* kUserBased = "UserBasedADS";
+}  // namespace
+
+UserConscent::UserConscent() {
+    exposeMethod("BindEvents", [this] { BindEvents(); });
+}
+
+void UserConscent::BindEvents() {
+    // The handlers may outlive this component on a button that stays.
+    Ref<UserConscent> self = this;
+    if (ui::Button* b = yes.get())
+        b->onClick.add([self] {
+            if (UserConscent* c = self.get()) c->answer(true);
+        });
+    else
+        logError("UserConscent: no yes button to bind; the question cannot be answered yes");
+    if (ui::Button* b = no.get())
+        b->onClick.add([self] {
+            if (UserConscent* c = self.get()) c->answer(false);
+        });
+    else
+        logError("UserConscent: no no button to bind; the question cannot be answered no");
+}
+
+void UserConscent::start() {
+    if (engine().prefs().getInt(kAnswered) == 0) {
+        BindEvents();
+        return;
+    }
+    MainMenuScene::InitAllADs();
+    if (SceneObject* d = consentDialaog.get()) d->setActive(false);
+}
+
+void UserConscent::answer(bool userBased) {
+    PrefStore& prefs = engine().prefs();
+    prefs.setInt(kAnswered, 1);
+    prefs.setInt(kUserBased, userBased ? 1 : 0);
+    MainMenuScene::InitAllADs();
+    if (SceneObject* d = consentDialaog.get())
+        d->setActive(false);
+    else
+        logWarning("UserConscent: no consentDialaog to hide");
+}
+
+}  // namespace sp

@@ -1,0 +1,143 @@
+#include "FrontEndFixture.h"
+#include "frontend/NoInternetConnection.h"
+
+namespace sp::test {
+namespace {
+
+class NoInternetConnectionTest : public FrontEndFixture {
+protected:
+    struct Guard {
+        NoInternetConnection* guard = nullptr;
+        SceneObject* dialog = nullptr;
+    };
+    /// A guard on its own canvas root with its dialog inside, as the scenes place it.
+    Guard makeGuard() {
+        Guard g;
+        SceneObject& root = ui::makeCanvas(engine, "NoInternetConnection", 100).object();
+        ui::RectTransform& d = ui::makeElement(root, "nointernetDialog", ui::Place::fill());
+        d.object().setActive(false);
+        g.guard = &root.addComponent<NoInternetConnection>();
+        g.guard->nointernetDialog = &d;
+        g.dialog = &d.object();
+        return g;
+    }
+    void openWithGuard() {
+        open(0, [this] { first = makeGuard(); });
+    }
+    void net(bool online) {
+        engine.app().overrideReachability(online ? Reachability::ViaLocalArea : Reachability::NotReachable);
+    }
+    float scale() const { return engine.time().timeScale; }
+
+    Guard first;
+};
+
+TEST_F(NoInternetConnectionTest, OfflineAtStartStopsTimeOnTheFirstFrame) {
+    net(false);
+    openWithGuard();
+    step();
+    EXPECT_TRUE(first.dialog->activeSelf());
+    EXPECT_FLOAT_EQ(scale(), 0.f);
+    EXPECT_TRUE(first.guard->offline());
+    EXPECT_TRUE(first.guard->CheckInternetConnection()) << "true means offline";
+}
+
+struct ScaleCase {
+    float before;
+    float changedMeanwhile;
+};
+
+class GuardRestoreTest : public NoInternetConnectionTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(GuardRestoreTest, ComingBackRestoresExactlyTheSavedTimeScale) {
+    const ScaleCase c = GetParam();
+    openWithGuard();
+    engine.time().timeScale = c.before;
+    step(3);
+    EXPECT_FALSE(first.dialog->activeSelf());
+    net(false);
+    step();
+    EXPECT_TRUE(first.dialog->activeSelf());
+    EXPECT_FLOAT_EQ(scale(), 0.f);
+    engine.time().timeScale = c.changedMeanwhile;  // another screen meddles while the dialog is up
+    step(5);
+    net(true);
+    step();
+    EXPECT_FALSE(first.dialog->activeSelf());
+    EXPECT_FLOAT_EQ(scale(), c.before) << "a paused game stays paused";
+    EXPECT_FALSE(first.guard->offline());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GuardRestoreTest,
+                         ::testing::Values(ScaleCase{1.f, 1.f}, ScaleCase{0.5f, 2.f}, ScaleCase{0.f, 1.f}));
+
+TEST_F(NoInternetConnectionTest, FlappingReachabilityShowsAndHidesOncePerChange) {
+    openWithGuard();
+    step();
+    int shows = 0, hides = 0;
+    bool shown = false;
+    for (int i = 0; i < 12; ++i) {
+        net(i % 2 == 1);  // offline on even frames
+        step();
+        const bool now = first.dialog->activeSelf();
+        shows += now && !shown;
+        hides += !now && shown;
+        shown = now;
+        EXPECT_EQ(now, i % 2 == 0) << "frame " << i;
+        EXPECT_FLOAT_EQ(scale(), now ? 0.f : 1.f) << "frame " << i;
+    }
+    EXPECT_EQ(shows, 6);
+    EXPECT_EQ(hides, 6);
+}
+
+TEST_F(NoInternetConnectionTest, TheDesktopEditorNeverShowsTheDialog) {
+    engine.app().editor = true;
+    net(false);
+    openWithGuard();
+    step(10);
+    EXPECT_FALSE(first.dialog->activeSelf());
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+}
+
+TEST_F(NoInternetConnectionTest, ALaterGuardRemovesItselfAndTheFirstKeepsWorking) {
+    openWithGuard();
+    step();
+    Guard second;
+    engine.registerScene({1, "Later", [this, &second](Engine&) { second = makeGuard(); }});
+    net(false);  // offline as the second scene comes in: the duplicate must not save a time scale
+    engine.loadScene(1);
+    step();  // the load
+    ASSERT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_EQ(NoInternetConnection::current(), first.guard) << "the first guard survived the load";
+    EXPECT_TRUE(first.dialog->activeSelf());
+    step();  // the duplicate's first frame
+    const auto guards = engine.findObjectsOfType<NoInternetConnection>(true);
+    ASSERT_EQ(guards.size(), 1u);
+    EXPECT_EQ(guards[0], first.guard);
+    net(true);
+    step();
+    EXPECT_FALSE(first.dialog->activeSelf());
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+}
+
+TEST_F(NoInternetConnectionTest, QuitButtonEndsTheApplication) {
+    openWithGuard();
+    step();
+    ASSERT_FALSE(engine.app().quitRequested());
+    first.guard->callMethod("Quit_button_click");
+    EXPECT_TRUE(engine.app().quitRequested());
+}
+
+TEST_F(NoInternetConnectionTest, WithoutADialogTimeStillComesBack) {
+    open(0, [this] { first.guard = &engine.createObject("NoInternetConnection").addComponent<NoInternetConnection>(); });
+    net(false);
+    step();
+    EXPECT_EQ(logsWith("no nointernetDialog").size(), 1u);
+    EXPECT_FLOAT_EQ(scale(), 0.f);
+    net(true);
+    step();
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+}
+
+}  // namespace
+}  // namespace sp::test
