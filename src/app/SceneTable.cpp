@@ -1,9 +1,9 @@
 #include "app/SceneTable.h"
 
+#include "content/scenes/FrontEndMenuScenes.h"
 #include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/KitTestMap.h"
 #include "content/scenes/MissionMaps.h"
-#include "content/scenes/TitleScene.h"
 #include "platform/engine/Engine.h"
 
 namespace sp {
@@ -17,7 +17,8 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene({kLevelSelectionSceneIndex, kLevelSelectionSceneName, buildLevelSelectionScene});
     engine.registerScene({kMissionCompoundSceneIndex, kMissionCompoundSceneName, buildMissionCompound});
     engine.registerScene({kMissionYardSceneIndex, kMissionYardSceneName, buildMissionYard});
-    engine.registerScene({0, names[0], buildTitleScene});
+    engine.registerScene({kSplashSceneIndex, kSplashSceneName, buildSplashScene});
+    engine.registerScene({kMainMenuSceneIndex, kMainMenuSceneName, buildMainMenuScene});
     // A development map for trying the first-person kit (--scene 7); no screen leads to it.
     registerKitTestScene(engine);
 }

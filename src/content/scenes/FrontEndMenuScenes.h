@@ -1,0 +1,18 @@
+// The splash (scene 0) and the main menu (scene 1).
+#pragma once
+
+namespace sp {
+
+class Engine;
+
+inline constexpr int kSplashSceneIndex = 0;
+inline constexpr const char* kSplashSceneName = "Splash";
+inline constexpr int kMainMenuSceneIndex = 1;
+inline constexpr const char* kMainMenuSceneName = "MainMenu";
+
+/// The title fading in, the ad facade and the connectivity guard (both outlive the scene).
+void buildSplashScene(Engine& engine);
+/// The yard at dusk behind Play, rate, more apps, quit with its question, and the consent dialog.
+void buildMainMenuScene(Engine& engine);
+
+}  // namespace sp
