@@ -9,16 +9,14 @@
 namespace sp {
 
 void registerGameScenes(Engine& engine) {
-    // Screens fill these as they land; the indices and the shop's name are fixed.
-    const char* const names[] = {"Splash", "MainMenu", "GunSelection", "LevelSelection",
-                                 "MissionCompound", "MissionYard", "Arena"};
-    for (int i = 1; i < 7; ++i) engine.registerScene({i, names[i], [](Engine&) {}});
+    engine.registerScene({kSplashSceneIndex, kSplashSceneName, buildSplashScene});
+    engine.registerScene({kMainMenuSceneIndex, kMainMenuSceneName, buildMainMenuScene});
     engine.registerScene({kGunShopSceneIndex, kGunShopSceneName, buildGunShopScene});
     engine.registerScene({kLevelSelectionSceneIndex, kLevelSelectionSceneName, buildLevelSelectionScene});
     engine.registerScene({kMissionCompoundSceneIndex, kMissionCompoundSceneName, buildMissionCompound});
     engine.registerScene({kMissionYardSceneIndex, kMissionYardSceneName, buildMissionYard});
-    engine.registerScene({kSplashSceneIndex, kSplashSceneName, buildSplashScene});
-    engine.registerScene({kMainMenuSceneIndex, kMainMenuSceneName, buildMainMenuScene});
+    // The arena keeps its index; its scene comes with the arena's own work.
+    engine.registerScene({6, "Arena", [](Engine&) {}});
     // A development map for trying the first-person kit (--scene 7); no screen leads to it.
     registerKitTestScene(engine);
 }

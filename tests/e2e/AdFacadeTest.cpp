@@ -11,6 +11,8 @@ bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0
 TEST(AdFacade, FirstSceneCarriesTheFacadeAndItOutlivesSceneLoads) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite")});
+    // The connectivity guard would stop play on a machine without a network.
+    ASSERT_EQ(game.send("net online"), "{\"ok\":true}");
     EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":0,\"name\":\"Splash\"}");
     const std::string found = game.send("find adstest");
     EXPECT_NE(found.find("\"active\":true"), std::string::npos) << found;

@@ -13,6 +13,8 @@ std::string value(int v) { return "{\"ok\":true,\"value\":" + std::to_string(v) 
 TEST(FrontEndShop, BuyTheSecondGunThenStartLevelOne) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite")});
+    // The connectivity guard would stop play on a machine without a network.
+    ASSERT_EQ(game.send("net online"), "{\"ok\":true}");
     ASSERT_EQ(game.send("load 2"), "{\"ok\":true,\"index\":2}");
     ASSERT_TRUE(ok(game.send("pref set TotalReward 60")));
     game.send("step 2");

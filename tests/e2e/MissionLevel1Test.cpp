@@ -23,6 +23,8 @@ std::vector<int> enemyIds(const std::string& enemies) {
 TEST(MissionLevel1, TwoKillsWinTheLevelAndUnlockTheNext) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"});
+    // The connectivity guard would stop play on a machine without a network.
+    ASSERT_EQ(game.send("net online"), "{\"ok\":true}");
     ASSERT_EQ(game.send("pref set currentLevel 1"), "{\"ok\":true,\"value\":1}");
     ASSERT_EQ(game.send("load 4"), "{\"ok\":true,\"index\":4}");
     game.send("step 2");

@@ -42,6 +42,8 @@ private:
 class DriveProcess {
 public:
     explicit DriveProcess(const std::vector<std::string>& extraArgs, bool captureStderr = true) {
+        // A game that has exited must fail the test's expectations, not kill the test with SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
         int in[2], out[2], err[2];
         if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
         pid_ = fork();
