@@ -104,6 +104,11 @@ void buildMissionCompound(Engine& e) {
     site.patrolRoute = &mission_map::patrolRoute(
         e, {{0.f, 0.f, 10.f}, {-20.f, 0.f, 22.f}, {-24.f, 0.f, -6.f}, {0.f, 0.f, -18.f}, {22.f, 0.f, -8.f}, {20.f, 0.f, 20.f}},
         1.5f);
+    site.boxPositions = mission_map::aidSpots(e, {{-12.f, 0.f, -28.f}, {12.f, 0.f, -8.f}, {-22.f, 0.f, 8.f}, {10.f, 0.f, 28.f}});
+    // Guards on their rounds: the courtyard, the east side and the west side.
+    mission_map::patrolWalker(e, 0, {{-8.f, 0.f, 2.f}, {8.f, 0.f, 2.f}, {8.f, 0.f, 11.f}, {-8.f, 0.f, 11.f}}, 1.3f);
+    mission_map::patrolWalker(e, 1, {{26.f, 0.f, -18.f}, {28.f, 0.f, 4.f}, {16.f, 0.f, 18.f}}, 1.5f);
+    mission_map::patrolWalker(e, 2, {{-28.f, 0.f, -20.f}, {-28.f, 0.f, 12.f}, {-20.f, 0.f, -4.f}}, 1.4f);
     mission_map::setUpMission(e, site);
 }
 

@@ -1,20 +1,79 @@
 #include "content/scenes/MissionMaps_internal.h"
 
+#include "actors/CameraScroller.h"
+#include "actors/DamageIndicator.h"
+#include "actors/HealthManager.h"
+#include "actors/Petroling.h"
 #include "content/art/Models.h"
+#include "content/art/Palette.h"
 #include "content/prefabs/Assets.h"
 #include "content/prefabs/EnemyPrefabs.h"
+#include "content/prefabs/RobotPrefabs.h"
 #include "content/scenes/MissionHud.h"
 #include "mission/Enemy.h"
 #include "mission/GameManager.h"
+#include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPatrolRoute.h"
+#include "platform/kit/KitPlayer.h"
+#include "platform/kit/KitTouchControls.h"
+#include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiBuilders.h"
 
 namespace sp::mission_map {
+namespace {
+
+using ui::Place;
+
+// The look pad replaces the kit's own, so the view never turns twice for one drag. It sits on the
+// player's HUD right after the kit's pad, under the buttons, so a press on a button stays a press.
+void lookPad(SceneObject& player) {
+    Transform* hudT = player.transform().find("PlayerHud");
+    KitTouchControls* touch = hudT ? hudT->object().getComponent<KitTouchControls>() : nullptr;
+    KitLookInput* look = player.getComponentInChildren<KitLookInput>(true);
+    if (!touch || !look) {
+        logError("mission map: the player has no touch HUD or look input; no look pad");
+        return;
+    }
+    SceneObject& hud = hudT->object();
+    touch->setLookPadEnabled(false);
+
+    ui::Image& area = ui::makePanel(hud, "toucharea", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)},
+                                    vec4(0.f));
+    if (touch->lookPad) area.transform().setSiblingIndex(touch->lookPad->transform().siblingIndex() + 1);
+
+    // Larger values turn slower; the range keeps clear of 0, which would divide by nothing.
+    const vec2 tr(1.f);
+    ui::makeText(hud, "SensitivityCaption", Place::at(tr, vec2(200.f, 22.f), vec2(-24.f, -104.f)),
+                                     "LOOK SPEED", 15.f, palette::alpha(palette::kPaper, 0.8f));
+    ui::SliderParts slider =
+        ui::makeSlider(hud, "touchSenstivityslider", Place::at(tr, vec2(200.f, 30.f), vec2(-24.f, -128.f)), 1.f, 10.f, 3.f);
+
+    auto& pad = area.object().addComponent<CameraScroller>();
+    pad.toucharea = area.object().getComponent<ui::RectTransform>();
+    pad.lookinput = look;
+    pad.touchSenstivityslider = slider.slider;
+}
+
+void aidBoxes(const MissionSite& site, SceneObject& player) {
+    if (!player.getComponent<KitPlayer>()) {
+        logError("mission map: the player has no KitPlayer; no aid boxes");
+        return;
+    }
+    auto& aid = player.addComponent<HealthManager>();
+    for (Transform* spot : site.boxPositions) aid.boxPositions.emplace_back(spot);
+    aid.healthAid = aidBoxTemplate();
+    aid.healththreshold = kAidThreshold;
+    if (site.boxPositions.size() < 3) logWarning("mission map: only ", site.boxPositions.size(), " aid spots");
+}
+
+}  // namespace
 
 SceneObject& prop(Engine& e, const std::string& name, const ModelPart& model, const vec3& at, float yaw, bool solid) {
     SceneObject& holder = e.createObject(name);
@@ -93,6 +152,54 @@ KitPatrolRoute& patrolRoute(Engine& e, const std::vector<vec3>& points, float wa
     return route;
 }
 
+std::vector<Transform*> aidSpots(Engine& e, const std::vector<vec3>& at) {
+    SceneObject& group = e.createObject("AidSpots");
+    std::vector<Transform*> out;
+    for (size_t i = 0; i < at.size(); ++i) {
+        SceneObject& p = e.createObject("boxPositions" + std::to_string(i), &group.transform());
+        p.transform().setPosition(at[i]);
+        out.push_back(&p.transform());
+    }
+    return out;
+}
+
+SceneObject& patrolWalker(Engine& e, int n, const std::vector<vec3>& loop, float speed) {
+    const std::string name = "Walker" + std::to_string(n);
+    SceneObject& route = e.createObject(name + "Route");
+    std::vector<Ref<Transform>> points;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        SceneObject& p = e.createObject("petrolpoints" + std::to_string(i), &route.transform());
+        p.transform().setPosition(loop[i]);
+        points.emplace_back(&p.transform());
+    }
+    // Built inactive: the walk starts when it wakes, with its points and clips already in place.
+    SceneObject& w = e.createObject(name);
+    w.setActive(false);
+    if (!loop.empty()) w.transform().setPosition(loop.front());
+    const ModelPart model = soldierModel(n % 3);
+    spawnModelParts(e, model, &w.transform());
+    auto& agent = w.addComponent<NavMeshAgent>();
+    agent.radius = 0.35f;
+    agent.height = 1.9f;
+    agent.angularSpeed = 240.f;
+    auto& anim = w.addComponent<Animation>();
+    for (auto& clip : soldierClips(model)) anim.addClip(clip);
+    anim.play("idle");
+    auto& walker = w.addComponent<Petroling>();
+    walker.petrolpoints = std::move(points);
+    walker.moveSpeed = speed;
+    w.setActive(true);
+    return w;
+}
+
+Template markedEnemyTemplate(int tier) {
+    Template soldier = enemyTemplate(tier);
+    return Template{soldier.name, [build = soldier.build](SceneObject& root) {
+                        build(root);
+                        root.addComponent<DamageIndicator>().damageIndicatorEffect = damageMarkerTemplate();
+                    }};
+}
+
 void setUpMission(Engine& e, const MissionSite& site) {
     const MissionHud hud = buildMissionHud(e);
 
@@ -133,13 +240,22 @@ void setUpMission(Engine& e, const MissionSite& site) {
     Enemy& spawner = manager.addComponent<Enemy>();
     for (Transform* p : site.spawnPoints) spawner.positions.emplace_back(p);
     spawner.patrolRoute = site.patrolRoute;
-    spawner.EasyEnemy = enemyTemplate(0);
-    spawner.MediumEnemy = enemyTemplate(1);
-    spawner.HardEnemy = enemyTemplate(2);
-    // The boss slot stays empty until the robot exists; robot levels then end without it.
+    spawner.EasyEnemy = markedEnemyTemplate(0);
+    spawner.MediumEnemy = markedEnemyTemplate(1);
+    spawner.HardEnemy = markedEnemyTemplate(2);
+    // Only robot levels bring it on, after their last wave.
+    spawner.BossEnemy = bossRobotTemplate();
     // The first wave waits for its banner like every later one.
     spawner.Spawn = false;
     if (site.spawnPoints.size() < 8) logWarning("mission map: only ", site.spawnPoints.size(), " spawn points");
+
+    SceneObject* player = e.findWithTag("Player");
+    if (!player) {
+        logError("mission map: no player; no aid boxes or look pad");
+        return;
+    }
+    aidBoxes(site, *player);
+    lookPad(*player);
 }
 
 }  // namespace sp::mission_map

@@ -111,6 +111,10 @@ void buildMissionYard(Engine& e) {
     site.patrolRoute = &mission_map::patrolRoute(
         e, {{-14.f, 0.f, 24.f}, {16.f, 0.f, 24.f}, {24.f, 0.f, -6.f}, {8.f, 0.f, -14.f}, {-12.f, 0.f, -6.f}, {-16.f, 0.f, 10.f}},
         2.f);
+    site.boxPositions = mission_map::aidSpots(e, {{-34.f, 0.f, -30.f}, {6.f, 0.f, -12.f}, {0.f, 0.f, 18.f}, {22.f, 0.f, 0.f}});
+    // Yard hands on their rounds: the west aisles and the east side.
+    mission_map::patrolWalker(e, 0, {{-26.f, 0.f, -6.f}, {-28.f, 0.f, 18.f}, {-12.f, 0.f, 24.f}, {-14.f, 0.f, 6.f}}, 1.4f);
+    mission_map::patrolWalker(e, 1, {{22.f, 0.f, -22.f}, {26.f, 0.f, -2.f}, {26.f, 0.f, 22.f}, {14.f, 0.f, 22.f}}, 1.3f);
     mission_map::setUpMission(e, site);
 }
 

@@ -85,7 +85,7 @@ TEST_P(MissionMapTest, BuildsWithEveryObjectTheControllerRefersTo) {
 
     Enemy& s = spawner();
     EXPECT_TRUE(static_cast<bool>(s.EasyEnemy) && static_cast<bool>(s.MediumEnemy) && static_cast<bool>(s.HardEnemy));
-    EXPECT_FALSE(static_cast<bool>(s.BossEnemy));
+    EXPECT_TRUE(static_cast<bool>(s.BossEnemy));
     EXPECT_EQ(s.patrolRoute.get(), engine.find("PatrolRoute")->getComponent<KitPatrolRoute>());
     EXPECT_GE(s.patrolRoute->count(), 4);
     EXPECT_TRUE(logsWith("rror").empty());

@@ -1,0 +1,235 @@
+// The mission actors as both maps place them (headless): aid boxes on the player, damage markers on
+// the soldiers, the game's own look pad in place of the kit's, guards on their rounds, and the boss
+// robot that closes a robot level.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "actors/Actors.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "content/scenes/MissionMaps.h"
+#include "mission/Enemy.h"
+#include "platform/anim/scene/AnimationComponents.h"
+#include "platform/kit/KitAidPickup.h"
+#include "platform/kit/KitEnemyAttack.h"
+#include "platform/kit/KitEnemyHealth.h"
+#include "platform/kit/KitLookInput.h"
+#include "platform/kit/KitPlayer.h"
+#include "platform/kit/KitTarget.h"
+#include "platform/kit/KitTouchControls.h"
+#include "platform/nav/scene/NavComponents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Ui.h"
+#include "support/EngineFixture.h"
+
+namespace sp::test {
+namespace {
+
+struct MapCase {
+    int index;
+    const char* name;
+    int robotLevel;  ///< a level of this map that ends with the boss
+};
+const MapCase kMaps[] = {{kMissionCompoundSceneIndex, kMissionCompoundSceneName, 8},
+                         {kMissionYardSceneIndex, kMissionYardSceneName, 18}};
+
+class MissionActorsTest : public EngineFixture, public ::testing::WithParamInterface<MapCase> {
+protected:
+    MissionActorsTest() {
+        Options o;
+        o.headless = true;
+        o.prefsPath = ::testing::TempDir() + "mission_actors_prefs_" + std::to_string(::getpid()) + ".db";
+        std::remove(o.prefsPath.c_str());
+        EXPECT_TRUE(setUpGame(engine, o, nullptr));
+    }
+    void load(int level, bool robots = false) {
+        engine.prefs().setInt("currentLevel", level);
+        engine.prefs().setInt("RoboScene" + std::to_string(level), robots ? 1 : 0);
+        ASSERT_TRUE(engine.loadSceneNow(GetParam().index));
+    }
+    SceneObject& player() { return *engine.findWithTag("Player"); }
+    std::vector<KitTarget*> liveTargets() const {
+        std::vector<KitTarget*> out;
+        for (KitTarget* t : engine.findObjectsOfType<KitTarget>())
+            if (t->targetAlive()) out.push_back(t);
+        return out;
+    }
+    static bool hit(KitTarget& t, float damage) {
+        KitHit h;
+        h.damage = damage;
+        h.fromPlayer = true;
+        h.point = t.targetPosition();
+        return t.targetHit(t.targetIsBoss() ? "body" : "head", h);
+    }
+};
+
+TEST_P(MissionActorsTest, AidSpotsAreWiredToThePlayerAndFillWhenItIsHurt) {
+    load(1);
+    HealthManager* aid = player().getComponent<HealthManager>();
+    ASSERT_NE(aid, nullptr);
+    ASSERT_GE(aid->boxPositions.size(), 3u);
+    for (size_t i = 0; i < aid->boxPositions.size(); ++i) {
+        ASSERT_TRUE(aid->boxPositions[i]);
+        EXPECT_EQ(&aid->boxPositions[i]->object(), engine.findAny("boxPositions" + std::to_string(i)));
+    }
+    ASSERT_TRUE(static_cast<bool>(aid->healthAid));
+    KitPlayer& kp = *player().getComponent<KitPlayer>();
+    EXPECT_GT(aid->healththreshold, 0);
+    EXPECT_LT(static_cast<float>(aid->healththreshold), kp.maxHitPoints);
+
+    // The spots stand on walkable ground, so the player can reach every box.
+    NavSystem* nav = NavSystem::of(engine);
+    ASSERT_TRUE(nav && nav->mesh().isBuilt());
+    for (const Ref<Transform>& spot : aid->boxPositions) {
+        const vec3 at = spot->position();
+        const auto onMesh = nav->mesh().nearestPoint(at);
+        ASSERT_TRUE(onMesh.has_value()) << spot->object().name();
+        EXPECT_LT(glm::length(vec2(onMesh->x - at.x, onMesh->z - at.z)), 0.5f) << spot->object().name() << " is free ground";
+        EXPECT_TRUE(nav->mesh().findPath(player().transform().position(), at).found) << spot->object().name();
+    }
+
+    step();
+    EXPECT_TRUE(engine.findObjectsOfType<KitAidPickup>().empty());
+    kp.hitPoints = static_cast<float>(aid->healththreshold) - 5.f;
+    step();
+    const auto boxes = engine.findObjectsOfType<KitAidPickup>();
+    ASSERT_EQ(boxes.size(), aid->boxPositions.size());
+    for (KitAidPickup* b : boxes) EXPECT_EQ(b->healtmanager.get(), aid);
+}
+
+TEST_P(MissionActorsTest, SoldiersFromTheSpawnerCarryADamageMarkerForTheHud) {
+    load(1);
+    EXPECT_TRUE(static_cast<bool>(engine.find("EnemyManager")->getComponent<Enemy>()->BossEnemy));
+    run(8.0);  // the banner, then the first wave
+    const auto soldiers = engine.findObjectsOfType<KitEnemyHealth>();
+    ASSERT_FALSE(soldiers.empty());
+    for (KitEnemyHealth* s : soldiers) {
+        auto* marker = s->object().getComponent<DamageIndicator>();
+        ASSERT_NE(marker, nullptr) << s->object().name();
+        EXPECT_TRUE(static_cast<bool>(marker->damageIndicatorEffect));
+        auto* attack = s->object().getComponent<KitEnemyAttack>();
+        ASSERT_NE(attack, nullptr);
+        EXPECT_EQ(attack->damageIndicator.get(), marker) << "the attack finds the marker it raises";
+    }
+    // A shot from one of them puts a marker on the HUD canvas.
+    DamageIndicator& first = *soldiers.front()->object().getComponent<DamageIndicator>();
+    first.ShowDamageEffect(soldiers.front()->transform());
+    ASSERT_NE(first.marker(), nullptr);
+    EXPECT_EQ(first.marker()->transform().parent(), &engine.find("Canvas")->transform());
+    EXPECT_TRUE(logsWith("rror").empty());
+}
+
+TEST_P(MissionActorsTest, TheLookPadTakesOverFromTheKitsOwnUnderTheButtons) {
+    load(1);
+    SceneObject* areaObj = engine.findAny("toucharea");
+    ASSERT_NE(areaObj, nullptr);
+    auto* pad = areaObj->getComponent<CameraScroller>();
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->toucharea.get(), areaObj->getComponent<ui::RectTransform>());
+    EXPECT_EQ(pad->lookinput.get(), player().getComponentInChildren<KitLookInput>(true));
+    SceneObject* sliderObj = engine.findAny("touchSenstivityslider");
+    ASSERT_NE(sliderObj, nullptr);
+    EXPECT_EQ(pad->touchSenstivityslider.get(), sliderObj->getComponent<ui::Slider>());
+    EXPECT_TRUE(sliderObj->activeInHierarchy());
+    const ui::Slider& slider = *pad->touchSenstivityslider;
+    EXPECT_GT(slider.minValue(), 0.f) << "the value divides the drag";
+    EXPECT_GT(slider.maxValue(), slider.minValue());
+
+    auto* kit = player().getComponentInChildren<KitTouchControls>(true);
+    ASSERT_NE(kit, nullptr);
+    EXPECT_FALSE(kit->lookPadEnabled()) << "one drag must not turn the view twice";
+    // Drawn before the buttons, so they are in front and keep their presses.
+    SceneObject* buttons = engine.findAny("TouchControls");
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->transform().parent(), areaObj->transform().parent());
+    EXPECT_LT(areaObj->transform().siblingIndex(), buttons->transform().siblingIndex());
+
+    step();
+    const Rect screen = areaObj->transform().parent()->object().getComponent<ui::RectTransform>()->screenRect();
+    const Rect area = pad->toucharea->screenRect();
+    EXPECT_NEAR(area.x, screen.x + screen.w * 0.5f, 1.f) << "the right half";
+    EXPECT_NEAR(area.right(), screen.right(), 1.f);
+    EXPECT_NEAR(area.h, screen.h, 1.f);
+}
+
+TEST_P(MissionActorsTest, GuardsWalkTheirRoundsOnTheMesh) {
+    load(1);
+    const auto walkers = engine.findObjectsOfType<Petroling>();
+    ASSERT_GE(walkers.size(), 2u);
+    NavSystem* nav = NavSystem::of(engine);
+    ASSERT_TRUE(nav && nav->mesh().isBuilt());
+    std::vector<vec3> starts;
+    for (Petroling* w : walkers) {
+        ASSERT_GE(w->petrolpoints.size(), 3u) << w->object().name();
+        for (const Ref<Transform>& p : w->petrolpoints) {
+            ASSERT_TRUE(p);
+            const auto onMesh = nav->mesh().nearestPoint(p->position());
+            ASSERT_TRUE(onMesh.has_value());
+            EXPECT_LT(glm::length(vec2(onMesh->x - p->position().x, onMesh->z - p->position().z)), 0.5f)
+                << w->object().name() << " " << p->object().name() << " is free ground";
+        }
+        EXPECT_EQ(w->object().getComponent<KitEnemyHealth>(), nullptr) << "figures, not enemies";
+        starts.push_back(w->transform().position());
+    }
+    run(6.0);
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        Petroling& w = *walkers[i];
+        EXPECT_GT(glm::length(w.transform().position() - starts[i]), 3.f) << w.object().name() << " walks";
+        EXPECT_TRUE(w.object().getComponent<Animation>()->isPlaying("walk")) << w.object().name();
+        EXPECT_TRUE(w.object().getComponent<NavMeshAgent>()->isOnNavMesh()) << w.object().name();
+    }
+}
+
+TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
+    const int level = GetParam().robotLevel;
+    load(level, true);
+    // The player stays up through the fight; this is about the order of things, not the aim.
+    KitPlayer& kp = *player().getComponent<KitPlayer>();
+    std::set<int> soldiersKilled;
+    KitTarget* boss = nullptr;
+    for (int tick = 0; tick < 1200 && !boss; ++tick) {
+        kp.hitPoints = kp.maxHitPoints;
+        for (KitTarget* t : liveTargets()) {
+            if (t->targetIsBoss()) {
+                boss = t;
+                break;
+            }
+            ASSERT_TRUE(hit(*t, 1000.f));
+            soldiersKilled.insert(t->targetId());
+        }
+        run(0.1);
+    }
+    ASSERT_NE(boss, nullptr) << "the boss came";
+    EXPECT_EQ(soldiersKilled.size(), 6u) << "after the last wave";
+    EXPECT_NE(boss->object().getComponent<Robot_Destroy>(), nullptr);
+    EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "6 / 7");
+    EXPECT_FALSE(engine.findAny("game_over_dialog")->activeSelf());
+
+    const int score = engine.prefs().getInt("Score");
+    Ref<SceneObject> bossObj(&boss->object());
+    for (int i = 0; i < 200 && bossObj; ++i) {
+        kp.hitPoints = kp.maxHitPoints;
+        if (KitTarget* t = bossObj->getComponent<Robot_Destroy>(); t && t->targetAlive()) hit(*t, 100.f);
+        step();
+    }
+    EXPECT_FALSE(bossObj) << "the boss is gone";
+    EXPECT_NE(engine.findAny("RobotWreck(Clone)"), nullptr);
+    EXPECT_EQ(engine.prefs().getInt("Score"), score + 1);
+    step(2);
+    EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "7 / 7");
+    EXPECT_FALSE(engine.findAny("game_over_dialog")->activeSelf()) << "the win waits 3 s";
+    run(3.2);
+    EXPECT_TRUE(engine.findAny("game_over_dialog")->activeSelf());
+    EXPECT_EQ(engine.prefs().getInt("levels" + std::to_string(level + 1)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MissionActorsTest, ::testing::ValuesIn(kMaps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sp::test
