@@ -6,6 +6,7 @@
 #include "content/art/PictureBank.h"
 #include "content/sounds/SoundBank.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/scene/RenderComponents.h"
 
 namespace sp {
@@ -28,6 +29,19 @@ SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* 
     if (model.mesh) o.addComponent<MeshRenderer>(model.mesh, Material{});
     for (const ModelPart& child : model.children) spawnModelParts(engine, child, &o.transform());
     return o;
+}
+
+SceneObject& placeProp(Engine& e, const std::string& name, const ModelPart& model, const vec3& at, float yaw,
+                       bool solid) {
+    SceneObject& holder = e.createObject(name);
+    holder.transform().setPosition(at);
+    holder.transform().setEulerAngles(vec3(0.f, yaw, 0.f));
+    spawnModelParts(e, model, &holder.transform());
+    if (solid) {
+        const Bounds b = modelBounds(model);
+        if (b.valid()) holder.addComponent<BoxCollider>(b.size(), b.center());
+    }
+    return holder;
 }
 
 }  // namespace sp

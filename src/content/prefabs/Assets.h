@@ -2,9 +2,11 @@
 // run) and model trees turned into scene objects.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/audio/Clip.h"
+#include "platform/engine/Math.h"
 #include "platform/ui/Sprite.h"
 
 namespace sp {
@@ -22,5 +24,10 @@ ui::Sprite gameSprite(std::string_view name);
 /// Scene objects for a model tree: one per part, named after it, with a mesh renderer where the part
 /// has a mesh. Returns the root part's object, created under parent.
 SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* parent = nullptr);
+
+/// A model set in the world on a holder object named `name`, turned by yaw degrees; when solid, a
+/// box collider round the model makes it cover (and walls for the nav mesh).
+SceneObject& placeProp(Engine& engine, const std::string& name, const ModelPart& model, const vec3& at, float yaw,
+                       bool solid = true);
 
 }  // namespace sp

@@ -22,20 +22,6 @@ namespace pal = palette;
 constexpr float kYard = 60.f;  // metres, square
 constexpr float kWallHeight = 3.f;
 
-// A model placed in the world with a box collider around it (buildings, cover, walls).
-SceneObject& prop(Engine& e, const std::string& name, const ModelPart& model, const vec3& at, float yaw,
-                  bool solid = true) {
-    SceneObject& holder = e.createObject(name);
-    holder.transform().setPosition(at);
-    holder.transform().setEulerAngles(vec3(0.f, yaw, 0.f));
-    spawnModelParts(e, model, &holder.transform());
-    if (solid) {
-        const Bounds b = modelBounds(model);
-        if (b.valid()) holder.addComponent<BoxCollider>(b.size(), b.center());
-    }
-    return holder;
-}
-
 void ground(Engine& e) {
     SceneObject& g = e.createObject("Ground");
     g.transform().setPosition(vec3(0.f, 0.f, 0.f));
@@ -53,37 +39,37 @@ void perimeter(Engine& e) {
     const float h = kYard * 0.5f, q = kYard * 0.25f;
     for (float s : {-1.f, 1.f}) {
         const std::string side = s < 0.f ? "A" : "B";
-        prop(e, "WallNorth" + side, wallSegmentModel(h, kWallHeight), vec3(s * q, 0.f, h), 0.f);
-        prop(e, "WallSouth" + side, wallSegmentModel(h, kWallHeight), vec3(s * q, 0.f, -h), 0.f);
-        prop(e, "WallEast" + side, wallSegmentModel(h, kWallHeight), vec3(h, 0.f, s * q), 90.f);
-        prop(e, "WallWest" + side, wallSegmentModel(h, kWallHeight), vec3(-h, 0.f, s * q), 90.f);
+        placeProp(e, "WallNorth" + side, wallSegmentModel(h, kWallHeight), vec3(s * q, 0.f, h), 0.f);
+        placeProp(e, "WallSouth" + side, wallSegmentModel(h, kWallHeight), vec3(s * q, 0.f, -h), 0.f);
+        placeProp(e, "WallEast" + side, wallSegmentModel(h, kWallHeight), vec3(h, 0.f, s * q), 90.f);
+        placeProp(e, "WallWest" + side, wallSegmentModel(h, kWallHeight), vec3(-h, 0.f, s * q), 90.f);
     }
 }
 
 void buildings(Engine& e) {
-    prop(e, "Compound", buildingModel(10.f, 8.f, 5.f, BuildingStyle::Compound), vec3(-16.f, 0.f, 18.f), 180.f);
-    prop(e, "Warehouse", buildingModel(14.f, 9.f, 7.f, BuildingStyle::Industrial), vec3(15.f, 0.f, 19.f), 180.f);
-    prop(e, "Hut", buildingModel(6.f, 6.f, 4.f, BuildingStyle::Compound), vec3(-21.f, 0.f, -14.f), 90.f);
+    placeProp(e, "Compound", buildingModel(10.f, 8.f, 5.f, BuildingStyle::Compound), vec3(-16.f, 0.f, 18.f), 180.f);
+    placeProp(e, "Warehouse", buildingModel(14.f, 9.f, 7.f, BuildingStyle::Industrial), vec3(15.f, 0.f, 19.f), 180.f);
+    placeProp(e, "Hut", buildingModel(6.f, 6.f, 4.f, BuildingStyle::Compound), vec3(-21.f, 0.f, -14.f), 90.f);
 }
 
 void cover(Engine& e) {
-    prop(e, "SandbagsMid", sandbagWallModel(5.f), vec3(0.f, 0.f, 4.f), 0.f);
-    prop(e, "SandbagsWest", sandbagWallModel(4.f), vec3(-7.f, 0.f, -7.f), 30.f);
-    prop(e, "BarrierA", concreteBarrierModel(), vec3(8.f, 0.f, -5.f), 0.f);
-    prop(e, "BarrierB", concreteBarrierModel(), vec3(10.5f, 0.f, -3.f), 60.f);
-    prop(e, "CrateA", crateModel(), vec3(-3.f, 0.f, 11.f), 10.f);
-    prop(e, "CrateB", crateModel(), vec3(-4.2f, 0.f, 11.4f), 35.f);
-    prop(e, "CrateC", crateModel(), vec3(-3.6f, 1.f, 11.2f), 20.f);
-    prop(e, "CrateD", crateModel(), vec3(12.f, 0.f, 6.f), 0.f);
-    prop(e, "ContainerEast", containerModel(pal::kRedDark), vec3(20.f, 0.f, -10.f), 90.f);
-    prop(e, "ContainerSouth", containerModel(pal::kSky), vec3(4.f, 0.f, -16.f), 0.f);
-    prop(e, "DrumA", barrelModel(false), vec3(-10.f, 0.f, 3.f), 0.f);
-    prop(e, "DrumB", barrelModel(true), vec3(-10.8f, 0.f, 3.5f), 0.f);
+    placeProp(e, "SandbagsMid", sandbagWallModel(5.f), vec3(0.f, 0.f, 4.f), 0.f);
+    placeProp(e, "SandbagsWest", sandbagWallModel(4.f), vec3(-7.f, 0.f, -7.f), 30.f);
+    placeProp(e, "BarrierA", concreteBarrierModel(), vec3(8.f, 0.f, -5.f), 0.f);
+    placeProp(e, "BarrierB", concreteBarrierModel(), vec3(10.5f, 0.f, -3.f), 60.f);
+    placeProp(e, "CrateA", crateModel(), vec3(-3.f, 0.f, 11.f), 10.f);
+    placeProp(e, "CrateB", crateModel(), vec3(-4.2f, 0.f, 11.4f), 35.f);
+    placeProp(e, "CrateC", crateModel(), vec3(-3.6f, 1.f, 11.2f), 20.f);
+    placeProp(e, "CrateD", crateModel(), vec3(12.f, 0.f, 6.f), 0.f);
+    placeProp(e, "ContainerEast", containerModel(pal::kRedDark), vec3(20.f, 0.f, -10.f), 90.f);
+    placeProp(e, "ContainerSouth", containerModel(pal::kSky), vec3(4.f, 0.f, -16.f), 0.f);
+    placeProp(e, "DrumA", barrelModel(false), vec3(-10.f, 0.f, 3.f), 0.f);
+    placeProp(e, "DrumB", barrelModel(true), vec3(-10.8f, 0.f, 3.5f), 0.f);
     for (int i = 0; i < 4; ++i)
-        prop(e, "Rock" + std::to_string(i), rockModel(11u + static_cast<uint32_t>(i)),
+        placeProp(e, "Rock" + std::to_string(i), rockModel(11u + static_cast<uint32_t>(i)),
              vec3(-24.f + 15.f * static_cast<float>(i), 0.f, -26.f + 2.f * static_cast<float>(i % 2)), 40.f * i);
     for (const vec3& at : {vec3(-25.f, 0.f, 25.f), vec3(25.f, 0.f, -25.f), vec3(25.f, 0.f, 5.f)}) {
-        SceneObject& tree = prop(e, "Tree", treeModel(), at, 0.f, false);
+        SceneObject& tree = placeProp(e, "Tree", treeModel(), at, 0.f, false);
         tree.addComponent<BoxCollider>(vec3(0.5f, 3.f, 0.5f), vec3(0.f, 1.5f, 0.f));  // the trunk only
     }
 }
@@ -103,7 +89,7 @@ void lighting(Engine& e) {
     light.color = vec3(1.f, 0.95f, 0.85f);
     light.intensity = 1.1f;
     for (const vec3& at : {vec3(-6.f, 0.f, -27.f), vec3(6.f, 0.f, 27.f)}) {
-        SceneObject& lamp = prop(e, "Lamp", lampPostModel(), at, at.z > 0.f ? 180.f : 0.f, false);
+        SceneObject& lamp = placeProp(e, "Lamp", lampPostModel(), at, at.z > 0.f ? 180.f : 0.f, false);
         lamp.addComponent<BoxCollider>(vec3(0.3f, 4.f, 0.3f), vec3(0.f, 2.f, 0.f));
         if (Transform* bulb = lamp.transform().find("Light")) {
             auto& l = bulb->object().addComponent<SceneLight>();
