@@ -190,7 +190,9 @@ TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
     load(level, true);
     // The player stays up through the fight; this is about the order of things, not the aim.
     KitPlayer& kp = *player().getComponent<KitPlayer>();
-    std::set<int> soldiersKilled;
+    // A kill while a wave still fills brings one more into it: shoot a soldier on the poll after it
+    // was first seen, when its wave is complete.
+    std::set<int> seen, soldiersKilled;
     KitTarget* boss = nullptr;
     for (int tick = 0; tick < 1200 && !boss; ++tick) {
         kp.hitPoints = kp.maxHitPoints;
@@ -199,6 +201,7 @@ TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
                 boss = t;
                 break;
             }
+            if (seen.insert(t->targetId()).second) continue;
             ASSERT_TRUE(hit(*t, 1000.f));
             soldiersKilled.insert(t->targetId());
         }
