@@ -15,53 +15,52 @@ namespace sp {
 namespace {
 
 namespace pal = palette;
-using mission_map::prop;
 
 constexpr float kSize = 100.f;
 const vec3 kPlayerStart(0.f, 0.f, -42.f);
 
 void houses(Engine& e) {
     const auto compound = BuildingStyle::Compound;
-    prop(e, "HouseNorthWest", buildingModel(14.f, 10.f, 6.f, compound), vec3(-30.f, 0.f, 34.f), 180.f);
-    prop(e, "HouseNorth", buildingModel(10.f, 8.f, 5.f, compound), vec3(-4.f, 0.f, 38.f), 180.f);
-    prop(e, "HouseNorthEast", buildingModel(12.f, 12.f, 8.f, compound), vec3(28.f, 0.f, 32.f), 200.f);
-    prop(e, "HouseWest", buildingModel(8.f, 12.f, 5.f, compound), vec3(-38.f, 0.f, 2.f), 90.f);
-    prop(e, "HouseEast", buildingModel(9.f, 9.f, 6.f, compound), vec3(36.f, 0.f, -4.f), 270.f);
-    prop(e, "HutSouthWest", buildingModel(6.f, 6.f, 4.f, compound), vec3(-30.f, 0.f, -32.f), 30.f);
-    prop(e, "Storehouse", buildingModel(12.f, 8.f, 6.f, BuildingStyle::Industrial), vec3(26.f, 0.f, -30.f), 0.f);
+    placeProp(e, "HouseNorthWest", buildingModel(14.f, 10.f, 6.f, compound), vec3(-30.f, 0.f, 34.f), 180.f);
+    placeProp(e, "HouseNorth", buildingModel(10.f, 8.f, 5.f, compound), vec3(-4.f, 0.f, 38.f), 180.f);
+    placeProp(e, "HouseNorthEast", buildingModel(12.f, 12.f, 8.f, compound), vec3(28.f, 0.f, 32.f), 200.f);
+    placeProp(e, "HouseWest", buildingModel(8.f, 12.f, 5.f, compound), vec3(-38.f, 0.f, 2.f), 90.f);
+    placeProp(e, "HouseEast", buildingModel(9.f, 9.f, 6.f, compound), vec3(36.f, 0.f, -4.f), 270.f);
+    placeProp(e, "HutSouthWest", buildingModel(6.f, 6.f, 4.f, compound), vec3(-30.f, 0.f, -32.f), 30.f);
+    placeProp(e, "Storehouse", buildingModel(12.f, 8.f, 6.f, BuildingStyle::Industrial), vec3(26.f, 0.f, -30.f), 0.f);
     // The inner courtyard: a low wall with gaps on every side.
-    prop(e, "CourtWallNorth", wallSegmentModel(8.f, 1.8f), vec3(-6.f, 0.f, 14.f), 0.f);
-    prop(e, "CourtWallNorthB", wallSegmentModel(6.f, 1.8f), vec3(9.f, 0.f, 14.f), 0.f);
-    prop(e, "CourtWallSouth", wallSegmentModel(7.f, 1.8f), vec3(-7.f, 0.f, -2.f), 0.f);
-    prop(e, "CourtWallSouthB", wallSegmentModel(7.f, 1.8f), vec3(8.f, 0.f, -2.f), 0.f);
-    prop(e, "CourtWallWest", wallSegmentModel(10.f, 1.8f), vec3(-12.f, 0.f, 6.f), 90.f);
-    prop(e, "CourtWallEast", wallSegmentModel(10.f, 1.8f), vec3(13.f, 0.f, 6.f), 90.f);
+    placeProp(e, "CourtWallNorth", wallSegmentModel(8.f, 1.8f), vec3(-6.f, 0.f, 14.f), 0.f);
+    placeProp(e, "CourtWallNorthB", wallSegmentModel(6.f, 1.8f), vec3(9.f, 0.f, 14.f), 0.f);
+    placeProp(e, "CourtWallSouth", wallSegmentModel(7.f, 1.8f), vec3(-7.f, 0.f, -2.f), 0.f);
+    placeProp(e, "CourtWallSouthB", wallSegmentModel(7.f, 1.8f), vec3(8.f, 0.f, -2.f), 0.f);
+    placeProp(e, "CourtWallWest", wallSegmentModel(10.f, 1.8f), vec3(-12.f, 0.f, 6.f), 90.f);
+    placeProp(e, "CourtWallEast", wallSegmentModel(10.f, 1.8f), vec3(13.f, 0.f, 6.f), 90.f);
 }
 
 void cover(Engine& e) {
     // Sandbag line across the gate approach and a few posts further in.
-    prop(e, "SandbagsGate", sandbagWallModel(6.f), vec3(-3.f, 0.f, -34.f), 0.f);
-    prop(e, "SandbagsGateEast", sandbagWallModel(4.f), vec3(9.f, 0.f, -30.f), -25.f);
-    prop(e, "SandbagsWest", sandbagWallModel(5.f), vec3(-20.f, 0.f, -14.f), 70.f);
-    prop(e, "SandbagsEast", sandbagWallModel(5.f), vec3(22.f, 0.f, 10.f), 110.f);
-    prop(e, "SandbagsCourt", sandbagWallModel(3.f), vec3(0.f, 0.f, 6.f), 0.f);
-    prop(e, "BarrierGateA", concreteBarrierModel(), vec3(-10.f, 0.f, -40.f), 0.f);
-    prop(e, "BarrierGateB", concreteBarrierModel(), vec3(10.f, 0.f, -40.f), 0.f);
-    prop(e, "BarrierMid", concreteBarrierModel(), vec3(-16.f, 0.f, 20.f), 45.f);
+    placeProp(e, "SandbagsGate", sandbagWallModel(6.f), vec3(-3.f, 0.f, -34.f), 0.f);
+    placeProp(e, "SandbagsGateEast", sandbagWallModel(4.f), vec3(9.f, 0.f, -30.f), -25.f);
+    placeProp(e, "SandbagsWest", sandbagWallModel(5.f), vec3(-20.f, 0.f, -14.f), 70.f);
+    placeProp(e, "SandbagsEast", sandbagWallModel(5.f), vec3(22.f, 0.f, 10.f), 110.f);
+    placeProp(e, "SandbagsCourt", sandbagWallModel(3.f), vec3(0.f, 0.f, 6.f), 0.f);
+    placeProp(e, "BarrierGateA", concreteBarrierModel(), vec3(-10.f, 0.f, -40.f), 0.f);
+    placeProp(e, "BarrierGateB", concreteBarrierModel(), vec3(10.f, 0.f, -40.f), 0.f);
+    placeProp(e, "BarrierMid", concreteBarrierModel(), vec3(-16.f, 0.f, 20.f), 45.f);
     const vec3 crates[] = {{-8.f, 0.f, -20.f}, {-9.1f, 0.f, -19.6f}, {-8.5f, 1.f, -19.8f}, {16.f, 0.f, -14.f},
                            {17.1f, 0.f, -14.3f}, {4.f, 0.f, 24.f}, {-24.f, 0.f, 16.f}, {31.f, 0.f, 14.f}};
     for (size_t i = 0; i < std::size(crates); ++i)
-        prop(e, "Crate" + std::to_string(i), crateModel(), crates[i], 17.f * static_cast<float>(i));
-    prop(e, "ContainerWest", containerModel(pal::kOliveDark), vec3(-36.f, 0.f, -18.f), 90.f);
-    prop(e, "ContainerNorth", containerModel(pal::kRedDark), vec3(12.f, 0.f, 42.f), 0.f);
+        placeProp(e, "Crate" + std::to_string(i), crateModel(), crates[i], 17.f * static_cast<float>(i));
+    placeProp(e, "ContainerWest", containerModel(pal::kOliveDark), vec3(-36.f, 0.f, -18.f), 90.f);
+    placeProp(e, "ContainerNorth", containerModel(pal::kRedDark), vec3(12.f, 0.f, 42.f), 0.f);
     const vec3 drums[] = {{-14.f, 0.f, -6.f}, {-14.8f, 0.f, -5.4f}, {20.f, 0.f, 22.f}, {-2.f, 0.f, 30.f}};
     for (size_t i = 0; i < std::size(drums); ++i)
-        prop(e, "Drum" + std::to_string(i), barrelModel(i % 2 == 1), drums[i], 0.f);
+        placeProp(e, "Drum" + std::to_string(i), barrelModel(i % 2 == 1), drums[i], 0.f);
     for (int i = 0; i < 6; ++i)
-        prop(e, "Rock" + std::to_string(i), rockModel(40u + static_cast<uint32_t>(i)),
+        placeProp(e, "Rock" + std::to_string(i), rockModel(40u + static_cast<uint32_t>(i)),
              vec3(-44.f + 17.f * static_cast<float>(i), 0.f, 46.f - 3.f * static_cast<float>(i % 2)), 50.f * i);
     for (const vec3& at : {vec3(-44.f, 0.f, -44.f), vec3(44.f, 0.f, 44.f), vec3(-2.f, 0.f, 8.f), vec3(42.f, 0.f, -16.f)}) {
-        SceneObject& tree = prop(e, "Palm", treeModel(), at, at.x * 7.f, false);
+        SceneObject& tree = placeProp(e, "Palm", treeModel(), at, at.x * 7.f, false);
         tree.addComponent<BoxCollider>(vec3(0.5f, 3.f, 0.5f), vec3(0.f, 1.5f, 0.f));  // the trunk only
     }
 }

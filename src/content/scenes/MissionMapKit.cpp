@@ -15,10 +15,12 @@
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPatrolRoute.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTouchControls.h"
+#include "platform/kit/KitWeaponGrenades.h"
 #include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/MeshBuilder.h"
@@ -73,19 +75,24 @@ void aidBoxes(const MissionSite& site, SceneObject& player) {
     if (site.boxPositions.size() < 3) logWarning("mission map: only ", site.boxPositions.size(), " aid spots");
 }
 
+// The player's grenades burst into the explosion area, which hurts the boss and breaks props;
+// soldiers are still hit by the grenade itself.
+void grenadesBurstIntoExplosions(SceneObject& player) {
+    KitWeaponGrenades* grenades = player.getComponentInChildren<KitWeaponGrenades>(true);
+    if (!grenades || !grenades->grenadeTemplate) {
+        logWarning("mission map: the player has no grenades to arm with the explosion area");
+        return;
+    }
+    const Template plain = grenades->grenadeTemplate;
+    grenades->grenadeTemplate = Template{plain.name, [plain](SceneObject& root) {
+                                             plain.build(root);
+                                             if (auto* g = root.getComponent<KitGrenade>())
+                                                 g->explosionTemplate = physicalExplosionTemplate();
+                                         }};
+}
+
 }  // namespace
 
-SceneObject& prop(Engine& e, const std::string& name, const ModelPart& model, const vec3& at, float yaw, bool solid) {
-    SceneObject& holder = e.createObject(name);
-    holder.transform().setPosition(at);
-    holder.transform().setEulerAngles(vec3(0.f, yaw, 0.f));
-    spawnModelParts(e, model, &holder.transform());
-    if (solid) {
-        const Bounds b = modelBounds(model);
-        if (b.valid()) holder.addComponent<BoxCollider>(b.size(), b.center());
-    }
-    return holder;
-}
 
 SceneObject& ground(Engine& e, float size, const vec4& tint, const vec4& trackTint) {
     SceneObject& g = e.createObject("Ground");
@@ -104,10 +111,10 @@ void perimeter(Engine& e, float size, float height) {
     const float h = size * 0.5f, q = size * 0.25f;
     for (float s : {-1.f, 1.f}) {
         const std::string side = s < 0.f ? "A" : "B";
-        prop(e, "WallNorth" + side, wallSegmentModel(h, height), vec3(s * q, 0.f, h), 0.f);
-        prop(e, "WallSouth" + side, wallSegmentModel(h, height), vec3(s * q, 0.f, -h), 0.f);
-        prop(e, "WallEast" + side, wallSegmentModel(h, height), vec3(h, 0.f, s * q), 90.f);
-        prop(e, "WallWest" + side, wallSegmentModel(h, height), vec3(-h, 0.f, s * q), 90.f);
+        placeProp(e, "WallNorth" + side, wallSegmentModel(h, height), vec3(s * q, 0.f, h), 0.f);
+        placeProp(e, "WallSouth" + side, wallSegmentModel(h, height), vec3(s * q, 0.f, -h), 0.f);
+        placeProp(e, "WallEast" + side, wallSegmentModel(h, height), vec3(h, 0.f, s * q), 90.f);
+        placeProp(e, "WallWest" + side, wallSegmentModel(h, height), vec3(-h, 0.f, s * q), 90.f);
     }
 }
 
@@ -122,7 +129,7 @@ void sky(Engine& e, const Environment& env, const vec3& sunEuler, const vec3& su
 }
 
 SceneObject& lamp(Engine& e, const std::string& name, const vec3& at, float yaw, float range) {
-    SceneObject& post = prop(e, name, lampPostModel(), at, yaw, false);
+    SceneObject& post = placeProp(e, name, lampPostModel(), at, yaw, false);
     post.addComponent<BoxCollider>(vec3(0.3f, 4.f, 0.3f), vec3(0.f, 2.f, 0.f));
     if (Transform* bulb = post.transform().find("Light")) {
         auto& l = bulb->object().addComponent<SceneLight>();
@@ -256,6 +263,7 @@ void setUpMission(Engine& e, const MissionSite& site) {
     }
     aidBoxes(site, *player);
     lookPad(*player);
+    grenadesBurstIntoExplosions(*player);
 }
 
 }  // namespace sp::mission_map

@@ -2,6 +2,8 @@
 // the mission's own objects (spawn points, patrol route, aid spots, walkers, controller and spawner).
 #pragma once
 
+#include "content/prefabs/Assets.h"
+
 #include <string>
 #include <vector>
 
@@ -18,11 +20,6 @@ class Transform;
 struct ModelPart;
 
 namespace mission_map {
-
-/// A model placed in the world; solid props get a box collider around the model so the nav mesh
-/// carves them out. yaw in degrees about Y.
-SceneObject& prop(Engine& e, const std::string& name, const ModelPart& model, const vec3& at, float yaw,
-                  bool solid = true);
 
 /// A flat ground square of `size` metres with its collider; `tint` colours it.
 SceneObject& ground(Engine& e, float size, const vec4& tint, const vec4& trackTint);

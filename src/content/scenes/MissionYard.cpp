@@ -14,18 +14,17 @@ namespace sp {
 namespace {
 
 namespace pal = palette;
-using mission_map::prop;
 
 constexpr float kSize = 100.f;
 const vec3 kPlayerStart(-42.f, 0.f, -40.f);
 
 void warehouses(Engine& e) {
     const auto industrial = BuildingStyle::Industrial;
-    prop(e, "WarehouseNorth", buildingModel(26.f, 14.f, 9.f, industrial), vec3(-14.f, 0.f, 38.f), 180.f);
-    prop(e, "WarehouseEast", buildingModel(20.f, 12.f, 8.f, industrial), vec3(36.f, 0.f, 10.f), 270.f);
-    prop(e, "Workshop", buildingModel(12.f, 10.f, 6.f, industrial), vec3(-36.f, 0.f, 8.f), 90.f);
-    prop(e, "GuardHouse", buildingModel(6.f, 6.f, 4.f, BuildingStyle::Compound), vec3(-24.f, 0.f, -44.f), 0.f);
-    prop(e, "Office", buildingModel(10.f, 8.f, 7.f, BuildingStyle::Compound), vec3(30.f, 0.f, -34.f), 0.f);
+    placeProp(e, "WarehouseNorth", buildingModel(26.f, 14.f, 9.f, industrial), vec3(-14.f, 0.f, 38.f), 180.f);
+    placeProp(e, "WarehouseEast", buildingModel(20.f, 12.f, 8.f, industrial), vec3(36.f, 0.f, 10.f), 270.f);
+    placeProp(e, "Workshop", buildingModel(12.f, 10.f, 6.f, industrial), vec3(-36.f, 0.f, 8.f), 90.f);
+    placeProp(e, "GuardHouse", buildingModel(6.f, 6.f, 4.f, BuildingStyle::Compound), vec3(-24.f, 0.f, -44.f), 0.f);
+    placeProp(e, "Office", buildingModel(10.f, 8.f, 7.f, BuildingStyle::Compound), vec3(30.f, 0.f, -34.f), 0.f);
 }
 
 void containers(Engine& e) {
@@ -43,7 +42,7 @@ void containers(Engine& e) {
     int n = 0;
     for (const Stack& s : stacks)
         for (int level = 0; level < s.height; ++level, ++n)
-            prop(e, "Container" + std::to_string(n), containerModel(colours[n % std::size(colours)]),
+            placeProp(e, "Container" + std::to_string(n), containerModel(colours[n % std::size(colours)]),
                  s.at + vec3(0.f, 2.6f * static_cast<float>(level), 0.f), s.yaw + 4.f * static_cast<float>(level));
 }
 
@@ -52,21 +51,21 @@ void cover(Engine& e) {
                                                {{6.f, 0.f, 2.f}, 90.f},    {{-4.f, 0.f, 26.f}, 0.f},
                                                {{28.f, 0.f, -12.f}, 30.f}, {{-12.f, 0.f, -30.f}, 90.f}};
     for (size_t i = 0; i < std::size(barriers); ++i)
-        prop(e, "Barrier" + std::to_string(i), concreteBarrierModel(), barriers[i].first, barriers[i].second);
-    prop(e, "SandbagsBay", sandbagWallModel(6.f), vec3(-16.f, 0.f, -34.f), 90.f);
-    prop(e, "SandbagsAisle", sandbagWallModel(4.f), vec3(0.f, 0.f, 8.f), 0.f);
-    prop(e, "SandbagsOffice", sandbagWallModel(5.f), vec3(30.f, 0.f, -24.f), 0.f);
+        placeProp(e, "Barrier" + std::to_string(i), concreteBarrierModel(), barriers[i].first, barriers[i].second);
+    placeProp(e, "SandbagsBay", sandbagWallModel(6.f), vec3(-16.f, 0.f, -34.f), 90.f);
+    placeProp(e, "SandbagsAisle", sandbagWallModel(4.f), vec3(0.f, 0.f, 8.f), 0.f);
+    placeProp(e, "SandbagsOffice", sandbagWallModel(5.f), vec3(30.f, 0.f, -24.f), 0.f);
     // Drum stores: explosive red ones mixed in with plain steel.
     const vec3 drums[] = {{-14.f, 0.f, -20.f}, {-14.9f, 0.f, -20.4f}, {-14.4f, 0.f, -19.3f}, {14.f, 0.f, 4.f},
                           {14.8f, 0.f, 4.5f},  {38.f, 0.f, 38.f},    {37.1f, 0.f, 38.4f},   {-40.f, 0.f, 40.f}};
     for (size_t i = 0; i < std::size(drums); ++i)
-        prop(e, "Drum" + std::to_string(i), barrelModel(i % 3 == 0), drums[i], 0.f);
+        placeProp(e, "Drum" + std::to_string(i), barrelModel(i % 3 == 0), drums[i], 0.f);
     const vec3 crates[] = {{-20.f, 0.f, 0.f},  {-21.1f, 0.f, 0.3f}, {-20.5f, 1.f, 0.1f}, {20.f, 0.f, 20.f},
                            {4.f, 0.f, -20.f},  {5.1f, 0.f, -20.2f}, {-6.f, 0.f, -38.f}, {40.f, 0.f, -10.f}};
     for (size_t i = 0; i < std::size(crates); ++i)
-        prop(e, "Crate" + std::to_string(i), crateModel(), crates[i], 23.f * static_cast<float>(i));
+        placeProp(e, "Crate" + std::to_string(i), crateModel(), crates[i], 23.f * static_cast<float>(i));
     for (int i = 0; i < 4; ++i)
-        prop(e, "Rubble" + std::to_string(i), rockModel(70u + static_cast<uint32_t>(i)),
+        placeProp(e, "Rubble" + std::to_string(i), rockModel(70u + static_cast<uint32_t>(i)),
              vec3(44.f - 3.f * static_cast<float>(i), 0.f, -44.f + 26.f * static_cast<float>(i)), 80.f * i);
 }
 

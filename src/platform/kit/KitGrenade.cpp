@@ -57,12 +57,13 @@ void KitGrenade::explode() {
     if (Rigidbody* rb = object().getComponent<Rigidbody>()) rb->setEnabled(false);
     if (SceneObject* m = model.get()) m->setActive(false);
 
-    if (explosionTemplate) {
-        e.instantiate(explosionTemplate, centre, quat(1, 0, 0, 0));
+    const bool area = static_cast<bool>(explosionTemplate);
+    if (area) e.instantiate(explosionTemplate, centre, quat(1, 0, 0, 0));
+    hurtAround(centre, area);
+    if (area) {
         e.destroy(object());
         return;
     }
-    hurtAround(centre);
     if (ParticleSystem* p = burstParticles.get()) {
         p->emitter.update(0.f, p->transform().position(), quat(1, 0, 0, 0));
         p->emit(60);
@@ -78,7 +79,7 @@ void KitGrenade::explode() {
     e.destroy(object(), kLinger);
 }
 
-void KitGrenade::hurtAround(const vec3& centre) {
+void KitGrenade::hurtAround(const vec3& centre, bool soldiersOnly) {
     Engine& e = engine();
     PhysicsSystem* physics = PhysicsSystem::of(e);
     if (!physics) {
@@ -118,6 +119,8 @@ void KitGrenade::hurtAround(const vec3& centre) {
             const void* key = zone->health() ? static_cast<const void*>(zone->health()) : zone;
             Nearest& n = enemies[key];
             if (dist < n.distance && !sheltered(o.transform().position(), o)) n = {zone, dist};
+        } else if (soldiersOnly) {
+            continue;  // the explosion area hurts, pushes and breaks the rest
         } else if (damaged.insert(&o).second) {
             const float share = falloff(dist, radius);
             if (share > 0.f && !sheltered(o.transform().position(), o)) o.sendMessage("Damage", damage * share);

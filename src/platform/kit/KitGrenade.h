@@ -27,7 +27,8 @@ public:
     float noiseRadius = 50.f;
     /// Seconds of game time the flash light stays on.
     float flashTime = 0.15f;
-    /// The game's explosion: when set it is created at the burst point and does the damage itself.
+    /// The game's explosion area: when set it is created at the burst point and hurts, pushes and
+    /// breaks everything but the soldiers, whom the grenade still hits through their hit zones.
     Template explosionTemplate;
     /// Who threw it; the hits report it as the shooter.
     Ref<Transform> thrower;
@@ -53,7 +54,8 @@ public:
     void onCollisionEnter(const Collision& collision) override;
 
 private:
-    void hurtAround(const vec3& centre);
+    /// Hits soldiers through their zones and, unless the explosion area does it, hurts and pushes the rest.
+    void hurtAround(const vec3& centre, bool soldiersOnly);
     float age_ = 0.f;
     float flashLeft_ = 0.f;
     float lastBounce_ = -1.f;

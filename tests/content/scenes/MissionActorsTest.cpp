@@ -9,16 +9,20 @@
 #include <string>
 
 #include "actors/Actors.h"
+#include "actors/Robot_Destroy.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "content/prefabs/RobotPrefabs.h"
 #include "content/scenes/MissionMaps.h"
 #include "mission/Enemy.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/kit/KitAidPickup.h"
 #include "platform/kit/KitEnemyAttack.h"
 #include "platform/kit/KitEnemyHealth.h"
+#include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
+#include "platform/kit/KitWeaponGrenades.h"
 #include "platform/kit/KitTarget.h"
 #include "platform/kit/KitTouchControls.h"
 #include "platform/nav/scene/NavComponents.h"
@@ -67,6 +71,25 @@ protected:
         return t.targetHit(t.targetIsBoss() ? "body" : "head", h);
     }
 };
+
+TEST_P(MissionActorsTest, ThePlayersGrenadesBurstIntoTheExplosionAreaThatHurtsTheBoss) {
+    load(1);
+    KitWeaponGrenades* grenades = player().getComponentInChildren<KitWeaponGrenades>(true);
+    ASSERT_NE(grenades, nullptr);
+    SceneObject* boss = engine.instantiate(bossRobotTemplate(), vec3(0, 0, 40), quat(1, 0, 0, 0));
+    ASSERT_NE(boss, nullptr);
+    Ref<Robot_Destroy> robot = boss->getComponent<Robot_Destroy>();
+    ASSERT_TRUE(robot);
+    const float before = robot->Robot_health;
+    // A grenade made from the player's own template, lying at the robot's feet.
+    SceneObject* g = engine.instantiate(grenades->grenadeTemplate, vec3(0, 0.5f, 39), quat(1, 0, 0, 0));
+    ASSERT_NE(g, nullptr);
+    KitGrenade* grenade = g->getComponent<KitGrenade>();
+    ASSERT_NE(grenade, nullptr);
+    EXPECT_TRUE(static_cast<bool>(grenade->explosionTemplate));
+    run(grenade->fuse + 0.5);
+    EXPECT_TRUE(!robot || robot->Robot_health < before) << "the blast reached the robot";
+}
 
 TEST_P(MissionActorsTest, AidSpotsAreWiredToThePlayerAndFillWhenItIsHurt) {
     load(1);

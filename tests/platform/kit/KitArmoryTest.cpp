@@ -236,8 +236,12 @@ TEST_F(KitArmoryTest, ABurstHurtsEachEnemyOnceLessFartherAwayAndNotBehindWalls) 
     EXPECT_FALSE(g) << "the grenade is removed after its burst";
 }
 
-TEST_F(KitArmoryTest, TheGamesExplosionTakesOverTheBurst) {
+TEST_F(KitArmoryTest, TheGamesExplosionAreaTakesOverAllButTheSoldiers) {
     KitEnemyHealth& near = enemy("Near", {1, 0, 0});
+    SceneObject& barrel = engine.createObject("Barrel");
+    barrel.transform().setPosition({-2, 0.5f, 0});
+    barrel.addComponent<BoxCollider>(vec3(0.6f, 1.f, 0.6f));
+    DamageLog& barrelLog = barrel.addComponent<DamageLog>();
     int made = 0;
     Template grenadeWithExplosion{"Grenade", [&](SceneObject& root) {
                                       root.addComponent<SphereCollider>(0.06f);
@@ -252,7 +256,9 @@ TEST_F(KitArmoryTest, TheGamesExplosionTakesOverTheBurst) {
     SceneObject* explosion = engine.find("Explosion(Clone)");
     ASSERT_NE(explosion, nullptr);
     EXPECT_NEAR(glm::length(explosion->transform().position() - vec3(0, 0.3f, 0)), 0.f, 1e-3);
-    EXPECT_FLOAT_EQ(near.hitPoints, 500.f) << "the game's explosion does the damage";
+    EXPECT_LT(near.hitPoints, 500.f) << "soldiers are still hit through their zones";
+    EXPECT_EQ(near.totalhits, 1);
+    EXPECT_TRUE(barrelLog.taken.empty()) << "the explosion area hurts the rest, not the grenade as well";
 }
 
 TEST(KitGrenadeFalloff, FallsLinearlyToTheEdge) {
