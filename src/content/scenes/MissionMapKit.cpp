@@ -75,6 +75,29 @@ void aidBoxes(const MissionSite& site, SceneObject& player) {
     if (site.boxPositions.size() < 3) logWarning("mission map: only ", site.boxPositions.size(), " aid spots");
 }
 
+// A desktop player needs the pointer for a dialog even while the game runs on (the won mission's
+// result dialog keeps time going), so the look lets go of the mouse while one is open.
+class DialogPointer : public Component {
+public:
+    std::vector<Ref<SceneObject>> dialogs;
+    Ref<KitLookInput> look;
+    void update() override {
+        KitLookInput* l = look.get();
+        if (!l) return;
+        bool open = false;
+        for (auto& d : dialogs)
+            if (SceneObject* o = d.get(); o && o->activeInHierarchy()) open = true;
+        l->captureMouse = !open;
+    }
+};
+
+void freePointerForDialogs(SceneObject& manager, const MissionHud& hud, SceneObject& player) {
+    auto& dp = manager.addComponent<DialogPointer>();
+    for (SceneObject* d : {hud.game_over_dialog, hud.game_pause_dialog, hud.rewardedDialog})
+        if (d) dp.dialogs.emplace_back(d);
+    dp.look = player.getComponentInChildren<KitLookInput>(true);
+}
+
 // The player's grenades burst into the explosion area, which hurts the boss and breaks props;
 // soldiers are still hit by the grenade itself.
 void grenadesBurstIntoExplosions(SceneObject& player) {
@@ -264,6 +287,7 @@ void setUpMission(Engine& e, const MissionSite& site) {
     aidBoxes(site, *player);
     lookPad(*player);
     grenadesBurstIntoExplosions(*player);
+    freePointerForDialogs(manager, hud, *player);
 }
 
 }  // namespace sp::mission_map

@@ -91,6 +91,22 @@ TEST_P(MissionActorsTest, ThePlayersGrenadesBurstIntoTheExplosionAreaThatHurtsTh
     EXPECT_TRUE(!robot || robot->Robot_health < before) << "the blast reached the robot";
 }
 
+TEST_P(MissionActorsTest, AnOpenDialogGivesTheMouseBackEvenWhileTheGameRunsOn) {
+    load(1);
+    KitLookInput* look = player().getComponentInChildren<KitLookInput>(true);
+    ASSERT_NE(look, nullptr);
+    step(2);
+    EXPECT_TRUE(look->captureMouse);
+    SceneObject* dialog = engine.findAny("game_over_dialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->setActive(true);  // as after a win: the time scale stays 1
+    step(2);
+    EXPECT_FALSE(look->captureMouse);
+    dialog->setActive(false);
+    step(2);
+    EXPECT_TRUE(look->captureMouse);
+}
+
 TEST_P(MissionActorsTest, AidSpotsAreWiredToThePlayerAndFillWhenItIsHurt) {
     load(1);
     HealthManager* aid = player().getComponent<HealthManager>();
