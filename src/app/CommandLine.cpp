@@ -1,18 +1,12 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cmath>
+#include "app/Drive.h"
 
 namespace sp {
 namespace {
-bool toInt(const std::string& s, long long& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-bool toDouble(const std::string& s, double& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
-}
+// The same strict numbers as drive commands: the whole word must be the number.
+constexpr auto toInt = DriveSession::parseInt;
+constexpr auto toDouble = DriveSession::parseDouble;
 }  // namespace
 
 const char* usageText() {
