@@ -20,8 +20,11 @@ void AudioSystem::add(AudioSource* s) {
 void AudioSystem::remove(AudioSource* s) { std::erase(sources_, s); }
 
 void AudioSystem::lateFrame(float) {
-    if (!listener_ || !listener_->isActiveAndEnabled()) {
+    // Look for the ears when they are gone or switched off, but not every frame of a scene that
+    // has none (a menu): a scan touches every component.
+    if ((!listener_ || !listener_->isActiveAndEnabled()) && (listener_ || engine_.time().frameCount >= nextSearch_)) {
         listener_ = nullptr;
+        nextSearch_ = engine_.time().frameCount + 30;
         for (AudioListener* l : engine_.findObjectsOfType<AudioListener>())
             if (l->enabled()) {
                 listener_ = l;
@@ -36,5 +39,7 @@ void AudioSystem::lateFrame(float) {
 }
 
 void AudioSystem::paused(bool background) { mixer_.setMuted(background); }
+
+void AudioSystem::sceneLoaded(int) { nextSearch_ = 0; }
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 // object, and mutes while the app is in the background.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
 
     void lateFrame(float dt) override;
     void paused(bool background) override;
+    void sceneLoaded(int index) override;
 
     Mixer& mixer() { return mixer_; }
     bool live() const { return backend_ && backend_->live(); }
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     Ref<AudioListener> listener_;
+    uint64_t nextSearch_ = 0;  // frame of the next scan while no listener is known
 };
 
 }  // namespace sp
