@@ -70,6 +70,10 @@ struct LitUniforms {
     GLint fogMode, fogColor, fogParams;
 };
 
+struct BurstUniforms {
+    GLint viewProj, model, channelFactor, range, clipRange;
+};
+
 struct SpriteUniforms {
     GLint viewProj, cameraPos, camRight, camUp, texture, additive, fogMode, fogColor, fogParams;
 };
@@ -86,6 +90,10 @@ struct GlRenderer::Impl {
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
     GLint canvasSize = -1, canvasTexture = -1;
     GLint postUvRect = -1, postTexture = -1, postStep = -1, postClamp = -1, postBlur = -1;
+    // The burst effect is linked on its first draw; most scenes never show one.
+    GlProgram burst;
+    BurstUniforms burstU{};
+    bool burstTried = false;
 
     GLuint emptyVao = 0;
     GLuint billboardVao = 0, cornerVbo = 0, instanceVbo = 0;
@@ -131,6 +139,11 @@ struct GlRenderer::Impl {
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
                      const glm::mat4& viewProj);
     void drawMesh(const MeshDraw& draw, const GlMesh& mesh);
+
+    // GlBurst.cpp
+    /// False (logged once) when the program cannot be built; the draw is then skipped.
+    bool ensureBurst();
+    void drawBurst(const MeshDraw& draw, const GlMesh& mesh, const glm::mat4& viewProj);
 
     // GlSprites.cpp
     void setSpriteFrame(const GlProgram& program, const SpriteUniforms& u, const Camera& cam, const Environment& env,

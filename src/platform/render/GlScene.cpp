@@ -157,7 +157,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         const Bounds world = mesh->bounds.transformed(d.world);
         if (!frustum.intersects(world)) continue;
         const float dist = glm::length(world.center() - cam.position);
-        const bool transparent = d.material && d.material->transparent;
+        const bool transparent = d.material && (d.material->transparent || d.material->shader != MaterialShader::Standard);
         (transparent ? blended : opaque).push_back({dist, ItemKind::Mesh, i, mesh});
     }
     for (size_t i = 0; i < dl.billboards.size(); ++i) {
@@ -194,6 +194,11 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         for (const Item& it : blended) {
             switch (it.kind) {
                 case ItemKind::Mesh:
+                    if (dl.meshes[it.index].material->shader == MaterialShader::Burst) {
+                        drawBurst(dl.meshes[it.index], *it.mesh, viewProj);
+                        current = burst.id();
+                        break;
+                    }
                     if (current != lit.id()) {
                         lit.use();
                         current = lit.id();

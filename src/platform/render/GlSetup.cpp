@@ -159,7 +159,7 @@ bool GlRenderer::Impl::init() {
 GlRenderer::Impl::~Impl() {
     // Without the context current the objects cannot be freed; they go with the context anyway.
     if (!window || !window->isOpen() || SDL_GL_GetCurrentContext() != window->glContext()) {
-        for (GlProgram* p : {&lit, &sky, &billboard, &sprite, &canvas, &post}) p->abandon();
+        for (GlProgram* p : {&lit, &sky, &billboard, &sprite, &canvas, &post, &burst}) p->abandon();
         return;
     }
     for (auto& [id, m] : meshes.items()) {

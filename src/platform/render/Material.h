@@ -8,6 +8,15 @@
 
 namespace sp {
 
+/// The program that draws a material: the standard lit one, or an effect shader that reads the
+/// material's named parameters.
+enum class MaterialShader {
+    Standard,
+    /// A visible explosion: "_ChannelFactor" (vec4) mixes three noise layers, "_Range" (x, in
+    /// seconds of growth) swells the mesh, "_ClipRange" (1 down to 0) burns it away. Always blended.
+    Burst,
+};
+
 struct Material {
     glm::vec4 color = kWhite;            ///< multiplies vertex colour and texture; straight alpha
     TextureHandle texture;               ///< optional; sampled with the mesh uvs
@@ -16,6 +25,7 @@ struct Material {
     bool transparent = false;            ///< alpha blended after opaque draws, back to front, no depth write
     bool doubleSided = false;            ///< draws back faces too (with the normal flipped)
     bool fog = true;                     ///< whether the environment fog tints this surface
+    MaterialShader shader = MaterialShader::Standard;
 
     /// Named shader parameters. The standard shader ignores names it does not know; they are kept
     /// for special shaders and for game code that reads them back.

@@ -33,6 +33,13 @@ TextureHandle RenderSystem::texture(const std::shared_ptr<const Image>& image) {
     return h;
 }
 
+void RenderSystem::refreshTexture(const std::shared_ptr<const Image>& image) {
+    if (!image) return;
+    auto it = textures_.find(image.get());
+    if (it == textures_.end() || it->second.source.expired()) return;
+    renderer_->updateTexture(it->second.handle, *image);
+}
+
 MeshHandle RenderSystem::mesh(const std::shared_ptr<const MeshData>& data) {
     if (!data) return {};
     auto it = meshes_.find(data.get());

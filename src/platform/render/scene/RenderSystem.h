@@ -38,6 +38,9 @@ public:
 
     /// The texture of a picture for this renderer, uploaded once.
     TextureHandle texture(const std::shared_ptr<const Image>& image);
+    /// Sends a picture that changed since its upload to the renderer again; one not uploaded yet
+    /// goes up with its first draw.
+    void refreshTexture(const std::shared_ptr<const Image>& image);
     MeshHandle mesh(const std::shared_ptr<const MeshData>& mesh);
 
     // Membership of enabled components.
