@@ -7,6 +7,7 @@
 
 #include "app/Drive.h"
 #include "app/DriveAds.h"
+#include "app/DriveDressing.h"
 #include "app/DriveKit.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
@@ -101,6 +102,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     registerPlayerDriveCommands(session);
     registerEnemyDriveCommands(session);
     registerRenderDriveCommands(session);
+    registerDressingDriveCommands(session);
     std::unique_ptr<SdlInput> events;
     if (window) events = std::make_unique<SdlInput>(engine, *window);
     std::string line;

@@ -304,7 +304,7 @@ SceneObject& placeFlickeringLamp(Engine& e, const std::string& name, const vec3&
                                  float maxI) {
     SceneObject& post = placeProp(e, name, lampPostModel(), at, yaw, false);
     post.addComponent<BoxCollider>(vec3(0.3f, 4.f, 0.3f), vec3(0.f, 2.f, 0.f));
-    if (Transform* bulb = post.transform().find("Light")) {
+    if (Transform* bulb = post.transform().find("LampPost/Light")) {
         auto& l = bulb->object().addComponent<SceneLight>();
         l.color = vec3(1.f, 0.84f, 0.58f);
         l.range = 11.f;

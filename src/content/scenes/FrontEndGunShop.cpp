@@ -10,6 +10,7 @@
 #include "content/prefabs/Assets.h"
 #include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/FrontEndShopWidgets_internal.h"
+#include "dressing/rotate.h"
 #include "frontend/GunSelection.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
@@ -34,18 +35,6 @@ const vec3 kGunSpot(0.f, 1.22f, 0.f);
 const std::array<const char*, GunSelection::kGunCount> kGunNames = {"COMPACT PISTOL", "SMG", "ASSAULT RIFLE",
                                                                     "BATTLE RIFLE"};
 const std::array<const char*, GunSelection::kSpecCount> kSpecCaptions = {"DAMAGE", "ACCURACY", "RANGE", "FIRE RATE"};
-
-// The gun sways on its pedestal so the flat shading catches the lights.
-class GunSway : public Component {
-public:
-    void update() override {
-        t_ += engine().time().deltaTime;
-        transform().setEulerAngles({0.f, 180.f + 24.f * std::sin(t_ * 0.7f), 0.f});
-    }
-
-private:
-    float t_ = 0.f;
-};
 
 // The name of the gun on show and which gun button is lit; the shop itself leaves these to the artwork.
 class ShopHighlights : public Component {
@@ -133,7 +122,13 @@ SceneObject& gunOnShow(Engine& e, int i) {
     gun.transform().setLocalScale(vec3(k));
     gun.transform().setLocalPosition(-b.center() * k);
     pivot.addComponent<BoxCollider>(b.size() * k + vec3(0.08f));
-    pivot.addComponent<GunSway>();
+    // A drag anywhere off the gun turns it on its pedestal; it starts facing the customer.
+    pivot.transform().setEulerAngles({0.f, 180.f, 0.f});
+    auto& turn = pivot.addComponent<rotate>();
+    turn.speed = 6;
+    turn.friction = 0.5f;
+    turn.lerpSpeed = 5.f;
+    turn.xDeg = 180.f;
     pivot.setActive(i == 0);
     return pivot;
 }

@@ -3,6 +3,7 @@
 
 #include "content/art/Models.h"
 #include "content/prefabs/Assets.h"
+#include "content/prefabs/DressingPrefabs.h"
 #include "content/scenes/FrontEndMenu_internal.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
@@ -83,6 +84,10 @@ void buildYardBackdrop(Engine& e) {
     for (int i = 0; i < 6; ++i) place(e, rockModel(static_cast<uint32_t>(i + 3)), {-30.f + i * 12.f, 0.f, 30.f});
     lamp(e, {9.f, 0.f, -2.f}, {1.f, 0.75f, 0.45f});
     lamp(e, {-9.f, 0.f, -1.f}, {0.6f, 0.8f, 1.f});
+
+    // Dressing: the yard's lamps waver, out of step with each other.
+    for (SceneLight* l : e.findObjectsOfType<SceneLight>())
+        if (l->object().name() == "LampLight") addFlicker(*l, 0.9f, 2.1f);
 
     SceneObject& cam = e.createObject("Main Camera");
     cam.setTag("MainCamera");

@@ -91,7 +91,7 @@ void lighting(Engine& e) {
     for (const vec3& at : {vec3(-6.f, 0.f, -27.f), vec3(6.f, 0.f, 27.f)}) {
         SceneObject& lamp = placeProp(e, "Lamp", lampPostModel(), at, at.z > 0.f ? 180.f : 0.f, false);
         lamp.addComponent<BoxCollider>(vec3(0.3f, 4.f, 0.3f), vec3(0.f, 2.f, 0.f));
-        if (Transform* bulb = lamp.transform().find("Light")) {
+        if (Transform* bulb = lamp.transform().find("LampPost/Light")) {
             auto& l = bulb->object().addComponent<SceneLight>();
             l.color = vec3(1.f, 0.85f, 0.6f);
             l.range = 9.f;

@@ -6,6 +6,7 @@
 #include "content/art/Models.h"
 #include "content/art/Palette.h"
 #include "content/prefabs/PlayerPrefab.h"
+#include "content/scenes/MissionDressing.h"
 #include "content/scenes/MissionMaps.h"
 #include "content/scenes/MissionMaps_internal.h"
 #include "platform/engine/Engine.h"
@@ -91,6 +92,10 @@ void buildMissionCompound(Engine& e) {
     houses(e);
     cover(e);
     lights(e);
+
+    // Dressing: breakable props, flickering lamps, the radar dish, the painted screen, the zone plate.
+    dressMissionCompound(e);
+
 
     placePlayer(e, kPlayerStart, 0.f);
 

@@ -7,6 +7,7 @@
 #include "content/art/Models.h"
 #include "content/art/Palette.h"
 #include "content/prefabs/Assets.h"
+#include "content/prefabs/DressingPrefabs.h"
 #include "content/prefabs/EnemyPrefabs.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "content/scenes/MissionHud.h"
@@ -98,8 +99,8 @@ void freePointerForDialogs(SceneObject& manager, const MissionHud& hud, SceneObj
     dp.look = player.getComponentInChildren<KitLookInput>(true);
 }
 
-// The player's grenades burst into the explosion area, which hurts the boss and breaks props;
-// soldiers are still hit by the grenade itself.
+// The player's grenades burst into a blast: its explosion area hurts the boss, its "Damage" breaks
+// props and sets off barrels; soldiers are still hit by the grenade itself.
 void grenadesBurstIntoExplosions(SceneObject& player) {
     KitWeaponGrenades* grenades = player.getComponentInChildren<KitWeaponGrenades>(true);
     if (!grenades || !grenades->grenadeTemplate) {
@@ -110,7 +111,7 @@ void grenadesBurstIntoExplosions(SceneObject& player) {
     grenades->grenadeTemplate = Template{plain.name, [plain](SceneObject& root) {
                                              plain.build(root);
                                              if (auto* g = root.getComponent<KitGrenade>())
-                                                 g->explosionTemplate = physicalExplosionTemplate();
+                                                 g->explosionTemplate = blastTemplate();
                                          }};
 }
 
@@ -154,7 +155,7 @@ void sky(Engine& e, const Environment& env, const vec3& sunEuler, const vec3& su
 SceneObject& lamp(Engine& e, const std::string& name, const vec3& at, float yaw, float range) {
     SceneObject& post = placeProp(e, name, lampPostModel(), at, yaw, false);
     post.addComponent<BoxCollider>(vec3(0.3f, 4.f, 0.3f), vec3(0.f, 2.f, 0.f));
-    if (Transform* bulb = post.transform().find("Light")) {
+    if (Transform* bulb = post.transform().find("LampPost/Light")) {
         auto& l = bulb->object().addComponent<SceneLight>();
         l.color = vec3(1.f, 0.84f, 0.58f);
         l.range = range;

@@ -1,0 +1,105 @@
+#include "content/scenes/MissionDressing.h"
+
+#include <string>
+#include <vector>
+
+#include "content/art/Palette.h"
+#include "content/prefabs/Assets.h"
+#include "content/prefabs/DressingPrefabs.h"
+#include "dressing/Text_balance.h"
+#include "dressing/gui_balance.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/scene/RenderComponents.h"
+#include "platform/ui/ScreenElements.h"
+
+namespace sp {
+namespace {
+
+namespace pal = palette;
+
+struct Spot {
+    vec3 at;
+    float yaw;
+};
+
+// Barrels 2 m apart in a row: one blast at either end sets off the lot.
+void barrelRow(Engine& e, const std::string& prefix, const vec3& first, const vec3& step, int count) {
+    for (int i = 0; i < count; ++i)
+        placeExplosiveBarrel(e, prefix + std::to_string(i), first + step * static_cast<float>(i), 25.f * i);
+}
+
+void crates(Engine& e, const std::string& prefix, const std::vector<Spot>& fixed, const std::vector<Spot>& loose) {
+    int n = 0;
+    for (const Spot& s : fixed) placeCrate(e, prefix + std::to_string(n++), s.at, s.yaw);
+    for (const Spot& s : loose) placeCrate(e, prefix + std::to_string(n++), s.at, s.yaw, true);
+}
+
+void flicker(Engine& e, const std::vector<std::string>& lamps) {
+    for (const std::string& name : lamps) {
+        SceneObject* post = e.findAny(name);
+        SceneLight* light = post ? post->getComponentInChildren<SceneLight>(true) : nullptr;
+        if (light)
+            addFlicker(*light, 0.5f, 1.5f);
+        else
+            logWarning("mission dressing: no lamp '", name, "' to flicker");
+    }
+}
+
+// A legacy screen plate naming the zone, authored at 1280x720 and scaled to the screen on start.
+void zonePlate(Engine& e, const std::string& zone) {
+    SceneObject& plate = e.createObject("ZonePlate");
+    auto& tex = plate.addComponent<ui::ScreenTexture>();
+    tex.sprite = gameSprite("panel");
+    tex.pixelInset = Rect{560.f, 684.f, 160.f, 28.f};
+    tex.color = vec4(1.f, 1.f, 1.f, 0.55f);
+    plate.addComponent<gui_balance>();
+    SceneObject& label = e.createObject("ZoneName");
+    auto& text = label.addComponent<ui::ScreenText>();
+    text.text = zone;
+    text.pixelOffset = vec2(640.f, 698.f);
+    text.fontSize = 16.f;
+    text.bold = true;
+    text.alignment = ui::TextAnchor::MiddleCenter;
+    text.color = pal::alpha(pal::kPaper, 0.85f);
+    text.depth = 1;
+    label.addComponent<Text_balance>();
+}
+
+}  // namespace
+
+void dressMissionCompound(Engine& e) {
+    // By the gate, in throwing range of the start: a crate stack beside a row of three barrels.
+    barrelRow(e, "ExplosiveBarrel", vec3(-6.f, 0.f, -26.f), vec3(2.f, 0.f, 0.f), 3);
+    crates(e, "BreakableCrate", {{{-8.2f, 0.f, -26.f}, 10.f}, {{0.3f, 0.f, -25.6f}, 35.f}},
+           {{{-7.f, 0.f, -23.6f}, 5.f}});
+    // The courtyard, clear of the guard's round: a barrel pair, a crate and a loose one.
+    barrelRow(e, "CourtBarrel", vec3(-5.f, 0.f, 7.5f), vec3(2.f, 0.f, 0.5f), 2);
+    crates(e, "CourtCrate", {{{4.f, 0.f, 8.f}, 0.f}}, {{{2.f, 0.f, 4.f}, 40.f}});
+    placeBreakableLamp(e, "BreakableLamp0", vec3(-10.f, 0.f, -24.f), 160.f);
+    placeBreakableLamp(e, "BreakableLamp1", vec3(10.5f, 0.f, 12.5f), 200.f);
+    placeBreakableLamp(e, "BreakableLamp2", vec3(20.f, 0.f, -26.f), 270.f);
+    flicker(e, {"Lamp2", "Lamp5"});
+    placeRadarDish(e, "RadarMast", vec3(33.f, 0.f, -40.f), 0.f);
+    placePaintedSign(e, "NoticeScreen", vec3(8.f, 0.f, -36.f), 233.f);
+    zonePlate(e, "COMPOUND");
+}
+
+void dressMissionYard(Engine& e) {
+    // Next to the guard house, ahead of the start: three barrels in a row and the crates by them.
+    barrelRow(e, "ExplosiveBarrel", vec3(-32.f, 0.f, -26.f), vec3(2.f, 0.f, 0.2f), 3);
+    crates(e, "BreakableCrate", {{{-34.f, 0.f, -26.5f}, 20.f}, {{-25.6f, 0.f, -25.2f}, 70.f}},
+           {{{-30.f, 0.f, -23.5f}, 15.f}});
+    // The east aisle: a longer chain under the containers.
+    barrelRow(e, "AisleBarrel", vec3(11.f, 0.f, -10.f), vec3(0.f, 0.f, 2.f), 4);
+    crates(e, "AisleCrate", {{{13.f, 0.f, -9.f}, 0.f}}, {{{9.f, 0.f, -6.f}, 30.f}, {{12.f, 0.f, -3.f}, 60.f}});
+    placeBreakableLamp(e, "BreakableLamp0", vec3(-36.f, 0.f, -22.f), 120.f);
+    placeBreakableLamp(e, "BreakableLamp1", vec3(9.f, 0.f, -12.f), 270.f);
+    placeBreakableLamp(e, "BreakableLamp2", vec3(-20.f, 0.f, 18.f), 90.f);
+    flicker(e, {"Lamp1", "Lamp4", "Lamp6"});
+    placeRadarDish(e, "RadarMast", vec3(34.f, 0.f, -42.f), 0.f);
+    placePaintedSign(e, "NoticeScreen", vec3(-38.f, 0.f, -33.f), 225.f);
+    zonePlate(e, "YARD");
+}
+
+}  // namespace sp

@@ -1,0 +1,13 @@
+// The dressing of the two mission maps: breakable lamps, crates and barrel chains within a
+// grenade's throw, flickering lamps, a spinning radar dish, a painted screen and the legacy zone
+// plate of the HUD. Each map calls its own once, after its props and lamps are placed.
+#pragma once
+
+namespace sp {
+
+class Engine;
+
+void dressMissionCompound(Engine& e);
+void dressMissionYard(Engine& e);
+
+}  // namespace sp
