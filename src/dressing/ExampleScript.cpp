@@ -1,7 +1,6 @@
 #include "dressing/ExampleScript.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,7 +14,7 @@ namespace {
 constexpr vec4 kCyan{0.f, 1.f, 1.f, 1.f};
 constexpr vec4 kOpaqueBlack{0.f, 0.f, 0.f, 1.f};
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
 void ExampleScript::start() {
@@ -27,6 +26,7 @@ void ExampleScript::start() {
     rend = object().getComponent<MeshRenderer>();
     noiseTex = std::make_shared<Image>(pixWidth, pixHeight);
     pix.assign(static_cast<size_t>(pixWidth) * static_cast<size_t>(pixHeight), vec4(0.f));
+    touched(0, pix.size());
     // The renderer's material is its own copy already, so the texture goes on this surface only.
     if (MeshRenderer* r = rend.get())
         r->texture = noiseTex;
@@ -39,28 +39,43 @@ void ExampleScript::update() {
     const int rows = std::min(pixHeight, 2);
     for (int y = 0; y < rows; ++y)
         std::fill_n(pix.begin() + static_cast<ptrdiff_t>(y) * pixWidth, pixWidth, kCyan);
+    touched(0, static_cast<size_t>(rows) * static_cast<size_t>(pixWidth));
     upload();
 }
 
 void ExampleScript::DoBlackColor() {
     if (!ready()) return;
-    std::fill_n(pix.begin(), std::min<size_t>(static_cast<size_t>(pixHeight), pix.size()), kOpaqueBlack);
+    const size_t n = std::min<size_t>(static_cast<size_t>(pixHeight), pix.size());
+    std::fill_n(pix.begin(), n, kOpaqueBlack);
+    touched(0, n);
     upload();
+}
+
+void ExampleScript::touched(size_t from, size_t to) {
+    if (from >= to) return;
+    if (dirtyFrom_ >= dirtyTo_) {
+        dirtyFrom_ = from;
+        dirtyTo_ = to;
+    } else {
+        dirtyFrom_ = std::min(dirtyFrom_, from);
+        dirtyTo_ = std::max(dirtyTo_, to);
+    }
 }
 
 void ExampleScript::upload() {
     // The buffer runs from the bottom row up; the picture is stored top row first.
     std::vector<uint8_t>& out = noiseTex->pixels();
-    for (int y = 0; y < pixHeight; ++y) {
-        const vec4* src = pix.data() + static_cast<size_t>(y) * pixWidth;
-        uint8_t* dst = out.data() + static_cast<size_t>(pixHeight - 1 - y) * pixWidth * 4;
-        for (int x = 0; x < pixWidth; ++x, dst += 4) {
-            dst[0] = toByte(src[x].x);
-            dst[1] = toByte(src[x].y);
-            dst[2] = toByte(src[x].z);
-            dst[3] = toByte(src[x].w);
-        }
+    const auto w = static_cast<size_t>(pixWidth);
+    for (size_t i = dirtyFrom_; i < dirtyTo_; ++i) {
+        const size_t y = i / w, x = i % w;
+        uint8_t* dst = out.data() + ((static_cast<size_t>(pixHeight) - 1 - y) * w + x) * 4;
+        const vec4& c = pix[i];
+        dst[0] = toByte(c.x);
+        dst[1] = toByte(c.y);
+        dst[2] = toByte(c.z);
+        dst[3] = toByte(c.w);
     }
+    dirtyFrom_ = dirtyTo_ = 0;
     ++uploads_;
     if (RenderSystem* rs = RenderSystem::of(engine())) rs->refreshTexture(noiseTex);
 }

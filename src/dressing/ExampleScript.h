@@ -45,8 +45,12 @@ public:
 
 private:
     bool ready() const { return noiseTex != nullptr; }
+    /// Entries [from, to) of the buffer changed since the texture was last filled.
+    void touched(size_t from, size_t to);
     void upload();
     int uploads_ = 0;
+    // Only changed entries are converted; the rest of the texture already holds them.
+    size_t dirtyFrom_ = 0, dirtyTo_ = 0;
 };
 
 }  // namespace sp
