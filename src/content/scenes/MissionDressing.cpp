@@ -81,7 +81,7 @@ void dressMissionCompound(Engine& e) {
     placeBreakableLamp(e, "BreakableLamp2", vec3(20.f, 0.f, -26.f), 270.f);
     flicker(e, {"Lamp2", "Lamp5"});
     placeRadarDish(e, "RadarMast", vec3(33.f, 0.f, -40.f), 0.f);
-    placePaintedSign(e, "NoticeScreen", vec3(8.f, 0.f, -36.f), 233.f);
+    placePaintedSign(e, "NoticeScreen", vec3(4.5f, 0.f, -29.5f), 205.f);
     zonePlate(e, "COMPOUND");
 }
 
@@ -98,7 +98,7 @@ void dressMissionYard(Engine& e) {
     placeBreakableLamp(e, "BreakableLamp2", vec3(-20.f, 0.f, 18.f), 90.f);
     flicker(e, {"Lamp1", "Lamp4", "Lamp6"});
     placeRadarDish(e, "RadarMast", vec3(34.f, 0.f, -42.f), 0.f);
-    placePaintedSign(e, "NoticeScreen", vec3(-38.f, 0.f, -33.f), 225.f);
+    placePaintedSign(e, "NoticeScreen", vec3(-33.f, 0.f, -43.5f), 290.f);
     zonePlate(e, "YARD");
 }
 
