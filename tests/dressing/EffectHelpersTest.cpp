@@ -38,7 +38,9 @@ TEST_F(EffectHelpersTest, ImpactsFasterThanTwoPlayAClipOtherThanTheLastOne) {
         impact.onCollisionEnter(hitAt(2.5f));
         ASSERT_TRUE(voice.isPlaying());
         const Clip* now = voice.clip.get();
-        if (i == 0) EXPECT_NE(now, all[0].get()) << "slot 0 is never picked";
+        if (i == 0) {
+            EXPECT_NE(now, all[0].get()) << "slot 0 is never picked";
+        }
         EXPECT_NE(now, last) << "never the same clip twice running";
         EXPECT_EQ(impact.impactSounds[0].get(), now) << "the one just played moves to slot 0";
         EXPECT_GE(voice.pitch, 0.9f);

@@ -300,6 +300,11 @@ SceneObject& placeExplosiveBarrel(Engine& e, const std::string& name, const vec3
     return o;
 }
 
+void placeBarrelRow(Engine& e, const std::string& prefix, const vec3& first, const vec3& step, int count) {
+    for (int i = 0; i < count; ++i)
+        placeExplosiveBarrel(e, prefix + std::to_string(i), first + step * static_cast<float>(i), 25.f * static_cast<float>(i));
+}
+
 SceneObject& placeFlickeringLamp(Engine& e, const std::string& name, const vec3& at, float yaw, float minI,
                                  float maxI) {
     SceneObject& post = placeProp(e, name, lampPostModel(), at, yaw, false);

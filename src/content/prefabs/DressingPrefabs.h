@@ -38,6 +38,10 @@ SceneObject& placeCrate(Engine& e, const std::string& name, const vec3& at, floa
 /// each other off.
 SceneObject& placeExplosiveBarrel(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
 
+/// count explosive barrels named "<prefix>0".. from first, each step further on; 2 m apart they
+/// all go when a blast reaches either end.
+void placeBarrelRow(Engine& e, const std::string& prefix, const vec3& first, const vec3& step, int count);
+
 /// A street lamp whose light wavers (intensity minI..maxI).
 SceneObject& placeFlickeringLamp(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f,
                                  float minI = 0.6f, float maxI = 1.6f);

@@ -23,12 +23,6 @@ struct Spot {
     float yaw;
 };
 
-// Barrels 2 m apart in a row: one blast at either end sets off the lot.
-void barrelRow(Engine& e, const std::string& prefix, const vec3& first, const vec3& step, int count) {
-    for (int i = 0; i < count; ++i)
-        placeExplosiveBarrel(e, prefix + std::to_string(i), first + step * static_cast<float>(i), 25.f * i);
-}
-
 void crates(Engine& e, const std::string& prefix, const std::vector<Spot>& fixed, const std::vector<Spot>& loose) {
     int n = 0;
     for (const Spot& s : fixed) placeCrate(e, prefix + std::to_string(n++), s.at, s.yaw);
@@ -70,11 +64,11 @@ void zonePlate(Engine& e, const std::string& zone) {
 
 void dressMissionCompound(Engine& e) {
     // By the gate, in throwing range of the start: a crate stack beside a row of three barrels.
-    barrelRow(e, "ExplosiveBarrel", vec3(-6.f, 0.f, -26.f), vec3(2.f, 0.f, 0.f), 3);
+    placeBarrelRow(e, "ExplosiveBarrel", vec3(-6.f, 0.f, -26.f), vec3(2.f, 0.f, 0.f), 3);
     crates(e, "BreakableCrate", {{{-8.2f, 0.f, -26.f}, 10.f}, {{0.3f, 0.f, -25.6f}, 35.f}},
            {{{-7.f, 0.f, -23.6f}, 5.f}});
     // The courtyard, clear of the guard's round: a barrel pair, a crate and a loose one.
-    barrelRow(e, "CourtBarrel", vec3(-5.f, 0.f, 7.5f), vec3(2.f, 0.f, 0.5f), 2);
+    placeBarrelRow(e, "CourtBarrel", vec3(-5.f, 0.f, 7.5f), vec3(2.f, 0.f, 0.5f), 2);
     crates(e, "CourtCrate", {{{4.f, 0.f, 8.f}, 0.f}}, {{{2.f, 0.f, 4.f}, 40.f}});
     placeBreakableLamp(e, "BreakableLamp0", vec3(-10.f, 0.f, -24.f), 160.f);
     placeBreakableLamp(e, "BreakableLamp1", vec3(10.5f, 0.f, 12.5f), 200.f);
@@ -87,11 +81,11 @@ void dressMissionCompound(Engine& e) {
 
 void dressMissionYard(Engine& e) {
     // Next to the guard house, ahead of the start: three barrels in a row and the crates by them.
-    barrelRow(e, "ExplosiveBarrel", vec3(-32.f, 0.f, -26.f), vec3(2.f, 0.f, 0.2f), 3);
+    placeBarrelRow(e, "ExplosiveBarrel", vec3(-32.f, 0.f, -26.f), vec3(2.f, 0.f, 0.2f), 3);
     crates(e, "BreakableCrate", {{{-34.f, 0.f, -26.5f}, 20.f}, {{-25.6f, 0.f, -25.2f}, 70.f}},
            {{{-30.f, 0.f, -23.5f}, 15.f}});
     // The east aisle: a longer chain under the containers.
-    barrelRow(e, "AisleBarrel", vec3(11.f, 0.f, -10.f), vec3(0.f, 0.f, 2.f), 4);
+    placeBarrelRow(e, "AisleBarrel", vec3(11.f, 0.f, -10.f), vec3(0.f, 0.f, 2.f), 4);
     crates(e, "AisleCrate", {{{13.f, 0.f, -9.f}, 0.f}}, {{{9.f, 0.f, -6.f}, 30.f}, {{12.f, 0.f, -3.f}, 60.f}});
     placeBreakableLamp(e, "BreakableLamp0", vec3(-36.f, 0.f, -22.f), 120.f);
     placeBreakableLamp(e, "BreakableLamp1", vec3(9.f, 0.f, -12.f), 270.f);
