@@ -58,7 +58,8 @@ AudioSource& worldVoice(SceneObject& o, float minDistance, float maxDistance) {
 void meshOn(SceneObject& o, const MeshPtr& mesh, Material m = {}) { o.addComponent<MeshRenderer>(mesh, std::move(m)); }
 
 void buildBurst(SceneObject& o) {
-    static const MeshPtr ball = std::make_shared<const MeshData>(mesh::sphere(1.f, 20, 14));
+    // The shader sizes the ball itself; the mesh's 3 m are the most it swells to, for culling.
+    static const MeshPtr ball = std::make_shared<const MeshData>(mesh::sphere(3.f, 20, 14));
     Material m;
     m.shader = MaterialShader::Burst;
     m.transparent = true;

@@ -32,12 +32,14 @@ float noise(vec3 p) {
                    mix(hash(i + vec3(0.0, 1.0, 1.0)), hash(i + vec3(1.0, 1.0, 1.0)), f.x), f.y), f.z);
 }
 void main() {
-    // The ball swells with the range and bulges where the noise is high, so it never reads as a sphere.
+    // Only the directions of the mesh count, so its size can stand for the largest the burst gets
+    // (its bounds are what the view culls by). The ball swells with the range and bulges with noise.
+    vec3 unit = normalize(aPos + vec3(0.0, 0.00001, 0.0));
     float grow = 0.3 + max(uRange.x, 0.0);
-    float bulge = 0.75 + 0.5 * noise(aPos * 2.7 + vec3(uRange.x * 1.3));
-    vec3 local = aPos * grow * bulge;
-    vLocal = aPos * 2.2 + vec3(0.0, -uRange.x * 0.8, 0.0);
-    vRim = clamp(dot(normalize(aNormal), normalize(aPos + vec3(0.0001))), 0.0, 1.0);
+    float bulge = 0.75 + 0.5 * noise(unit * 2.7 + vec3(uRange.x * 1.3));
+    vec3 local = unit * grow * bulge;
+    vLocal = unit * 2.2 + vec3(0.0, -uRange.x * 0.8, 0.0);
+    vRim = clamp(dot(normalize(aNormal), unit), 0.0, 1.0);
     gl_Position = uViewProj * (uModel * vec4(local, 1.0));
 }
 )";

@@ -13,7 +13,8 @@ namespace sp {
 enum class MaterialShader {
     Standard,
     /// A visible explosion: "_ChannelFactor" (vec4) mixes three noise layers, "_Range" (x, in
-    /// seconds of growth) swells the mesh, "_ClipRange" (1 down to 0) burns it away. Always blended.
+    /// seconds of growth) swells a ball along the mesh's directions from its centre (the mesh's own
+    /// size only bounds it), "_ClipRange" (1 down to 0) burns it away. Always blended.
     Burst,
 };
 

@@ -116,5 +116,15 @@ TEST_F(DressedShopTest, EveryGunOnShowTurnsByDragging) {
     }
 }
 
+TEST_F(DressedShopTest, TheMenuYardsLampsFlickerOutOfStep) {
+    ASSERT_TRUE(engine.loadSceneNow(1));
+    engine.runFrame(1.0 / 60.0);
+    std::vector<Lightflicker*> lamps;
+    for (Lightflicker* f : engine.findObjectsOfType<Lightflicker>())
+        if (f->object().name() == "LampLight") lamps.push_back(f);
+    ASSERT_EQ(lamps.size(), 2u);
+    EXPECT_NE(lamps[0]->noiseRow(), lamps[1]->noiseRow());
+}
+
 }  // namespace
 }  // namespace sp::test
