@@ -96,7 +96,6 @@ void buildMissionCompound(Engine& e) {
     // Dressing: breakable props, flickering lamps, the radar dish, the painted screen, the zone plate.
     dressMissionCompound(e);
 
-
     placePlayer(e, kPlayerStart, 0.f);
 
     mission_map::MissionSite site;

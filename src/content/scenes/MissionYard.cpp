@@ -103,7 +103,6 @@ void buildMissionYard(Engine& e) {
     // Dressing: breakable props, flickering lamps, the radar dish, the painted screen, the zone plate.
     dressMissionYard(e);
 
-
     placePlayer(e, kPlayerStart, 45.f);
 
     mission_map::MissionSite site;
