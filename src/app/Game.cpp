@@ -7,6 +7,7 @@
 
 #include "app/Drive.h"
 #include "app/DriveAds.h"
+#include "app/DriveArena.h"
 #include "app/DriveKit.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
@@ -100,6 +101,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     registerAdDriveCommands(session);
     registerPlayerDriveCommands(session);
     registerEnemyDriveCommands(session);
+    registerArenaDriveCommands(session);
     registerRenderDriveCommands(session);
     std::unique_ptr<SdlInput> events;
     if (window) events = std::make_unique<SdlInput>(engine, *window);
