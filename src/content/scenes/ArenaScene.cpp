@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "actors/Robot_Gun.h"
 #include "arena/ArenaControl.h"
 #include "content/art/Models.h"
 #include "content/art/Palette.h"
@@ -133,6 +134,15 @@ void lights(Engine& e) {
 SceneObject& robot(Engine& e, const char* name, const vec3& at) {
     SceneObject* r = e.instantiate(bossRobotTemplate(), at, glm::angleAxis(glm::pi<float>(), kUp));
     r->setName(name);
+    // Shots leave from the turret's centre line, between its barrels, so they go where it looks.
+    Transform* top = r->transform().find("Model/Body/top");
+    Transform* m0 = top ? top->find("Muzzle0") : nullptr;
+    Transform* m1 = top ? top->find("Muzzle1") : nullptr;
+    if (top && m0 && m1) {
+        SceneObject& centre = e.createObject("ArenaMuzzle", top);
+        centre.transform().setLocalPosition((m0->localPosition() + m1->localPosition()) * 0.5f);
+        if (auto* gun = r->getComponent<Robot_Gun>()) gun->spawn = &centre.transform();
+    }
     // The flow decides which robot fights.
     r->setActive(false);
     return *r;
