@@ -41,9 +41,11 @@ void cover(Engine& e) {
     for (size_t i = 0; i < std::size(containers); ++i)
         makeMetal(placeProp(e, "Container" + std::to_string(i), containerModel(tints[i]), containers[i].first,
                             containers[i].second));
-    for (int i = 0; i < 3; ++i)
+    // The plates leave the middle lane open from the start to the fire pit.
+    const float plates[] = {-11.f, -5.f, 9.f};
+    for (size_t i = 0; i < std::size(plates); ++i)
         makeMetal(placeProp(e, "SteelPlate" + std::to_string(i), wallSegmentModel(3.f, 2.2f),
-                            vec3(-9.f + 9.f * static_cast<float>(i), 0.f, -10.f), 0.f));
+                            vec3(plates[i], 0.f, -10.f), 0.f));
     // Concrete and sand: plain surfaces.
     placeProp(e, "BarrierWest", concreteBarrierModel(), vec3(-8.f, 0.f, -17.f), 15.f);
     placeProp(e, "BarrierEast", concreteBarrierModel(), vec3(7.f, 0.f, -16.f), -20.f);
