@@ -25,10 +25,10 @@ namespace {
 
 // Where the right hand holds each weapon, seen from the eye, and where an aimed rifle's sight sits.
 const vec3 kRifleHold(0.19f, -0.25f, 0.5f);
-const vec3 kRifleAimed(0.f, -0.118f, 0.4f);
+const vec3 kRifleAimed(0.f, -0.16f, 0.46f);
 const vec3 kSniperHold(0.2f, -0.26f, 0.45f);
 const vec3 kSniperAimed(0.f, -0.2f, 0.3f);
-const vec3 kLauncherHold(0.24f, -0.22f, 0.32f);
+const vec3 kLauncherHold(0.27f, -0.28f, 0.5f);
 // Below the view, where a weapon is drawn from.
 const vec3 kLowered(0.f, -0.35f, 0.f);
 
