@@ -127,6 +127,14 @@ TEST_F(HealthTest, ARobotsShotTakesTheBulletDamageOfTheArenaPlayer) {
     EXPECT_FLOAT_EQ(health->player_health, 100.f - 7.f * static_cast<float>(gun.shotsFired()));
 }
 
+TEST_F(HealthTest, ARobotMeasuresDistanceFromTheArenaPlayerWithoutTheKitsRig) {
+    Robot_Destroy& robot = robotAhead(10.f);
+    step();
+    robot.ReceiveDamageonDistance(50.f);
+    EXPECT_NEAR(robot.Robot_health, 95.f, 0.01f);
+    EXPECT_TRUE(logsWith("damage by distance is ignored").empty());
+}
+
 class OverlayProbe : public Component {
 public:
     vec4 seen{-1.f};

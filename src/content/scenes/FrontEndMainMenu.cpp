@@ -51,7 +51,7 @@ void menuButtons(SceneObject& root, MainMenuScene& menu, AudioSource& click, Sce
 
     // The arena is a mode of its own, outside the mission flow.
     Ref<SceneObject> self = &root;
-    button(root, "ArenaButton", "ARENA", Place::at(vec2(0.5f, 0.f), vec2(300.f, 70.f), vec2(0.f, 335.f)), pal::kSlateLight,
+    button(root, "ArenaButton", "ARENA", Place::at(vec2(0.5f, 0.f), vec2(300.f, 70.f), vec2(0.f, 350.f)), pal::kSlateLight,
            &click, [self] {
                if (SceneObject* r = self.get()) r->engine().loadScene(kArenaSceneIndex);
            }, 34.f);
