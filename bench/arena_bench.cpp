@@ -83,7 +83,8 @@ void BM_ArenaFrame(benchmark::State& state) {
             }
             const auto f0 = std::chrono::steady_clock::now();
             engine.runFrame(dt);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
             if (f >= kWarmFrames) {
                 total += ms;
                 worst = std::max(worst, ms);
@@ -97,8 +98,10 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["mean_frame_ms"] = meanMs;
     state.counters["heaviest_frame_ms"] = heaviestMs;
     state.counters["rockets"] = rockets;
-    std::printf("arena frame (2 robots, rocket in flight, %d loose crates): mean %.3f ms, heaviest %.3f ms over %d frames, %d rockets\n",
-                kCrates, meanMs, heaviestMs, kMeasuredFrames, rockets);
+    std::printf(
+        "arena frame (2 robots, rocket in flight, %d loose crates): mean %.3f ms, heaviest %.3f ms over %d "
+        "frames, %d rockets\n",
+        kCrates, meanMs, heaviestMs, kMeasuredFrames, rockets);
 }
 BENCHMARK(BM_ArenaFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 

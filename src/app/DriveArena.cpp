@@ -37,14 +37,17 @@ std::string cmdWeapon(DriveSession& session, const DriveSession::Args& a) {
     if (!a.empty()) return json::error("usage: weapon");
     const Engine& e = session.engine();
     // Only the drawn weapon's object is active.
-    if (const Gun* g = e.findObjectOfType<Gun>()) return weaponAnswer("Gun", 1, g->curAmmo, g->inventoryAmmo, g->aim, false);
+    if (const Gun* g = e.findObjectOfType<Gun>())
+        return weaponAnswer("Gun", 1, g->curAmmo, g->inventoryAmmo, g->aim, false);
     if (const SnaiperRifle* s = e.findObjectOfType<SnaiperRifle>()) {
         const auto* scope = s->object().getComponent<SnaiperRifle_AimControl>();
-        return weaponAnswer("SnaiperRifle", 2, s->curAmmo, s->inventoryAmmo, s->aim, scope && scope->enabled());
+        return weaponAnswer("SnaiperRifle", 2, s->curAmmo, s->inventoryAmmo, s->aim,
+                            scope && scope->enabled());
     }
     if (const RocketLauncher* r = e.findObjectOfType<RocketLauncher>())
         return weaponAnswer("RocketLauncher", 3, r->curAmmo, r->inventoryAmmo, false, false);
-    if (e.findObjectOfType<Gun>(true) || e.findObjectOfType<SnaiperRifle>(true) || e.findObjectOfType<RocketLauncher>(true))
+    if (e.findObjectOfType<Gun>(true) || e.findObjectOfType<SnaiperRifle>(true) ||
+        e.findObjectOfType<RocketLauncher>(true))
         return json::error("no weapon drawn");
     return json::error("no arena weapons in this scene");
 }
@@ -68,7 +71,8 @@ std::string arenaPlayerCommand(DriveSession& session, const std::vector<std::str
 }
 
 void registerArenaDriveCommands(DriveSession& session) {
-    session.registerCommand("weapon", [&session](const DriveSession::Args& a) { return cmdWeapon(session, a); });
+    session.registerCommand("weapon",
+                            [&session](const DriveSession::Args& a) { return cmdWeapon(session, a); });
 }
 
 }  // namespace sp

@@ -17,6 +17,8 @@ void Crosshair::start() {
     position = centred(engine().app().screenWidth, engine().app().screenHeight, tw, th);
 }
 
-void Crosshair::onGUI() { gui::drawTexture(position, crosshairTexture); }
+void Crosshair::onGUI() {
+    gui::drawTexture(position, crosshairTexture);
+}
 
 }  // namespace sp

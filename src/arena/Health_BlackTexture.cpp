@@ -19,8 +19,9 @@ void Health_BlackTexture::update() {
 void Health_BlackTexture::onGUI() {
     const vec4 before = gui::color();
     gui::setColor(color_fill);
-    gui::drawTexture(Rect{0.f, 0.f, static_cast<float>(gui::screenWidth()), static_cast<float>(gui::screenHeight())},
-                     color_texture);
+    gui::drawTexture(
+        Rect{0.f, 0.f, static_cast<float>(gui::screenWidth()), static_cast<float>(gui::screenHeight())},
+        color_texture);
     gui::setColor(before);
 }
 

@@ -7,7 +7,7 @@
 namespace sp {
 
 class Listener_Control : public Component {
-public:
+  public:
     static constexpr const char* kAudioKey = "audio";
 
     /// Whether the store asks for sound: a missing key means yes, a stored 0 means no.

@@ -10,7 +10,7 @@
 namespace sp {
 
 class Pause : public Component {
-public:
+  public:
     bool menu = false;
     /// Skin of the menu buttons.
     gui::Skin customSkin;
@@ -35,7 +35,7 @@ public:
     /// Whether the desktop cursor is shown (the look has let go of the mouse).
     bool cursorShown() const { return cursorShown_; }
 
-private:
+  private:
     void setCursor(bool shown);
     void setPaused(bool paused);
     /// menu_off without hiding the cursor.

@@ -6,7 +6,9 @@
 
 namespace sp {
 
-Rocket::Rocket() { exposeMethod("Dead", [this] { Dead(); }); }
+Rocket::Rocket() {
+    exposeMethod("Dead", [this] { Dead(); });
+}
 
 void Rocket::setEmitting(SceneObject* o, bool on) {
     ParticleSystem* p = o ? o->getComponent<ParticleSystem>() : nullptr;

@@ -11,7 +11,9 @@
 namespace sp {
 namespace {
 
-std::string nameOf(const ClipRef& c) { return c ? c->name() : std::string(); }
+std::string nameOf(const ClipRef& c) {
+    return c ? c->name() : std::string();
+}
 
 constexpr float kLightRange = 15.f;
 constexpr float kLightSeconds = 0.1f;
@@ -45,7 +47,9 @@ void SnaiperRifle::AimOff() {
     arena::setLook(engine(), camera1.get(), 10.f, 10.f, 15.f);
 }
 
-void SnaiperRifle::Reload() { arena::refill(curAmmo, maxAmmo, inventoryAmmo); }
+void SnaiperRifle::Reload() {
+    arena::refill(curAmmo, maxAmmo, inventoryAmmo);
+}
 
 void SnaiperRifle::update() {
     Engine& e = engine();
@@ -100,7 +104,8 @@ void SnaiperRifle::update() {
     }
 
     ParticleSystem* flash = MuzzleFlash->getComponent<ParticleSystem>();
-    if (curAmmo >= 1 && svumode != 6 && in.getButtonDown("Attack") && _rateofSpeed > RateOfSpeed && svumode != 4) {
+    if (curAmmo >= 1 && svumode != 6 && in.getButtonDown("Attack") && _rateofSpeed > RateOfSpeed &&
+        svumode != 4) {
         // A scoped shot shows no light, now or when the scope comes down.
         if (!aim) timeout = 0.f;
         _rateofSpeed = 0.f;

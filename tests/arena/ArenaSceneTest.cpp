@@ -25,7 +25,7 @@ namespace sp::test {
 namespace {
 
 class ArenaSceneTest : public EngineFixture {
-protected:
+  protected:
     ArenaSceneTest() {
         Options o;
         o.headless = true;

@@ -5,16 +5,16 @@
 #include "actors/Robot_Gun.h"
 #include "actors/Robot_Move.h"
 #include "arena/ArenaControl.h"
+#include "arena/ArenaFixture.h"
 #include "arena/Crosshair.h"
 #include "arena/Listener_Control.h"
 #include "arena/Pause.h"
-#include "arena/ArenaFixture.h"
 
 namespace sp::test {
 namespace {
 
 class HealthTest : public ArenaFixture {
-protected:
+  protected:
     HealthTest() {
         for (int i = 0; i < 7; ++i) engine.registerScene({i, "Scene" + std::to_string(i), [](Engine&) {}});
         engine.loadSceneNow(6);
@@ -65,8 +65,9 @@ TEST_P(ReadoutTest, RoundsToTheNearestWholeNumberHalvesToEven) {
     EXPECT_EQ(Health::readout(GetParam().health), GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Values, ReadoutTest,
-                         ::testing::Values(ReadoutCase{100.f, "100"}, ReadoutCase{57.4f, "57"}, ReadoutCase{2.5f, "2"},
-                                           ReadoutCase{3.5f, "4"}, ReadoutCase{0.4f, "0"}, ReadoutCase{-0.4f, "0"},
+                         ::testing::Values(ReadoutCase{100.f, "100"}, ReadoutCase{57.4f, "57"},
+                                           ReadoutCase{2.5f, "2"}, ReadoutCase{3.5f, "4"},
+                                           ReadoutCase{0.4f, "0"}, ReadoutCase{-0.4f, "0"},
                                            ReadoutCase{0.f, "0"}));
 
 TEST_F(HealthTest, AtPointFourThePlayerLivesAtZeroItDiesFadesAndLeavesAfterASecond) {
@@ -136,7 +137,7 @@ TEST_F(HealthTest, ARobotMeasuresDistanceFromTheArenaPlayerWithoutTheKitsRig) {
 }
 
 class OverlayProbe : public Component {
-public:
+  public:
     vec4 seen{-1.f};
     void onGUI() override { seen = gui::color(); }
 };
@@ -150,7 +151,7 @@ TEST_F(HealthTest, TheOverlayPutsTheGuiColourBack) {
 }
 
 class PauseTest : public ArenaFixture {
-protected:
+  protected:
     PauseTest() {
         for (int i = 0; i < 7; ++i) engine.registerScene({i, "Scene" + std::to_string(i), [](Engine&) {}});
         engine.loadSceneNow(6);
@@ -239,7 +240,7 @@ struct ScoreCase {
 };
 
 class ArenaControlTest : public ArenaFixture, public ::testing::WithParamInterface<ScoreCase> {
-protected:
+  protected:
     ArenaControlTest() {
         for (int i = 0; i < 7; ++i) engine.registerScene({i, "Scene" + std::to_string(i), [](Engine&) {}});
         engine.loadSceneNow(6);

@@ -2,9 +2,9 @@
 // and surfaces, the muzzle light, and rockets from the mount to the burst.
 #include <gtest/gtest.h>
 
+#include "arena/ArenaFixture.h"
 #include "arena/ArenaShot.h"
 #include "content/prefabs/ArenaPrefabs.h"
-#include "arena/ArenaFixture.h"
 
 namespace sp::test {
 namespace {
@@ -411,7 +411,7 @@ TEST_F(LauncherTest, ScatterWobblesTheFlightAtARateDrawnEveryTwoSeconds) {
 }
 
 class SwitchTest : public ArenaFixture {
-protected:
+  protected:
     WeaponManager& manager(int start) {
         Gun& g = addGun();
         SnaiperRifle& s = addSniper();

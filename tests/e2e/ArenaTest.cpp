@@ -11,14 +11,19 @@
 namespace sp::test {
 namespace {
 
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+bool ok(const std::string& answer) {
+    return answer.rfind("{\"ok\":true", 0) == 0;
+}
+bool has(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
 
 // The live robots' ids and names.
 std::vector<std::pair<int, std::string>> robots(const std::string& enemies) {
     std::vector<std::pair<int, std::string>> out;
     const std::regex entry("\\{\"id\":([0-9]+),\"name\":\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), entry); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), entry); it != std::sregex_iterator();
+         ++it)
         out.emplace_back(std::stoi((*it)[1]), (*it)[2]);
     return out;
 }
@@ -95,7 +100,8 @@ TEST(Arena, FromTheMenuThroughBothRobotsToDeathInFireAndBackToTheSplash) {
     ASSERT_TRUE(has(state, "\"health\":0,\"dead\":true")) << state;
     EXPECT_EQ(game.send("text hptext"), "{\"ok\":true,\"text\":\"0\"}");
     game.send("wait 0.5");
-    EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":6,\"name\":\"Arena\"}") << "the fade takes a second";
+    EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":6,\"name\":\"Arena\"}")
+        << "the fade takes a second";
     game.send("wait 0.7");
     EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":0,\"name\":\"Splash\"}");
 }

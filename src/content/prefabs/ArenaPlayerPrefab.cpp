@@ -38,12 +38,12 @@ constexpr float kLookScale = 0.2f;
 
 // A touch button that presses a keyboard key (the weapon keys have no named button).
 class TouchKey : public Component {
-public:
+  public:
     std::string key;
     void onPointerDown(const PointerEvent&) override { send(InputEvent::Kind::KeyDown); }
     void onPointerUp(const PointerEvent&) override { send(InputEvent::Kind::KeyUp); }
 
-private:
+  private:
     void send(InputEvent::Kind kind) {
         InputEvent ev;
         ev.kind = kind;
@@ -61,7 +61,8 @@ std::shared_ptr<const AnimClip> dieClip() {
     return c;
 }
 
-SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sprite, vec2 anchor, const Rect& inset) {
+SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sprite, vec2 anchor,
+                           const Rect& inset) {
     SceneObject& o = parent.engine().createObject(name, &parent.transform());
     auto& t = o.addComponent<ui::ScreenTexture>();
     t.anchor = anchor;
@@ -71,8 +72,8 @@ SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sp
     return o;
 }
 
-ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::string& text, vec2 anchor, vec2 offset,
-                           float size, ui::TextAnchor align, const vec4& colour) {
+ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::string& text, vec2 anchor,
+                           vec2 offset, float size, ui::TextAnchor align, const vec4& colour) {
     SceneObject& o = parent.engine().createObject(name, &parent.transform());
     auto& t = o.addComponent<ui::ScreenText>();
     t.text = text;
@@ -86,8 +87,10 @@ ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::str
     return t;
 }
 
-ui::Image& touchButton(SceneObject& parent, const std::string& name, const char* icon, vec2 anchor, float size, vec2 at) {
-    return ui::makePanel(parent, name, Place::at(anchor, vec2(size), at), gameSprite(icon), vec4(1.f, 1.f, 1.f, 0.85f));
+ui::Image& touchButton(SceneObject& parent, const std::string& name, const char* icon, vec2 anchor,
+                       float size, vec2 at) {
+    return ui::makePanel(parent, name, Place::at(anchor, vec2(size), at), gameSprite(icon),
+                         vec4(1.f, 1.f, 1.f, 0.85f));
 }
 
 void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
@@ -98,8 +101,8 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     auto& touch = root.addComponent<KitTouchControls>();
     touch.alwaysShow = alwaysShow;
 
-    ui::Image& padImage = ui::makePanel(root, "LookPad", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)},
-                                        vec4(0.f));
+    ui::Image& padImage = ui::makePanel(
+        root, "LookPad", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)}, vec4(0.f));
     auto& pad = padImage.object().addComponent<KitTouchLookPad>();
     pad.look = &look;
     touch.lookPad = &padImage.object();
@@ -108,7 +111,8 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     touch.controls = &g;
     ui::Image& base = ui::makePanel(g, "MoveStick", Place::at(vec2(0.f), vec2(220.f), vec2(70.f, 60.f)),
                                     gameSprite("stick_base"), vec4(1.f, 1.f, 1.f, 0.6f));
-    ui::Image& knob = ui::makePanel(base.object(), "Knob", Place::center(vec2(100.f)), gameSprite("stick_knob"));
+    ui::Image& knob =
+        ui::makePanel(base.object(), "Knob", Place::center(vec2(100.f)), gameSprite("stick_knob"));
     knob.raycastTarget = false;
     auto& stick = base.object().addComponent<KitTouchStick>();
     stick.radius = 80.f;
@@ -135,9 +139,10 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     }
     const char* icons[3] = {"rifle_icon", "sniper_icon", "rocket_icon"};
     for (int i = 0; i < 3; ++i) {
-        ui::Image& img = ui::makePanel(g, "WeaponKey" + std::to_string(i + 1),
-                                       Place::at(vec2(1.f, 1.f), vec2(128.f, 64.f), vec2(-130.f - 140.f * i, -20.f)),
-                                       gameSprite(icons[i]), vec4(1.f, 1.f, 1.f, 0.85f));
+        ui::Image& img =
+            ui::makePanel(g, "WeaponKey" + std::to_string(i + 1),
+                          Place::at(vec2(1.f, 1.f), vec2(128.f, 64.f), vec2(-130.f - 140.f * i, -20.f)),
+                          gameSprite(icons[i]), vec4(1.f, 1.f, 1.f, 0.85f));
         img.preserveAspect = true;
         img.object().addComponent<TouchKey>().key = std::to_string(i + 1);
     }
@@ -147,14 +152,14 @@ SceneObject& hud(Engine& e, Health& health, KitLookInput& look, bool alwaysShowT
     SceneObject& gui = e.createObject("gui");
     namespace pal = palette;
     screenPicture(gui, "hptexture", "health_cross", vec2(0.f, 1.f), Rect{24.f, -76.f, 52.f, 52.f});
-    health.HP = &screenText(gui, "hptext", "100", vec2(0.f, 1.f), vec2(86.f, -22.f), 44.f, ui::TextAnchor::LowerLeft,
-                            pal::kPaper);
+    health.HP = &screenText(gui, "hptext", "100", vec2(0.f, 1.f), vec2(86.f, -22.f), 44.f,
+                            ui::TextAnchor::LowerLeft, pal::kPaper);
     screenPicture(gui, "pattexture", "rifle_icon", vec2(1.f, 1.f), Rect{-330.f, -80.f, 128.f, 64.f});
     screenText(gui, "pattext", "AMMO", vec2(1.f, 1.f), vec2(-36.f, -78.f), 20.f, ui::TextAnchor::LowerRight,
                pal::alpha(pal::kPaper, 0.8f));
     screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f, 0.f), Rect{24.f, 16.f, 96.f, 48.f});
-    screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f, 0.f), vec2(128.f, 28.f), 20.f,
-               ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f));
+    screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f, 0.f),
+               vec2(128.f, 28.f), 20.f, ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f));
     touchControls(gui, look, alwaysShowTouch);
     return gui;
 }

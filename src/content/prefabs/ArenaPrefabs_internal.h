@@ -12,7 +12,7 @@ namespace arena_prefab {
 
 /// Removes its object a set time after it appears; effects copied from templates end this way.
 class RemoveAfter : public Component {
-public:
+  public:
     /// Seconds of game time.
     float seconds = 1.f;
     void start() override;
@@ -20,7 +20,7 @@ public:
 
 /// Dims the object's light to nothing over half a second (a blast's flash).
 class FadeLight : public Component {
-public:
+  public:
     void update() override;
 };
 

@@ -35,8 +35,10 @@ void makeMetal(SceneObject& o) {
 
 void cover(Engine& e) {
     // Steel: containers and a row of plates; they take marks and spark.
-    const std::pair<vec3, float> containers[] = {{{-16.f, 0.f, -4.f}, 90.f}, {{15.f, 0.f, 4.f}, 90.f},
-                                                 {{-4.f, 0.f, 9.f}, 0.f},    {{22.f, 0.f, -16.f}, 0.f}};
+    const std::pair<vec3, float> containers[] = {{{-16.f, 0.f, -4.f}, 90.f},
+                                                 {{15.f, 0.f, 4.f}, 90.f},
+                                                 {{-4.f, 0.f, 9.f}, 0.f},
+                                                 {{22.f, 0.f, -16.f}, 0.f}};
     const vec4 tints[] = {pal::kSteel, pal::kRedDark, pal::kOliveDark, pal::kGunmetal};
     for (size_t i = 0; i < std::size(containers); ++i)
         makeMetal(placeProp(e, "Container" + std::to_string(i), containerModel(tints[i]), containers[i].first,
@@ -57,7 +59,8 @@ void cover(Engine& e) {
 void crates(Engine& e) {
     const auto& spots = arenaCrateSpots();
     for (size_t i = 0; i < spots.size(); ++i) {
-        SceneObject& c = placeProp(e, "Crate" + std::to_string(i), crateModel(), spots[i], 23.f * static_cast<float>(i));
+        SceneObject& c =
+            placeProp(e, "Crate" + std::to_string(i), crateModel(), spots[i], 23.f * static_cast<float>(i));
         // A blast turns it into a loose body.
         c.setTag("CanBeRigidbody");
     }
@@ -109,9 +112,10 @@ void fires(Engine& e) {
     // A ring of stones round the pit.
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 60.f * kDeg2Rad;
-        SceneObject& stone = placeProp(e, "PitStone" + std::to_string(i), rockModel(70u + static_cast<uint32_t>(i)),
-                                       pit.transform().position() + vec3(std::cos(a), 0.f, std::sin(a)) * 1.6f,
-                                       static_cast<float>(i) * 40.f, false);
+        SceneObject& stone =
+            placeProp(e, "PitStone" + std::to_string(i), rockModel(70u + static_cast<uint32_t>(i)),
+                      pit.transform().position() + vec3(std::cos(a), 0.f, std::sin(a)) * 1.6f,
+                      static_cast<float>(i) * 40.f, false);
         stone.transform().setLocalScale(vec3(0.5f));
     }
 }
@@ -127,8 +131,10 @@ void lights(Engine& e) {
     env.fog.end = 140.f;
     env.fog.color = env.sky.horizon;
     mission_map::sky(e, env, vec3(38.f, 30.f, 0.f), vec3(1.f, 0.86f, 0.7f), 1.f);
-    const std::pair<vec3, float> lamps[] = {{{-27.f, 0.f, -27.f}, 45.f}, {{27.f, 0.f, -27.f}, -45.f},
-                                            {{-27.f, 0.f, 27.f}, 135.f}, {{27.f, 0.f, 27.f}, -135.f}};
+    const std::pair<vec3, float> lamps[] = {{{-27.f, 0.f, -27.f}, 45.f},
+                                            {{27.f, 0.f, -27.f}, -45.f},
+                                            {{-27.f, 0.f, 27.f}, 135.f},
+                                            {{27.f, 0.f, 27.f}, -135.f}};
     for (size_t i = 0; i < std::size(lamps); ++i)
         mission_map::lamp(e, "Lamp" + std::to_string(i), lamps[i].first, lamps[i].second, 14.f);
 }
@@ -154,21 +160,22 @@ SceneObject& robot(Engine& e, const char* name, const vec3& at) {
 
 const std::vector<vec3>& arenaCrateSpots() {
     static const std::vector<vec3> spots = {
-        {-3.f, 0.f, -19.f}, {-4.1f, 0.f, -18.6f}, {-3.5f, 1.f, -18.8f}, {5.f, 0.f, -12.f}, {6.1f, 0.f, -12.3f},
-        {-14.f, 0.f, 4.f},  {-13.f, 0.f, 5.2f},   {10.f, 0.f, 14.f},    {-22.f, 0.f, -20.f}, {20.f, 0.f, 22.f},
-        {-24.f, 0.f, 20.f}, {24.f, 0.f, 0.f},
+        {-3.f, 0.f, -19.f},  {-4.1f, 0.f, -18.6f}, {-3.5f, 1.f, -18.8f}, {5.f, 0.f, -12.f},
+        {6.1f, 0.f, -12.3f}, {-14.f, 0.f, 4.f},    {-13.f, 0.f, 5.2f},   {10.f, 0.f, 14.f},
+        {-22.f, 0.f, -20.f}, {20.f, 0.f, 22.f},    {-24.f, 0.f, 20.f},   {24.f, 0.f, 0.f},
     };
     return spots;
 }
 
 const std::vector<ArenaSpot>& arenaDressingSpots() {
     static const std::vector<ArenaSpot> spots = [] {
-        const std::pair<vec3, float> at[] = {{{-26.f, 0.f, -8.f}, 90.f}, {{26.f, 0.f, 8.f}, -90.f},
+        const std::pair<vec3, float> at[] = {{{-26.f, 0.f, -8.f}, 90.f},  {{26.f, 0.f, 8.f}, -90.f},
                                              {{-10.f, 0.f, 26.f}, 180.f}, {{14.f, 0.f, -26.f}, 0.f},
-                                             {{-20.f, 0.f, -26.f}, 0.f}, {{2.f, 0.f, 26.f}, 180.f},
+                                             {{-20.f, 0.f, -26.f}, 0.f},  {{2.f, 0.f, 26.f}, 180.f},
                                              {{26.f, 0.f, -24.f}, -90.f}, {{-26.f, 0.f, 10.f}, 90.f}};
         std::vector<ArenaSpot> out;
-        for (size_t i = 0; i < std::size(at); ++i) out.push_back({"Dressing" + std::to_string(i), at[i].first, at[i].second});
+        for (size_t i = 0; i < std::size(at); ++i)
+            out.push_back({"Dressing" + std::to_string(i), at[i].first, at[i].second});
         return out;
     }();
     return spots;
