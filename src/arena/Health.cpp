@@ -5,6 +5,7 @@
 #include "arena/Health_BlackTexture.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/ui/ScreenElements.h"
 
@@ -33,7 +34,13 @@ void Health::update() {
     if (player_health > player_health_min) return;
     if (!object().getComponent<Rigidbody>()) {
         if (auto* fade = object().getComponent<Health_BlackTexture>()) fade->change_speed = 1.f;
-        if (Animation* anim = camera->getComponent<Animation>()) anim->play("Die");
+        // A missing rig only loses the fall; the fade and the way out still come.
+        Animation* anim = camera ? camera->getComponent<Animation>() : nullptr;
+        if (anim)
+            anim->play("Die");
+        else
+            engine().reportOnce(concat("health:die:", object().name()),
+                                concat("Health on '", object().name(), "': no camera rig with a \"Die\" clip"));
         timeout += engine().time().deltaTime;
         if (timeout >= 1.f) engine().loadScene(kExitScene);
     }
