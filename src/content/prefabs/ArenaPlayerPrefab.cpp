@@ -141,7 +141,7 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     for (int i = 0; i < 3; ++i) {
         ui::Image& img =
             ui::makePanel(g, "WeaponKey" + std::to_string(i + 1),
-                          Place::at(vec2(1.f, 1.f), vec2(128.f, 64.f), vec2(-130.f - 140.f * i, -20.f)),
+                          Place::at(vec2(1.f, 1.f), vec2(128.f, 64.f), vec2(-410.f + 140.f * i, -20.f)),
                           gameSprite(icons[i]), vec4(1.f, 1.f, 1.f, 0.85f));
         img.preserveAspect = true;
         img.object().addComponent<TouchKey>().key = std::to_string(i + 1);
@@ -151,15 +151,17 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
 SceneObject& hud(Engine& e, Health& health, KitLookInput& look, bool alwaysShowTouch) {
     SceneObject& gui = e.createObject("gui");
     namespace pal = palette;
-    screenPicture(gui, "hptexture", "health_cross", vec2(0.f, 1.f), Rect{24.f, -76.f, 52.f, 52.f});
-    health.HP = &screenText(gui, "hptext", "100", vec2(0.f, 1.f), vec2(86.f, -22.f), 44.f,
-                            ui::TextAnchor::LowerLeft, pal::kPaper);
-    screenPicture(gui, "pattexture", "rifle_icon", vec2(1.f, 1.f), Rect{-330.f, -80.f, 128.f, 64.f});
-    screenText(gui, "pattext", "AMMO", vec2(1.f, 1.f), vec2(-36.f, -78.f), 20.f, ui::TextAnchor::LowerRight,
+    // Screen anchors: (0, 0) is the top left. Health and the weapon keys' hint go top left, the
+    // rounds top right, clear of the touch controls along the bottom.
+    screenPicture(gui, "hptexture", "health_cross", vec2(0.f), Rect{24.f, 20.f, 52.f, 52.f});
+    health.HP = &screenText(gui, "hptext", "100", vec2(0.f), vec2(86.f, 18.f), 44.f, ui::TextAnchor::UpperLeft,
+                            pal::kPaper);
+    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f), Rect{24.f, 84.f, 96.f, 48.f});
+    screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f), vec2(128.f, 96.f), 20.f,
+               ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f));
+    screenPicture(gui, "pattexture", "rifle_icon", vec2(1.f, 0.f), Rect{-330.f, 104.f, 128.f, 64.f});
+    screenText(gui, "pattext", "AMMO", vec2(1.f, 0.f), vec2(-36.f, 92.f), 20.f, ui::TextAnchor::UpperRight,
                pal::alpha(pal::kPaper, 0.8f));
-    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f, 0.f), Rect{24.f, 16.f, 96.f, 48.f});
-    screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f, 0.f),
-               vec2(128.f, 28.f), 20.f, ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f));
     touchControls(gui, look, alwaysShowTouch);
     return gui;
 }

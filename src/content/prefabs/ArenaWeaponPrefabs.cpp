@@ -125,9 +125,9 @@ Parts weapon(SceneObject& holder, const char* name, const ModelPart& model, cons
     p.anim = &p.object->addComponent<Animation>();
     SceneObject& counter = e.createObject("bulletGUI", &p.object->transform());
     p.counter = &counter.addComponent<ui::ScreenText>();
-    p.counter->anchor = vec2(1.f);
-    p.counter->pixelOffset = vec2(-36.f, -28.f);
-    p.counter->alignment = ui::TextAnchor::LowerRight;
+    p.counter->anchor = vec2(1.f, 0.f);
+    p.counter->pixelOffset = vec2(-36.f, 114.f);
+    p.counter->alignment = ui::TextAnchor::UpperRight;
     p.counter->fontSize = 44.f;
     p.counter->bold = true;
     p.counter->color = vec4(1.f, 0.82f, 0.35f, 1.f);
