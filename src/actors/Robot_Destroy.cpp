@@ -30,8 +30,10 @@ void Robot_Destroy::start() {
     SceneCamera* cam = SceneCamera::main(engine());
     KitCameraRig* rig = cam ? cam->object().getComponent<KitCameraRig>() : nullptr;
     SceneObject* player = rig ? rig->player() : nullptr;
+    // The arena's player has no kit rig; its body carries the tag.
+    if (!player) player = engine().findWithTag("Player");
     if (!player) {
-        logWarning("Robot_Destroy on '", object().name(), "': no player behind the main camera's rig; ",
+        logWarning("Robot_Destroy on '", object().name(), "': no player behind the main camera's rig nor tagged \"Player\"; ",
                    "damage by distance is ignored");
         return;
     }

@@ -27,8 +27,9 @@ bool Robot_Gun::mayFire() const {
     const Robot_Move& walker = robot_move.require();
     if (!walker.CanShoot || !(_rateofSpeed > RateOfSpeed)) return false;
     SceneObject* player = walker._player.get();
-    const KitPlayer* kit = player ? player->getComponent<KitPlayer>() : nullptr;
-    return kit && !kit->dead;
+    if (!player) return false;
+    if (const KitPlayer* kit = player->getComponent<KitPlayer>()) return !kit->dead;
+    return answersBullets(*player);
 }
 
 void Robot_Gun::fire() {
@@ -53,6 +54,14 @@ void Robot_Gun::fire() {
     if (!Hit || !Hit->object) return;
     if (KitPlayer* player = Hit->object->getComponent<KitPlayer>())
         player->ApplyDamage(static_cast<float>(damage), nullptr, false);
+    else if (answersBullets(*Hit->object))
+        Hit->object->sendMessage("BulletHit");
+}
+
+bool Robot_Gun::answersBullets(const SceneObject& o) {
+    for (auto& c : o.components())
+        if (c->alive() && c->hasMethod("BulletHit")) return true;
+    return false;
 }
 
 void Robot_Gun::setFlashes(bool on) {

@@ -12,6 +12,7 @@
 namespace sp {
 
 class Robot_Move;
+class SceneObject;
 class SceneLight;
 class Transform;
 
@@ -58,6 +59,10 @@ public:
     /// Seconds since the last shot, as the rate timer holds it.
     float rateTimer() const { return _rateofSpeed; }
     int shotsFired() const { return shots_; }
+
+    /// A player without the kit (the arena's) is shot through its "BulletHit" method, which takes
+    /// the player's own bullet damage.
+    static bool answersBullets(const SceneObject& object);
 
 private:
     bool mayFire() const;

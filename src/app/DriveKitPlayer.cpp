@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/Drive.h"
+#include "app/DriveArena.h"
 #include "app/DriveKit.h"
 #include "app/Json.h"
 #include "platform/kit/KitPlayer.h"
@@ -26,7 +27,7 @@ std::string state(const KitPlayer& p) {
 void registerPlayerDriveCommands(DriveSession& session) {
     session.registerCommand("player", [&session](const DriveSession::Args& a) {
         KitPlayer* p = session.engine().findObjectOfType<KitPlayer>();
-        if (!p) return json::error("no player in this scene");
+        if (!p) return arenaPlayerCommand(session, a);
         if (a.empty()) return state(*p);
         if (a[0] == "damage") {
             double n = 0;

@@ -8,6 +8,7 @@
 #include "app/Drive.h"
 #include "app/DriveAds.h"
 #include "app/DriveDressing.h"
+#include "app/DriveArena.h"
 #include "app/DriveKit.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
@@ -101,6 +102,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     registerAdDriveCommands(session);
     registerPlayerDriveCommands(session);
     registerEnemyDriveCommands(session);
+    registerArenaDriveCommands(session);
     registerRenderDriveCommands(session);
     registerDressingDriveCommands(session);
     std::unique_ptr<SdlInput> events;

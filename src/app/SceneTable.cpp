@@ -1,5 +1,6 @@
 #include "app/SceneTable.h"
 
+#include "content/scenes/ArenaScene.h"
 #include "content/scenes/FrontEndMenuScenes.h"
 #include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/KitTestMap.h"
@@ -15,8 +16,7 @@ void registerGameScenes(Engine& engine) {
     engine.registerScene({kLevelSelectionSceneIndex, kLevelSelectionSceneName, buildLevelSelectionScene});
     engine.registerScene({kMissionCompoundSceneIndex, kMissionCompoundSceneName, buildMissionCompound});
     engine.registerScene({kMissionYardSceneIndex, kMissionYardSceneName, buildMissionYard});
-    // The arena keeps its index; its scene comes with the arena's own work.
-    engine.registerScene({6, "Arena", [](Engine&) {}});
+    engine.registerScene({kArenaSceneIndex, kArenaSceneName, buildArenaScene});
     // A development map for trying the first-person kit (--scene 7); no screen leads to it.
     registerKitTestScene(engine);
 }

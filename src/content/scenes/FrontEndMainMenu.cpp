@@ -2,6 +2,7 @@
 // the ad consent question, which waits here for the player on the first run.
 #include "content/art/Palette.h"
 #include "content/prefabs/Assets.h"
+#include "content/scenes/ArenaScene.h"
 #include "content/scenes/FrontEndMenuScenes.h"
 #include "content/scenes/FrontEndMenu_internal.h"
 #include "frontend/MainMenuScene.h"
@@ -47,6 +48,13 @@ void menuButtons(SceneObject& root, MainMenuScene& menu, AudioSource& click, Sce
     ui::ButtonParts play = button(root, "Playbutton", "PLAY", Place::at(vec2(0.5f, 0.f), vec2(380.f, 110.f), vec2(0.f, 230.f)),
                                   pal::kOrange, nullptr, call(&MainMenuScene::Playbutton), 48.f);
     icon(play.button->object(), "icon_play", Place::at(vec2(0.f, 0.5f), vec2(60.f), vec2(34.f, 0.f)), pal::kPaper);
+
+    // The arena is a mode of its own, outside the mission flow.
+    Ref<SceneObject> self = &root;
+    button(root, "ArenaButton", "ARENA", Place::at(vec2(0.5f, 0.f), vec2(300.f, 70.f), vec2(0.f, 350.f)), pal::kSlateLight,
+           &click, [self] {
+               if (SceneObject* r = self.get()) r->engine().loadScene(kArenaSceneIndex);
+           }, 34.f);
 
     iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 70.f), nullptr, call(&MainMenuScene::Button_Rateus));
     iconButton(root, "MoreAppsLink", "icon_more", "MORE GAMES", vec2(0.f, 70.f), nullptr, call(&MainMenuScene::MoreAppsLink));

@@ -1,0 +1,17 @@
+#include "arena/Listener_Control.h"
+
+#include "platform/audio/scene/AudioComponents.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PrefStore.h"
+
+namespace sp {
+
+bool Listener_Control::soundOn(const PrefStore& prefs) {
+    return !prefs.hasKey(kAudioKey) || prefs.getInt(kAudioKey) != 0;
+}
+
+void Listener_Control::update() {
+    if (AudioListener* l = object().getComponent<AudioListener>()) l->setEnabled(soundOn(engine().prefs()));
+}
+
+}  // namespace sp

@@ -1,0 +1,18 @@
+// Sound on or off: the audio listener of this object follows the stored flag "audio". A player who
+// never set it hears the game.
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace sp {
+
+class Listener_Control : public Component {
+  public:
+    static constexpr const char* kAudioKey = "audio";
+
+    /// Whether the store asks for sound: a missing key means yes, a stored 0 means no.
+    static bool soundOn(const class PrefStore& prefs);
+    void update() override;
+};
+
+}  // namespace sp

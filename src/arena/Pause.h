@@ -1,0 +1,46 @@
+// The arena's pause: the "Pause" button freezes time, stops the look, hides weapons and HUD,
+// blurs the view and shows "Continue" and "Menu".
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/gui/ImmediateGui.h"
+
+namespace sp {
+
+class Pause : public Component {
+  public:
+    bool menu = false;
+    /// Skin of the menu buttons.
+    gui::Skin customSkin;
+    /// Hidden while paused.
+    Ref<SceneObject> weapons{"weapons"};
+    Ref<SceneObject> gui{"gui"};
+
+    /// Where the two buttons sit on a w x h screen.
+    static Rect continueRect(int w, int h);
+    static Rect menuRect(int w, int h);
+    static constexpr int kExitScene = 0;
+
+    Pause();
+    void menu_on();
+    void menu_off();
+
+    /// A fresh arena runs at full speed with the mouse held for the look.
+    void start() override;
+    void update() override;
+    void onGUI() override;
+
+    /// Whether the desktop cursor is shown (the look has let go of the mouse).
+    bool cursorShown() const { return cursorShown_; }
+
+  private:
+    void setCursor(bool shown);
+    void setPaused(bool paused);
+    /// menu_off without hiding the cursor.
+    void restore();
+    bool cursorShown_ = false;
+};
+
+}  // namespace sp

@@ -1,0 +1,136 @@
+// Scene 6 as the game loads it headless: its surfaces, crates, fires, robots, player and HUD, and
+// play on it: touch feeding the same buttons, a rocket bursting crates loose, robots hurting the
+// player.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "actors/Robot_Destroy.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "arena/ArenaControl.h"
+#include "arena/Gun.h"
+#include "arena/Health.h"
+#include "arena/RocketLauncher.h"
+#include "arena/WeaponManager.h"
+#include "content/scenes/ArenaScene.h"
+#include "platform/camera/LookSensitivity.h"
+#include "platform/physics/scene/PhysicsComponents.h"
+#include "platform/ui/RectTransform.h"
+#include "support/EngineFixture.h"
+
+namespace sp::test {
+namespace {
+
+class ArenaSceneTest : public EngineFixture {
+  protected:
+    ArenaSceneTest() {
+        Options o;
+        o.headless = true;
+        o.scene = kArenaSceneIndex;
+        // One store per test process: the cases run in parallel.
+        o.prefsPath = ::testing::TempDir() + "arena_scene_prefs_" + std::to_string(::getpid()) + ".db";
+        std::remove(o.prefsPath.c_str());
+        EXPECT_TRUE(setUpGame(engine, o, nullptr));
+        step();
+    }
+    SceneObject& named(const std::string& name) {
+        SceneObject* o = engine.findAny(name);
+        if (!o) throw std::runtime_error("no object " + name);
+        return *o;
+    }
+    void touch(InputEvent::Kind kind, vec2 at) {
+        InputEvent e{kind};
+        e.index = 3;
+        e.value = at;
+        engine.input().queue(e);
+        step();
+    }
+};
+
+TEST_F(ArenaSceneTest, HoldsMetalAndPlainSurfacesCratesFiresAndTheFirstRobot) {
+    int metal = 0, plain = 0;
+    for (Collider* c : engine.findObjectsOfType<Collider>())
+        (c->sharedMaterial().staticFriction == 0.2f ? metal : plain)++;
+    EXPECT_GT(metal, 3);
+    EXPECT_GT(plain, 3);
+    EXPECT_EQ(engine.findAllWithTag("CanBeRigidbody").size(), arenaCrateSpots().size());
+    const auto fires = engine.findAllWithTag("Fire");
+    ASSERT_GE(fires.size(), 1u);
+    for (SceneObject* f : fires) {
+        auto* rb = f->getComponent<Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_TRUE(rb->isKinematic);
+        EXPECT_TRUE(f->getComponent<Collider>()->isTrigger);
+    }
+    EXPECT_TRUE(named("robot1").activeSelf());
+    EXPECT_FALSE(named("robot2").activeSelf());
+    EXPECT_NE(named("robot2").getComponent<Robot_Destroy>(), nullptr);
+    EXPECT_TRUE(named("weapon1").activeSelf()) << "armed from the start";
+    for (const char* hud : {"hptexture", "hptext", "pattexture", "pattext", "grentexture", "grentext"})
+        EXPECT_TRUE(named(hud).activeSelf()) << hud;
+    EXPECT_EQ(named("Player").getComponents<LookSensitivity>().size(), 1u);
+    EXPECT_EQ(named("MainCamera").getComponents<LookSensitivity>().size(), 1u);
+    EXPECT_EQ(arenaDressingSpots().size(), 8u);
+}
+
+TEST_F(ArenaSceneTest, TouchControlsPressTheSameButtons) {
+    Gun* gun = named("weapon1").getComponent<Gun>();
+    touch(InputEvent::Kind::TouchDown, vec2(5.f, 5.f));  // a first touch shows the controls
+    touch(InputEvent::Kind::TouchUp, vec2(5.f, 5.f));
+    step(40);
+    ASSERT_TRUE(named("FireButton").activeInHierarchy());
+    const vec2 fire = named("FireButton").getComponent<ui::RectTransform>()->screenRect().center();
+    touch(InputEvent::Kind::TouchDown, fire);
+    touch(InputEvent::Kind::TouchUp, fire);
+    EXPECT_EQ(gun->shotsFired(), 1);
+
+    const vec2 key3 = named("WeaponKey3").getComponent<ui::RectTransform>()->screenRect().center();
+    touch(InputEvent::Kind::TouchDown, key3);
+    touch(InputEvent::Kind::TouchUp, key3);
+    step();
+    EXPECT_TRUE(named("weapon3").activeSelf());
+
+    const vec2 pause = named("PauseButton").getComponent<ui::RectTransform>()->screenRect().center();
+    touch(InputEvent::Kind::TouchDown, pause);
+    touch(InputEvent::Kind::TouchUp, pause);
+    EXPECT_EQ(engine.time().timeScale, 0.f);
+}
+
+TEST_F(ArenaSceneTest, ARocketBurstsCratesLooseAndHurtsAPlayerTooClose) {
+    // Aim down at the crates by the player's side.
+    named("Player").transform().setPosition(vec3(-3.5f, 0.9f, -24.f));
+    named("MainCamera").getComponent<LookSensitivity>()->setPitch(-30.f);
+    engine.input().queue(InputEvent{InputEvent::Kind::KeyDown, "3"});
+    step();
+    engine.input().queue(InputEvent{InputEvent::Kind::KeyUp, "3"});
+    run(1.0);
+    ASSERT_TRUE(named("weapon3").activeSelf());
+    SceneObject& crate = named("Crate0");
+    ASSERT_EQ(crate.getComponent<Rigidbody>(), nullptr);
+    const vec3 before = crate.transform().position();
+    engine.input().queue(InputEvent{InputEvent::Kind::ButtonDown, "Attack"});
+    step();
+    engine.input().queue(InputEvent{InputEvent::Kind::ButtonUp, "Attack"});
+    run(2.0);
+    ASSERT_NE(crate.getComponent<Rigidbody>(), nullptr) << "the blast made it a body";
+    EXPECT_GT(glm::distance(crate.transform().position(), before), 0.3f);
+    EXPECT_LT(named("Player").getComponent<Health>()->player_health, 100.f) << "too close: the blast hurt";
+}
+
+TEST_F(ArenaSceneTest, TheFirstRobotComesAndItsShotsHurt) {
+    Health* h = named("Player").getComponent<Health>();
+    Robot_Destroy* robot = named("robot1").getComponent<Robot_Destroy>();
+    for (int i = 0; i < 40 && h->player_health >= 100.f; ++i) run(1.0);
+    EXPECT_LT(h->player_health, 100.f);
+    EXPECT_FALSE(h->dead());
+    robot->Robot_health = 0.f;
+    step(2);
+    EXPECT_EQ(engine.prefs().getInt("Score"), 1);
+    EXPECT_TRUE(named("robot2").activeSelf());
+}
+
+}  // namespace
+}  // namespace sp::test
