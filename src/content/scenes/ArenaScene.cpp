@@ -12,6 +12,7 @@
 #include "content/prefabs/ArenaPrefabs.h"
 #include "content/prefabs/Assets.h"
 #include "content/prefabs/RobotPrefabs.h"
+#include "content/scenes/MissionDressing.h"
 #include "content/scenes/MissionMaps_internal.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
@@ -188,6 +189,7 @@ void buildArenaScene(Engine& e) {
     crates(e);
     fires(e);
     lights(e);
+    dressArena(e);
 
     buildArenaPlayer(e, kPlayerStart, 0.f);
 

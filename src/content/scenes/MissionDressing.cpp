@@ -6,6 +6,7 @@
 #include "content/art/Palette.h"
 #include "content/prefabs/Assets.h"
 #include "content/prefabs/DressingPrefabs.h"
+#include "content/scenes/ArenaScene.h"
 #include "dressing/Text_balance.h"
 #include "dressing/gui_balance.h"
 #include "platform/engine/Engine.h"
@@ -94,6 +95,22 @@ void dressMissionYard(Engine& e) {
     placeRadarDish(e, "RadarMast", vec3(34.f, 0.f, -42.f), 0.f);
     placePaintedSign(e, "NoticeScreen", vec3(-33.f, 0.f, -43.5f), 290.f);
     zonePlate(e, "YARD");
+}
+
+void dressArena(Engine& e) {
+    const auto& spots = arenaDressingSpots();
+    auto at = [&](size_t i) { return spots.at(i); };
+    // Along the west and east walls: rows of three a rocket can chain.
+    placeBarrelRow(e, "ExplosiveBarrel", at(0).at, vec3(0.f, 0.f, 2.f), 3);
+    placeBarrelRow(e, "EastBarrel", at(1).at, vec3(0.f, 0.f, -2.f), 3);
+    placeBreakableLamp(e, "BreakableLamp0", at(2).at, at(2).yaw);
+    placeBreakableLamp(e, "BreakableLamp1", at(3).at, at(3).yaw);
+    // A crate stack with a barrel beside it in the south-west corner, near the start.
+    crates(e, "BreakableCrate", {{at(4).at, at(4).yaw}, {at(6).at, at(6).yaw}}, {});
+    placeExplosiveBarrel(e, "CornerBarrel", at(4).at + vec3(1.8f, 0.f, 0.f), 0.f);
+    placeRadarDish(e, "RadarMast", at(5).at, at(5).yaw);
+    placePaintedSign(e, "NoticeScreen", at(7).at, at(7).yaw);
+    flicker(e, {"Lamp1", "Lamp2"});
 }
 
 }  // namespace sp
