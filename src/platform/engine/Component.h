@@ -56,6 +56,9 @@ public:
     virtual void onPointerDown(const PointerEvent& e) { (void)e; }
     virtual void onPointerUp(const PointerEvent& e) { (void)e; }
     virtual void onDestroy() {}
+    /// The window lost focus or the app went to the background (true), or it came back (false).
+    /// Called between frames on every active component; an ad over the game does not count.
+    virtual void onApplicationPause(bool paused) { (void)paused; }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;

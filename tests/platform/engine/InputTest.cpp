@@ -12,7 +12,7 @@ InputEvent at(InputEvent::Kind k, vec2 v) {
     return e;
 }
 
-TEST(InputTest, TheFirstPointerPositionIsNotAMoveButLaterMovesAndDeltasAre) {
+TEST(InputTest, TheFirstPointerPositionIsNotAMoveAndOnlyAHeldPointerLooks) {
     using K = InputEvent::Kind;
     Input in;
     in.queue(at(K::MouseMove, {640, 360}));
@@ -23,8 +23,9 @@ TEST(InputTest, TheFirstPointerPositionIsNotAMoveButLaterMovesAndDeltasAre) {
     in.queue(at(K::MouseDelta, {5, 5}));
     in.beginFrame();
     EXPECT_EQ(in.mouseDelta(), vec2(15, -5));
-    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 15 * in.mouseSensitivity);
-    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 5 * in.mouseSensitivity) << "moving up looks up";
+    EXPECT_EQ(in.lookDelta(), vec2(5, 5)) << "a free pointer's moves never turn the view";
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 5 * in.mouseSensitivity);
+    EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), -5 * in.mouseSensitivity) << "moving down looks down";
     in.beginFrame();
     EXPECT_EQ(in.mouseDelta(), vec2(0.f)) << "deltas last one frame";
 }
