@@ -7,6 +7,7 @@
 
 #include "app/Drive.h"
 #include "app/DriveAds.h"
+#include "app/DriveApp.h"
 #include "app/DriveKit.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
@@ -98,6 +99,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
     registerUiDriveCommands(session);
     registerAdDriveCommands(session);
+    registerAppDriveCommands(session);
     registerPlayerDriveCommands(session);
     registerEnemyDriveCommands(session);
     registerRenderDriveCommands(session);

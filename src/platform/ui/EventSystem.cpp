@@ -73,8 +73,8 @@ void EventSystem::press(int id, vec2 at) {
     if (const std::optional<Hit> hit = raycast(at)) {
         if (hit->canvas) p.camera = hit->canvas->camera.get();
         p.target = handlerFor(*hit);
-        const auto* r = dynamic_cast<const PointerReceiver*>(p.target.get());
-        p.onUi = !(r && r->leavesPressToGame(eventOf(p)));
+        const Component* c = p.target.get();
+        p.onUi = !(c && c->leavesPressToGame(eventOf(p)));
     }
     if (p.onUi) engine_.input().setPointerOnUi(id, true);
     pointers_.push_back(p);

@@ -17,9 +17,6 @@ public:
     /// The mouse came over this control or left it (touches have no hover).
     virtual void onPointerEnter() {}
     virtual void onPointerExit() {}
-    /// True when this control lets the game have that press too (a look pad leaves the mouse to
-    /// the mouse look); every other press that lands on the UI is the UI's alone.
-    virtual bool leavesPressToGame(const PointerEvent& e) const { (void)e; return false; }
 };
 
 }  // namespace sp::ui
