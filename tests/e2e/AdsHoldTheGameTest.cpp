@@ -176,5 +176,28 @@ TEST_F(AdsHoldTheGame, ClicksOnTheUiFireNothingAndEscapePauses) {
     EXPECT_EQ(game.finish(), 0);
 }
 
+TEST_F(AdsHoldTheGame, EscapeIsBackOutsideTheMission) {
+    ASSERT_TRUE(ok(game.send("net online")));
+    ASSERT_TRUE(waitForScene(game, 1, 12));
+    ASSERT_TRUE(ok(game.send("click yes")));
+    ASSERT_TRUE(ok(game.send("load 3")));
+    game.send("step 5");
+    closeAnyAd(game);
+    game.send("key press Escape");
+    game.send("step 3");
+    EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":2,\"name\":\"GunSelection\"}");
+    game.send("key press Back");
+    game.send("step 3");
+    EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":1,\"name\":\"MainMenu\"}");
+    closeAnyAd(game);
+    game.send("key press Escape");
+    game.send("step 2");
+    EXPECT_EQ(game.send("active ExitDialog"), kTrue) << "the menu asks before quitting";
+    game.send("key press Escape");
+    game.send("step 2");
+    EXPECT_EQ(game.send("active ExitDialog"), kFalse);
+    EXPECT_EQ(game.finish(), 0);
+}
+
 }  // namespace
 }  // namespace sp::test
