@@ -109,8 +109,10 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     while (!session.quitRequested() && !stopSignalled() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A driven window still answers its window system between commands.
-        if (events)
+        if (events) {
             for (SDL_Event ev; SDL_PollEvent(&ev);) events->handle(ev);
+            events->afterEvents();
+        }
         std::string answer =
             line.size() > kMaxLine ? json::error("line longer than 4096 characters") : session.handle(line);
         std::cout << answer << '\n' << std::flush;

@@ -23,6 +23,10 @@ SdlInput::SdlInput(Engine& engine, Window& window) : engine_(engine), window_(wi
     engine_.app().screenHeight = size.y;
 }
 
+void SdlInput::afterEvents() {
+    if (engine_.appPaused() && SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
 void SdlInput::handle(const SDL_Event& e) {
     using K = InputEvent::Kind;
     Input& in = engine_.input();

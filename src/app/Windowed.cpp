@@ -15,9 +15,7 @@ int runWindowed(Engine& engine, Window& window) {
     while (!engine.app().quitRequested() && !stopSignalled()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) input.handle(ev);
-        // A paused app (an ad, no focus) gives the pointer back so the player can use the card or
-        // another window.
-        if (engine.appPaused() && SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+        input.afterEvents();
         const bool minimised = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0;
         if (engine.inBackground() || minimised) {
             // Nothing runs in the background; come back exactly where we were.
