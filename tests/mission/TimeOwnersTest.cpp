@@ -36,6 +36,23 @@ TEST_F(TimeOwnersTest, ResumingThePauseDialogKeepsTheOpenOfferHoldingTime) {
     EXPECT_EQ(scale(), 1.f);
 }
 
+TEST_F(TimeOwnersTest, TheOfferKeepsItsSecondsLeftWhileAnAdHoldsTheApp) {
+    startMission({.level = 1});
+    gm->ShowRewardedDialog();
+    run(2.0);
+    const float fill = gm->rewardedDialog->transform().child(1)->object().getComponent<ui::Image>()->fillAmount;
+    engine.setAppPaused(AppPause::AdCard, true);
+    run(30.0);
+    EXPECT_TRUE(gm->offerOpen()) << "real time under the ad does not count";
+    EXPECT_FLOAT_EQ(gm->rewardedDialog->transform().child(1)->object().getComponent<ui::Image>()->fillAmount, fill);
+    engine.setAppPaused(AppPause::AdCard, false);
+    run(2.6);
+    EXPECT_TRUE(gm->offerOpen());
+    run(0.3);
+    EXPECT_FALSE(gm->offerOpen()) << "it closes after the seconds it had left";
+    EXPECT_EQ(scale(), 1.f);
+}
+
 TEST_F(TimeOwnersTest, NextAfterALossOpensLevelSelectionAtScaleOne) {
     startMission({.level = 1});
     lose();
