@@ -31,6 +31,8 @@ void CameraScroller::onPointerDown(const PointerEvent& e) {
     startposition = e.position;
 }
 
+bool CameraScroller::leavesPressToGame(const PointerEvent& e) const { return e.pointerId < 0 && !mouseMode; }
+
 void CameraScroller::onPointerUp(const PointerEvent& e) {
     if (mouseMode) {
         drag = false;

@@ -40,6 +40,8 @@ public:
     void awake() override;
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
+    /// Outside the editor the mouse looks by itself and fires where it presses.
+    bool leavesPressToGame(const PointerEvent& e) const override;
     /// Every frame: the look values for this frame (zeros while nothing drags).
     void update() override;
     /// Zeroes the look values at once.

@@ -40,6 +40,10 @@ bool keyName(const std::string& k, std::string& out) {
             out = l;
             return true;
         }
+    if (l == "back") {  // the phone's back key
+        out = "ac back";
+        return true;
+    }
     return false;
 }
 

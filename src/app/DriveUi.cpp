@@ -80,6 +80,16 @@ std::string cmdImage(DriveSession& s, const Args& a) {
     return json::error(a[0] + " has no image");
 }
 
+std::string cmdRect(DriveSession& s, const Args& a) {
+    if (a.size() != 1) return json::error("usage: rect NAME");
+    SceneObject* o = s.resolve(a[0]);
+    if (!o) return json::error("unknown object '" + a[0] + "'");
+    const auto* rt = o->getComponent<ui::RectTransform>();
+    if (!rt) return json::error(a[0] + " is not a canvas element (it has no RectTransform)");
+    const vec2 c = rt->screenCenter();
+    return json::Answer().raw("center", "[" + json::number(c.x) + "," + json::number(c.y) + "]").text();
+}
+
 }  // namespace
 
 void registerUiDriveCommands(DriveSession& session) {
@@ -88,6 +98,7 @@ void registerUiDriveCommands(DriveSession& session) {
     session.registerCommand("tap", [s](const Args& a) { return cmdTap(*s, a); });
     session.registerCommand("text", [s](const Args& a) { return cmdText(*s, a); });
     session.registerCommand("image", [s](const Args& a) { return cmdImage(*s, a); });
+    session.registerCommand("rect", [s](const Args& a) { return cmdRect(*s, a); });
 }
 
 }  // namespace sp

@@ -7,6 +7,7 @@
 
 #include "app/Drive.h"
 #include "app/DriveAds.h"
+#include "app/DriveApp.h"
 #include "app/DriveDressing.h"
 #include "app/DriveArena.h"
 #include "app/DriveKit.h"
@@ -100,6 +101,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
     registerUiDriveCommands(session);
     registerAdDriveCommands(session);
+    registerAppDriveCommands(session);
     registerPlayerDriveCommands(session);
     registerEnemyDriveCommands(session);
     registerArenaDriveCommands(session);
@@ -111,8 +113,10 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     while (!session.quitRequested() && !stopSignalled() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A driven window still answers its window system between commands.
-        if (events)
+        if (events) {
             for (SDL_Event ev; SDL_PollEvent(&ev);) events->handle(ev);
+            events->afterEvents();
+        }
         std::string answer =
             line.size() > kMaxLine ? json::error("line longer than 4096 characters") : session.handle(line);
         std::cout << answer << '\n' << std::flush;

@@ -23,6 +23,10 @@ SdlInput::SdlInput(Engine& engine, Window& window) : engine_(engine), window_(wi
     engine_.app().screenHeight = size.y;
 }
 
+void SdlInput::afterEvents() {
+    if (engine_.appPaused() && SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
 void SdlInput::handle(const SDL_Event& e) {
     using K = InputEvent::Kind;
     Input& in = engine_.input();
@@ -39,9 +43,9 @@ void SdlInput::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                engine_.setBackground(true);
+                engine_.setAppPaused(AppPause::FocusLost, true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                engine_.setBackground(false);
+                engine_.setAppPaused(AppPause::FocusLost, false);
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 engine_.app().screenWidth = e.window.data1;
                 engine_.app().screenHeight = e.window.data2;
@@ -59,7 +63,7 @@ void SdlInput::handle(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as fingers
             const bool relative = SDL_GetRelativeMouseMode();
             if (!relative) {
-                // A free pointer: its moves are the movement.
+                // A free pointer moves over the UI; it never turns the view.
                 InputEvent m{K::MouseMove};
                 m.value = vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 in.queue(m);
@@ -83,11 +87,13 @@ void SdlInput::handle(const SDL_Event& e) {
             const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             InputEvent m{e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp};
             m.index = b;
-            if (!SDL_GetRelativeMouseMode()) {
-                InputEvent pos{K::MouseMove};
-                pos.value = vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                in.queue(pos);
-            }
+            // A held pointer aims with the crosshair: its clicks land at the screen's centre, never on
+            // whatever UI the hidden pointer last hovered.
+            InputEvent pos{K::MouseMove};
+            pos.value = SDL_GetRelativeMouseMode()
+                            ? vec2(w / 2.f, h / 2.f)
+                            : vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            in.queue(pos);
             in.queue(m);
             break;
         }

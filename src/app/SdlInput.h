@@ -12,6 +12,9 @@ class SdlInput {
 public:
     SdlInput(Engine& engine, Window& window);
     void handle(const SDL_Event& e);
+    /// After a batch of events: a paused app (an ad, no focus) gives the pointer back so the player
+    /// can use the card or another window.
+    void afterEvents();
 
 private:
     Engine& engine_;

@@ -15,7 +15,9 @@ int runWindowed(Engine& engine, Window& window) {
     while (!engine.app().quitRequested() && !stopSignalled()) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) input.handle(ev);
-        if (engine.inBackground()) {
+        input.afterEvents();
+        const bool minimised = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0;
+        if (engine.inBackground() || minimised) {
             // Nothing runs in the background; come back exactly where we were.
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();

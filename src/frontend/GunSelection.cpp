@@ -61,7 +61,7 @@ SceneObject* GunSelection::gunModel(int gun) {
 }
 
 void GunSelection::start() {
-    engine().time().timeScale = 1.f;
+    engine().timeScale().setBase(1.f);
     gunPoints = kGunPoints;
     carspecs = kCarSpecs;
     Currentindex = 0;
@@ -83,6 +83,10 @@ void GunSelection::AnimateGun(int currentGun) {
 }
 
 void GunSelection::update() {
+    if (engine().input().getButtonDown("Back")) {
+        BackButton();
+        return;
+    }
     PrefStore& prefs = engine().prefs();
     if (ui::Text* t = carselectiontext.get()) t->text = std::to_string(gunPoints[static_cast<size_t>(Currentindex)]);
     if (ui::Text* t = totalcashyouhave.get()) t->text = std::to_string(prefs.getInt(kTotalReward));

@@ -114,6 +114,10 @@ void LevelSelectionScript::Play() {
     engine().loadScene(n >= kSecondModeFirstLevel ? kMissionSceneHigh : kMissionSceneLow);
 }
 
+void LevelSelectionScript::update() {
+    if (engine().input().getButtonDown("Back")) Back();
+}
+
 void LevelSelectionScript::Back() {
     click();
     engine().loadScene(kGunShopScene);

@@ -57,6 +57,8 @@ public:
 
     /// First frame: unlocks level 1, asks for the auto interstitial, shows balance and level 1's text.
     void start() override;
+    /// Escape (the phone's back key) is the Back button.
+    void update() override;
 
     // Read-outs for tests and the screen's captions.
     int selectedButton() const { return temp; }

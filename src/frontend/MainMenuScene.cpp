@@ -36,6 +36,14 @@ std::string MainMenuScene::rateURL() { return std::string("market://details?id="
 
 void MainMenuScene::start() { InitAllADs(); }
 
+void MainMenuScene::update() {
+    if (!engine().input().getButtonDown("Back")) return;
+    if (SceneObject* question = engine().findAny("ExitDialog"))
+        question->setActive(!question->activeSelf());
+    else
+        engine().reportOnce("MainMenuScene.exit", "MainMenuScene: no ExitDialog for the back key");
+}
+
 void MainMenuScene::playClick() {
     AudioSource* source = object().getComponent<AudioSource>();
     if (!source) {

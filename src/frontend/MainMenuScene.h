@@ -30,6 +30,8 @@ public:
 
     /// First frame: InitAllADs.
     void start() override;
+    /// Escape (the phone's back key) asks whether to quit, and a second press takes the question back.
+    void update() override;
 
     /// The store page URL Button_Rateus opens.
     static std::string rateURL();

@@ -39,22 +39,27 @@ void NoInternetConnection::update() {
     // A doomed duplicate must not touch the time scale in the frame before it goes.
     if (nointernetConnnection.get() != this) return;
     if (engine().app().editor) return;
-    Time& time = engine().time();
+    TimeScale& time = engine().timeScale();
     if (CheckInternetConnection() && !internetDisconnected) {
         if (ui::RectTransform* d = nointernetDialog.get())
             d->object().setActive(true);
         else
             engine().reportOnce("NoInternetConnection.dialog",
                                 "NoInternetConnection: no nointernetDialog to show; time stops without it");
-        cachetimescale = time.timeScale;
         internetDisconnected = true;
-        time.timeScale = 0.f;
+        // The guard outlives scenes, and so does its hold.
+        time.hold(kHold, true);
     }
     if (!CheckInternetConnection() && internetDisconnected && dialogShown()) {
         if (ui::RectTransform* d = nointernetDialog.get()) d->object().setActive(false);
-        time.timeScale = cachetimescale;
+        // Letting go gives back whatever the other owners hold meanwhile, never a saved value.
+        time.release(kHold);
         internetDisconnected = false;
     }
+}
+
+void NoInternetConnection::onDestroy() {
+    if (internetDisconnected) engine().timeScale().release(kHold);
 }
 
 }  // namespace sp

@@ -29,6 +29,10 @@ public:
     /// Once per frame (not in the desktop editor): going offline, then coming back, each with a
     /// fresh reachability read.
     void update() override;
+    /// A guard that goes while offline takes its hold on time with it.
+    void onDestroy() override;
+    /// The guard's name on the time scale.
+    static constexpr const char* kHold = "no internet";
 
     // Read-outs for tests and the drive protocol.
     bool offline() const { return internetDisconnected; }
@@ -39,7 +43,6 @@ private:
     bool dialogShown();
 
     static Ref<NoInternetConnection> nointernetConnnection;
-    float cachetimescale = 1.f;
     bool internetDisconnected = false;
 
     static StaticReset resetStatics;

@@ -18,7 +18,7 @@ void Splash::awake() {
 }
 
 void Splash::start() {
-    engine().time().timeScale = 1.f;
+    engine().timeScale().setBase(1.f);
     startRoutine(Lazy_loading());
 }
 

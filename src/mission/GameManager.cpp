@@ -66,7 +66,6 @@ void GameManager::wire(Ref<ui::Button>& button, void (GameManager::*op)()) {
 }
 
 void GameManager::start() {
-    engine().time().timeScale = 1.f;
     currentLevel = Constants::missionLevel(engine()) - 1;
     click_source = &object().addComponent<AudioSource>();
     // The click is a flat UI sound: no fall-off with distance.
@@ -99,6 +98,7 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+    escapeKey();
     if (Constants::isgameover || Constants::Isgamepaused) return;
     if (Enemy* spawner = Enemy::Instance())
         ShowTargets_OnGame(spawner->TotalDied(), spawner->TotalEnemies());
@@ -149,7 +149,7 @@ Routine GameManager::Failed_Dialog() {
         if (auto* image = img->getComponent<ui::Image>()) image->sprite = levelFailedImage;
     }
     Constants::isgameover = true;
-    engine().time().timeScale = 0.f;
+    engine().timeScale().hold(kResultHold);
     hideGrandchild(2);
     if (adstest* ads = adstest::Instance()) startRoutine(ads->ShowVideoAd());
 }
@@ -160,17 +160,35 @@ void GameManager::click() {
 
 void GameManager::Pause_buttonclick() {
     if (adstest* ads = adstest::Instance()) ads->ShowDisplayInterstitial();
+    openPauseDialog();
+    click();
+}
+
+void GameManager::openPauseDialog() {
     Constants::Isgamepaused = true;
     game_pause_dialog->setActive(true);
-    engine().time().timeScale = 0.f;
-    click();
+    engine().timeScale().hold(kPauseHold);
 }
 
 void GameManager::Resume_buttonclick() {
     Constants::Isgamepaused = false;
     game_pause_dialog->setActive(false);
     click();
-    engine().time().timeScale = 1.f;
+    engine().timeScale().release(kPauseHold);
+}
+
+void GameManager::onApplicationPause(bool paused) {
+    // Coming back from another window or app finds the mission paused, not running.
+    if (paused && !Constants::isgameover && !Constants::Isgamepaused && game_pause_dialog.get()) openPauseDialog();
+}
+
+void GameManager::escapeKey() {
+    const Input& in = engine().input();
+    if (!in.getKeyDown("escape") && !in.getKeyDown("ac back")) return;
+    if (Constants::Isgamepaused)
+        Resume_buttonclick();
+    else if (!Constants::isgameover)
+        Pause_buttonclick();
 }
 
 void GameManager::Restart_buttonclick() {
@@ -184,7 +202,7 @@ void GameManager::Next_buttonClick() {
 }
 
 void GameManager::Mainmenu_buttonClick() {
-    engine().time().timeScale = 1.f;
+    for (const char* hold : {kPauseHold, kResultHold, kOfferHold}) engine().timeScale().release(hold);
     click();
     if (adstest* ads = adstest::Instance()) ads->ShowAutoInterstitial();
     engine().loadScene(Constants::kGunShopSceneName);

@@ -136,8 +136,18 @@ public:
     void start() override;
     /// Once per frame: the kill label, the win test and the offer countdown.
     void update() override;
+    /// Leaving the window or the app opens the pause dialog.
+    void onApplicationPause(bool paused) override;
+
+    // The controller's holds on game time.
+    static constexpr const char* kPauseHold = "pause dialog";
+    static constexpr const char* kOfferHold = "rewarded offer";
+    static constexpr const char* kResultHold = "result dialog";
 
 private:
+    void openPauseDialog();
+    /// Escape (the phone's back key) opens and closes the pause dialog.
+    void escapeKey();
     void ShowTargets_OnGame(int died, int totalEnemies);
     void CreateDelay_GameComplete();
     Routine GiveDelay();

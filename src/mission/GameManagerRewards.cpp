@@ -111,7 +111,7 @@ void GameManager::bannerDone() {
 
 void GameManager::ShowRewardedDialog() {
     rewardedDialog->setActive(true);
-    engine().time().timeScale = 0.f;
+    engine().timeScale().hold(kOfferHold);
     showrewarded = true;
 }
 
@@ -131,7 +131,7 @@ void GameManager::offerCountdown() {
 
 void GameManager::closeOffer() {
     showrewarded = false;
-    engine().time().timeScale = 1.f;
+    engine().timeScale().release(kOfferHold);
     if (SceneObject* dialog = rewardedDialog.get()) dialog->setActive(false);
 }
 

@@ -76,6 +76,10 @@ TEST_F(AdFacadeFixture, VideoAdPollsEveryFrameWhilePausedAndShowsOnce) {
     facade->InitializeVideoAds(false);
     run(adsim::kInitSeconds + adsim::kLoadSeconds + 0.3);
     EXPECT_EQ(countOf(callsStarting("VideoAdNetwork"), "VideoAdNetwork.show"), 1);
+    ASSERT_TRUE(ads->cardShowing());
+    run(adsim::kVideoSeconds + 0.2);  // the game holds under the video until it ends
+    EXPECT_FALSE(ads->cardShowing());
+    step();
     EXPECT_FALSE(engine.routineRunning(id));
     step(30);
     EXPECT_EQ(countOf(callsStarting("VideoAdNetwork"), "VideoAdNetwork.show"), 0) << "one ad per start";

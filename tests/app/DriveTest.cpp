@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Drive.h"
+#include "app/DriveApp.h"
 #include "app/Game.h"
 #include "support/EngineFixture.h"
 
@@ -168,6 +169,22 @@ TEST_F(DriveTest, KeyPressIsDownOnTheNextFrameAndUpOnTheOneAfter) {
     session.handle("button up Attack");
     session.handle("step");
     EXPECT_FALSE(engine.input().getButton("Attack"));
+}
+
+TEST_F(DriveTest, AppPausesByFocusAndBackgroundAndStepsStillAnswer) {
+    registerAppDriveCommands(session);
+    for (const char* bad : {"app focus", "app focus maybe", "app sleep on", "app focus on off"})
+        EXPECT_EQ(session.handle(bad).rfind("{\"ok\":false,\"error\":\"usage: app", 0), 0u) << bad;
+    EXPECT_EQ(session.handle("app"), "{\"ok\":true,\"paused\":false,\"causes\":[]}");
+    EXPECT_EQ(session.handle("app focus off"), "{\"ok\":true}");
+    EXPECT_EQ(session.handle("app background on"), "{\"ok\":true}");
+    EXPECT_EQ(session.handle("app"), "{\"ok\":true,\"paused\":true,\"causes\":[\"focus\",\"background\"]}");
+    const double game = engine.time().time;
+    EXPECT_EQ(session.handle("wait 1").rfind("{\"ok\":true,\"frame\":", 0), 0u);
+    EXPECT_EQ(engine.time().time, game) << "a paused app's wait runs frames, not the game";
+    session.handle("app focus on");
+    session.handle("app background off");
+    EXPECT_FALSE(engine.appPaused());
 }
 
 TEST_F(DriveTest, TouchesKeepTheirFingerIdsAndPhases) {

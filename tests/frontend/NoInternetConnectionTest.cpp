@@ -42,34 +42,50 @@ TEST_F(NoInternetConnectionTest, OfflineAtStartStopsTimeOnTheFirstFrame) {
     EXPECT_TRUE(first.guard->CheckInternetConnection()) << "true means offline";
 }
 
+// What the game's other owners of the time scale do around an offline spell.
 struct ScaleCase {
-    float before;
-    float changedMeanwhile;
+    const char* name;
+    float base;            // the game's own scale
+    bool heldBefore;       // another owner (the offer) holds time before going offline
+    bool releasedOffline;  // ... and lets go while the dialog is up (the offer closes itself)
+    bool heldOffline;      // another owner takes hold while the dialog is up
+    float after;           // the scale once back online
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class GuardRestoreTest : public NoInternetConnectionTest, public ::testing::WithParamInterface<ScaleCase> {};
 
-TEST_P(GuardRestoreTest, ComingBackRestoresExactlyTheSavedTimeScale) {
+TEST_P(GuardRestoreTest, ComingBackGivesTheScaleTheGameWouldHaveHadWithoutTheGuard) {
     const ScaleCase c = GetParam();
     openWithGuard();
-    engine.time().timeScale = c.before;
+    TimeScale& ts = engine.timeScale();
+    ts.setBase(c.base);
+    if (c.heldBefore) ts.hold("offer");
     step(3);
     EXPECT_FALSE(first.dialog->activeSelf());
     net(false);
     step();
     EXPECT_TRUE(first.dialog->activeSelf());
     EXPECT_FLOAT_EQ(scale(), 0.f);
-    engine.time().timeScale = c.changedMeanwhile;  // another screen meddles while the dialog is up
+    if (c.releasedOffline) ts.release("offer");
+    if (c.heldOffline) ts.hold("result");
     step(5);
+    EXPECT_FLOAT_EQ(scale(), 0.f) << "nothing runs behind the offline dialog";
     net(true);
     step();
     EXPECT_FALSE(first.dialog->activeSelf());
-    EXPECT_FLOAT_EQ(scale(), c.before) << "a paused game stays paused";
+    EXPECT_FLOAT_EQ(scale(), c.after);
     EXPECT_FALSE(first.guard->offline());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, GuardRestoreTest,
-                         ::testing::Values(ScaleCase{1.f, 1.f}, ScaleCase{0.5f, 2.f}, ScaleCase{0.f, 1.f}));
+INSTANTIATE_TEST_SUITE_P(
+    Owners, GuardRestoreTest,
+    ::testing::Values(ScaleCase{"NobodyElse", 1.f, false, false, false, 1.f},
+                      ScaleCase{"SlowedGame", 0.5f, false, false, false, 0.5f},
+                      ScaleCase{"PausedGameStaysPaused", 1.f, true, false, false, 0.f},
+                      ScaleCase{"OfferClosedWhileOffline", 1.f, true, true, false, 1.f},
+                      ScaleCase{"ResultOpenedWhileOffline", 1.f, false, false, true, 0.f}),
+    [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
 
 TEST_F(NoInternetConnectionTest, FlappingReachabilityShowsAndHidesOncePerChange) {
     openWithGuard();

@@ -105,6 +105,7 @@ KitArmory& buildWeapons(SceneObject& camera, SceneObject& body) {
     auto& armory = o.addComponent<KitArmory>();
     armory.view = &camera.transform();
     armory.owner = &body.transform();
+    armory.owns = [&e](int position) { return KitArmory::ownedInStore(e.prefs(), position); };
 
     // Bullet impacts: world-space sparks and a thud, moved to each hit.
     SceneObject& impactObject = e.createObject("Impacts", &body.transform());

@@ -16,6 +16,8 @@ AdCard& AdCard::open(Engine& engine, const AdCardContent& content, std::function
     // A scene load under the ad must not take the ad away before the player closes it.
     engine.dontDestroyOnLoad(root);
     AdCard& card = root.addComponent<AdCard>();
+    // As on a phone, the game under the ad stops until it closes.
+    engine.setAppPaused(AppPause::AdCard, true);
     card.onClosed_ = std::move(onClosed);
     card.countdownLabel_ = content.countdownLabel;
 
@@ -58,6 +60,7 @@ void AdCard::close() {
     auto handler = std::move(onClosed_);
     onClosed_ = nullptr;
     engine().destroy(object());
+    engine().setAppPaused(AppPause::AdCard, false);
     if (handler) handler();
 }
 
@@ -66,6 +69,7 @@ void AdCard::onDestroy() {
     closed_ = true;
     auto handler = std::move(onClosed_);
     onClosed_ = nullptr;
+    engine().setAppPaused(AppPause::AdCard, false);
     if (handler) handler();
 }
 

@@ -51,7 +51,8 @@ void AdNetworks::beginFrame() {
     backends_.video->update(dt);
     backends_.autoInterstitial->update(dt);
     backends_.cachedInterstitial->update(dt);
-    queue_->drain();
+    // Results are the game's code: they wait until the game runs again.
+    if (!engine_.appPaused()) queue_->drain();
 }
 
 void addAdNetworks(Engine& engine, const std::string& publisherPath) {

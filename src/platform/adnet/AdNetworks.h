@@ -61,7 +61,7 @@ public:
     bool cardShowing() const;
 
     /// Ticks the networks on real time, so ads load and videos play on while the game is paused,
-    /// then delivers the results due.
+    /// then delivers the results due once the app's pause is over.
     void beginFrame() override;
 
 private:

@@ -55,7 +55,13 @@ public:
     virtual void onGUI() {}
     virtual void onPointerDown(const PointerEvent& e) { (void)e; }
     virtual void onPointerUp(const PointerEvent& e) { (void)e; }
+    /// A control that got a press lets the game have it too (a touch look pad leaves the mouse to
+    /// the mouse look); every other press that lands on the UI is the UI's alone.
+    virtual bool leavesPressToGame(const PointerEvent& e) const { (void)e; return false; }
     virtual void onDestroy() {}
+    /// The window lost focus or the app went to the background (true), or it came back (false).
+    /// Called between frames on every active component; an ad over the game does not count.
+    virtual void onApplicationPause(bool paused) { (void)paused; }
 
     SceneObject& object() const { return *object_; }
     Transform& transform() const;

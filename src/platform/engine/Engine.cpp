@@ -272,6 +272,10 @@ void Engine::forEachStep(uint32_t bit, F&& call) {
 void Engine::runFrame(double realDt) {
     if (!(realDt >= 0)) realDt = 0;  // also catches NaN
     if (clampFrames) realDt = std::min(realDt, static_cast<double>(maxFrameTime));
+    if (appPaused()) {
+        runPausedFrame(realDt);
+        return;
+    }
     const float scale = std::max(0.f, time_.timeScale);
     time_.frameCount++;
     time_.unscaledDeltaTime = static_cast<float>(realDt);
@@ -324,6 +328,25 @@ void Engine::runFrame(double realDt) {
     processRemovals(false);
     if (pendingScene_ >= 0) doLoad(std::exchange(pendingScene_, -1));
     for (auto& s : systems_) s->endFrame();
+    compact();
+    prefs_.commit();
+}
+
+void Engine::runPausedFrame(double realDt) {
+    // The scene's clocks hold; only the frame count moves, so frame-stamped work stays ordered.
+    time_.frameCount++;
+    time_.unscaledDeltaTime = static_cast<float>(realDt);
+    time_.deltaTime = 0.f;
+    detail::RoutineClock::frame = time_.frameCount;
+
+    input_.beginFrame();
+    for (auto& s : systems_) s->beginFrame();
+    for (auto& s : systems_) s->render();
+    for (auto& s : systems_) s->afterGui();
+    // Only what was removed during this frame (a closed ad card) is due: game time stands still.
+    processRemovals(false);
+    // A load asked for before the pause goes ahead; the new scene's first steps wait for the game.
+    if (pendingScene_ >= 0) doLoad(std::exchange(pendingScene_, -1));
     compact();
     prefs_.commit();
 }
@@ -419,14 +442,35 @@ void Engine::compact() {
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
 }
 
-void Engine::setBackground(bool background) {
-    if (background_ == background) return;
-    background_ = background;
-    if (background) {
+void Engine::setAppPaused(AppPause cause, bool on) {
+    const unsigned bit = static_cast<unsigned>(cause);
+    const unsigned before = pauseCauses_;
+    pauseCauses_ = on ? (before | bit) : (before & ~bit);
+    if (pauseCauses_ == before) return;
+    if (before == 0) {
         prefs_.commit();
         input_.releaseAll();
     }
-    for (auto& s : systems_) s->paused(background);
+    if ((before == 0) != (pauseCauses_ == 0)) {
+        // Whatever reads the time scale (guns, look, dialogs) sees the pause too.
+        if (pauseCauses_ != 0)
+            timeScale_.hold("app paused", true);
+        else
+            timeScale_.release("app paused");
+        for (auto& s : systems_) s->paused(pauseCauses_ != 0);
+    }
+    constexpr unsigned kWindow = static_cast<unsigned>(AppPause::FocusLost) | static_cast<unsigned>(AppPause::Background);
+    const bool wasAway = (before & kWindow) != 0, away = (pauseCauses_ & kWindow) != 0;
+    if (wasAway != away) {
+        std::vector<Ref<Component>> listeners;
+        for (auto& o : objects_) {
+            if (!o || !o->alive() || !o->activeInHierarchy()) continue;
+            for (auto& c : o->components())
+                if (c->alive() && c->isActiveAndEnabled()) listeners.emplace_back(c.get());
+        }
+        for (auto& r : listeners)
+            if (Component* c = r.get()) safeCall(c, "onApplicationPause", [c, away] { c->onApplicationPause(away); });
+    }
 }
 
 void Engine::clear() {
@@ -500,6 +544,7 @@ void Engine::doLoad(int index) {
         if (!r->survivesLoad()) destroyNow(*r);
     activeScene_ = index;
     time_.timeSinceLevelLoad = 0;
+    timeScale_.sceneChanged();
     ++deferDepth_;
     try {
         info->build(*this);

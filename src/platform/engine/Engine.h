@@ -18,8 +18,16 @@
 #include "platform/engine/System.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeScale.h"
 
 namespace sp {
+
+/// Why the app is paused. Any one of them stops the scene's frames until it ends.
+enum class AppPause : unsigned {
+    AdCard = 1u << 0,      ///< an ad covers the screen
+    FocusLost = 1u << 1,   ///< the window lost focus or was minimised
+    Background = 1u << 2,  ///< the system sent the app to the background
+};
 
 struct SceneInfo {
     int index = -1;
@@ -75,6 +83,8 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    /// Everything that stops and starts game time goes through this.
+    TimeScale& timeScale() { return timeScale_; }
     Input& input() { return input_; }
     App& app() { return app_; }
     Random& random() { return random_; }
@@ -109,10 +119,17 @@ public:
     /// Hash of the scene state: object names, flags and poses, the clocks, the generator and the store.
     uint64_t stateHash() const;
 
-    /// The app went to the background (true) or came back: the store is committed on the way out and
-    /// the systems mute or resume.
-    void setBackground(bool background);
-    bool inBackground() const { return background_; }
+    /// Starts or ends one cause of the app's pause. While any cause lasts, frames run only input,
+    /// the UI's pointer routing, the ad networks and drawing: no step, routine, delayed call,
+    /// physics or clock of the scene moves, in game or real time. The store is committed and held
+    /// input is let go when the pause begins; systems mute or resume. Components hear the window
+    /// and background causes through onApplicationPause.
+    void setAppPaused(AppPause cause, bool on);
+    bool appPaused() const { return pauseCauses_ != 0; }
+    bool appPausedBy(AppPause cause) const { return (pauseCauses_ & static_cast<unsigned>(cause)) != 0; }
+    /// The system's background events.
+    void setBackground(bool background) { setAppPaused(AppPause::Background, background); }
+    bool inBackground() const { return appPausedBy(AppPause::Background); }
 
     /// Destroys every object, surviving ones too (shutdown and test teardown).
     void clear();
@@ -159,6 +176,7 @@ private:
     void deactivate(Component& c);
     void runRoutinePhase();
     void runInvokePhase();
+    void runPausedFrame(double realDt);
     void resumeRoutine(RoutineEntry& e);
     void processRemovals(bool all);
     void destroyNow(SceneObject& o);
@@ -170,6 +188,7 @@ private:
     void forEachStep(uint32_t bit, F&& call);
 
     Time time_;
+    TimeScale timeScale_{time_};
     Input input_;
     App app_;
     Random random_;
@@ -196,7 +215,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
     std::set<std::string> reported_;
-    bool background_ = false;
+    unsigned pauseCauses_ = 0;
 };
 
 template <class T>

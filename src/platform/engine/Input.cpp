@@ -15,7 +15,9 @@ Input::Input() {
     buttons_["Attack"] = {{"left ctrl"}, {0}};
     buttons_["Aim"] = {{}, {1}};
     buttons_["Reload"] = {{"r"}, {}};
-    buttons_["Pause"] = {{"escape"}, {}};
+    // The phone's back key is Escape's twin.
+    buttons_["Pause"] = {{"escape", "ac back"}, {}};
+    buttons_["Back"] = {{"escape", "ac back"}, {}};
     buttons_["Jump"] = {{"space"}, {}};
     buttons_["Grenade"] = {{"g"}, {}};
     buttons_["Submit"] = {{"return"}, {}};
@@ -30,8 +32,9 @@ void Input::beginFrame() {
     mouseUpNow_.clear();
     virtualDown_.clear();
     virtualUp_.clear();
-    mouseDelta_ = vec2(0.f);
+    mouseDelta_ = lookDelta_ = vec2(0.f);
     scroll_ = 0.f;
+    uiThisFrame_.clear();
     // Touches that ended last frame are gone; the others stand still until moved.
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -64,6 +67,7 @@ void Input::beginFrame() {
                 break;
             case K::MouseDelta:
                 mouseDelta_ += e.value;
+                lookDelta_ += e.value;
                 break;
             case K::MouseDown:
                 if (mouseHeld_.insert(e.index).second) mouseDownNow_.insert(e.index);
@@ -116,7 +120,18 @@ void Input::releaseAll() {
     virtualHeld_.clear();
     for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
     virtualAxes_.clear();
+    uiHeld_.clear();
 }
+
+void Input::setPointerOnUi(int pointerId, bool held) {
+    uiThisFrame_.insert(pointerId);
+    if (held)
+        uiHeld_.insert(pointerId);
+    else
+        uiHeld_.erase(pointerId);
+}
+
+bool Input::pointerOnUi(int pointerId) const { return uiHeld_.count(pointerId) || uiThisFrame_.count(pointerId); }
 
 bool Input::getKey(const std::string& k) const { return keys_.count(lower(k)) > 0; }
 bool Input::getKeyDown(const std::string& k) const { return keysDown_.count(lower(k)) > 0; }
@@ -134,9 +149,10 @@ bool Input::buttonState(const std::string& name, int which) const {
     if (it == buttons_.end()) return false;
     for (auto& k : it->second.keys)
         if (which == 0 ? getKey(k) : which == 1 ? getKeyDown(k) : getKeyUp(k)) return true;
-    for (int b : it->second.mouseButtons)
-        if (which == 0 ? getMouseButton(b) : which == 1 ? getMouseButtonDown(b) : getMouseButtonUp(b))
-            return true;
+    for (int b : it->second.mouseButtons) {
+        if (b == 0 && pointerOnUi(-1)) continue;  // a click on a button is not a shot
+        if (which == 0 ? getMouseButton(b) : which == 1 ? getMouseButtonDown(b) : getMouseButtonUp(b)) return true;
+    }
     return false;
 }
 
@@ -162,8 +178,9 @@ float Input::getAxis(const std::string& name) const {
                               virt("Vertical"),
                           -1.f, 1.f);
     // Screen y grows downwards; moving the mouse up looks up.
-    if (name == "Mouse X") return mouseDelta_.x * mouseSensitivity + virt("Mouse X");
-    if (name == "Mouse Y") return -mouseDelta_.y * mouseSensitivity + virt("Mouse Y");
+    const vec2 look = pointerOnUi(-1) ? vec2(0.f) : lookDelta_;
+    if (name == "Mouse X") return look.x * mouseSensitivity + virt("Mouse X");
+    if (name == "Mouse Y") return -look.y * mouseSensitivity + virt("Mouse Y");
     if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
     return 0.f;
 }

@@ -68,7 +68,10 @@ public:
     bool getMouseButtonDown(int b) const;
     bool getMouseButtonUp(int b) const;
     vec2 mousePosition() const { return mouse_; }
+    /// Pointer movement of this frame, free or held.
     vec2 mouseDelta() const { return mouseDelta_; }
+    /// Movement of a held (captured) pointer only: what turns the view.
+    vec2 lookDelta() const { return lookDelta_; }
     /// True once a mouse position has been seen (there is a pointer to hover with).
     bool hasPointer() const { return havePointer_; }
     float scrollDelta() const { return scroll_; }
@@ -78,20 +81,28 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     bool touchSupported() const { return touchSeen_; }
 
-    // Named buttons ("Attack", "Aim", "Reload", "Pause", "Jump", ...) map keys and mouse buttons;
-    // on-screen touch controls press them virtually.
+    // Named buttons ("Attack", "Aim", "Reload", "Pause", "Back", "Jump", ...) map keys and mouse
+    // buttons; on-screen touch controls press them virtually. A left-button press that the UI took
+    // presses no named button, from its press to its release.
     bool getButton(const std::string& name) const;
     bool getButtonDown(const std::string& name) const;
     bool getButtonUp(const std::string& name) const;
     bool knownButton(const std::string& name) const;
     /// Named axes: "Horizontal", "Vertical" (keys and the touch stick), "Mouse X", "Mouse Y"
-    /// (mouse motion and the look pad), "Mouse ScrollWheel". Unknown names read 0.
+    /// (held-pointer motion and the look pad; still while the UI holds the left button),
+    /// "Mouse ScrollWheel". Unknown names read 0.
     float getAxis(const std::string& name) const;
     bool knownAxis(const std::string& name) const;
     /// Touch controls set virtual axis values (the move stick) each frame.
     void setVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = value; }
 
     float mouseSensitivity = 0.1f;
+
+    /// The UI took the press of a pointer (-1 the left mouse button, else a finger id) (true), or
+    /// that pointer was let go (false). The press stays the UI's for the rest of the frame either way.
+    void setPointerOnUi(int pointerId, bool held);
+    /// The pointer's press is the UI's: held on it now, or taken or let go by it this frame.
+    bool pointerOnUi(int pointerId) const;
 
 private:
     struct ButtonMap {
@@ -104,7 +115,8 @@ private:
     std::set<std::string> keys_, keysDown_, keysUp_;
     std::set<int> mouseHeld_, mouseDownNow_, mouseUpNow_;
     std::set<std::string> virtualHeld_, virtualDown_, virtualUp_;
-    vec2 mouse_{0.f}, mouseDelta_{0.f};
+    vec2 mouse_{0.f}, mouseDelta_{0.f}, lookDelta_{0.f};
+    std::set<int> uiHeld_, uiThisFrame_;
     float scroll_ = 0.f;
     std::vector<Touch> touches_;
     bool touchSeen_ = false;

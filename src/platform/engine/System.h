@@ -1,5 +1,5 @@
 // Engine systems are the servers' adapters (physics, render, audio, UI, tweens): the engine calls
-// them at fixed points of the frame.
+// them at fixed points of the frame. While the app is paused only beginFrame, render and afterGui run.
 #pragma once
 
 namespace sp {
@@ -27,8 +27,8 @@ public:
     virtual void sceneUnloading() {}
     /// Right after a scene was built and its creation steps ran.
     virtual void sceneLoaded(int index) { (void)index; }
-    /// The app goes to the background (true) or comes back (false).
-    virtual void paused(bool background) { (void)background; }
+    /// The app's pause begins (true) or ends (false), whatever its cause.
+    virtual void paused(bool on) { (void)on; }
 };
 
 }  // namespace sp

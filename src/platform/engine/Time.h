@@ -10,7 +10,8 @@ struct Time {
     float deltaTime = 0.f;
     /// Seconds of real time this frame.
     float unscaledDeltaTime = 0.f;
-    /// 0 stops game time, fixed steps and timed waits; frame waits and real time go on.
+    /// 0 stops game time, fixed steps and timed waits; frame waits and real time go on. Read it
+    /// here; stop and start time through Engine::timeScale(), which owns it.
     float timeScale = 1.f;
     /// Length of one fixed (physics) step, in seconds of game time.
     float fixedDeltaTime = 0.02f;

@@ -23,6 +23,13 @@ int KitArmory::firstPosition(const PrefStore& prefs, int count) {
     return stored;
 }
 
+bool KitArmory::ownedInStore(const PrefStore& prefs, int position) {
+    const int gun = position - 1;
+    return gun <= 0 || prefs.getInt(kOwnedPrefix + std::to_string(gun)) == 1;
+}
+
+bool KitArmory::owned(int position) const { return position == 0 || !owns || owns(position); }
+
 KitWeapon* KitArmory::currentWeapon() const {
     if (current_ < 0 || current_ >= static_cast<int>(weapons.size())) return nullptr;
     return weapons[static_cast<size_t>(current_)].get();
@@ -54,7 +61,7 @@ void KitArmory::cycle(int step) {
     const int from = current_ < 0 ? 0 : current_;
     for (int k = 1; k <= n; ++k) {
         const int p = ((from + step * k) % n + n) % n;
-        if (weapons[static_cast<size_t>(p)]) {
+        if (weapons[static_cast<size_t>(p)] && owned(p)) {
             equip(p);
             return;
         }
@@ -80,8 +87,8 @@ void KitArmory::update() {
         cycle(1);
     else if (wheel < 0.f)
         cycle(-1);
-    for (int k = 0; k < 5 && k < static_cast<int>(weapons.size()); ++k)
-        if (in.getKeyDown(std::string(1, static_cast<char>('1' + k)))) equip(k);
+    for (int k = 1; k <= 4 && k < static_cast<int>(weapons.size()); ++k)
+        if (in.getKeyDown(std::string(1, static_cast<char>('0' + k))) && owned(k)) equip(k);
     if (in.getButtonDown("Grenade"))
         if (KitWeaponGrenades* g = grenades.get()) g->throwGrenade();
 }

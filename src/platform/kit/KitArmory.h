@@ -3,6 +3,7 @@
 // under "EquipGuns" by the gun shop.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -19,6 +20,10 @@ class KitArmory : public Component {
 public:
     /// Store key of the first weapon's position.
     static constexpr const char* kEquipKey = "EquipGuns";
+    /// The shop stores <prefix><gun> = 1 for each gun bought; gun 0 is the starter, always owned.
+    static constexpr const char* kOwnedPrefix = "Car";
+    /// Owned by the store's marks: positions 1-4 are shop guns 0-3.
+    static bool ownedInStore(const PrefStore& prefs, int position);
     /// Virtual button of the HUD's weapon-switch control.
     static constexpr const char* kSwitchButton = "SwitchWeapon";
 
@@ -30,6 +35,9 @@ public:
     Ref<Transform> view{"view"};
     /// Who fires: the player's body (hits report it as the shooter).
     Ref<Transform> owner;
+    /// Whether the player owns the weapon at a position; switching skips the others. Empty: all are
+    /// owned. The grenades at position 0 are always reachable.
+    std::function<bool(int position)> owns;
 
     /// Adds a weapon at the end of the list and tells it its armory.
     void add(KitWeapon& weapon);
@@ -43,12 +51,13 @@ public:
     KitWeapon* currentWeapon() const;
     /// Holds the weapon at position; false (and a warning) when there is none.
     bool equip(int position);
-    /// Steps through the list, wrapping: +1 next, -1 previous.
+    /// Steps through the owned weapons, wrapping: +1 next, -1 previous.
     void cycle(int step);
+    bool owned(int position) const;
 
     /// Equips the first weapon, once the list is filled.
     void start() override;
-    /// Wheel, keys 1-5, the HUD switch button, and the grenade button.
+    /// Wheel, keys 1-4 (positions 1-4, when owned), the HUD switch button, and the grenade button.
     void update() override;
 
 private:

@@ -32,12 +32,15 @@ void KitLookInput::update() {
     lookX_ = in.getAxis("Mouse X");
     lookY_ = in.getAxis("Mouse Y");
 
-    // Hold the mouse while the mission plays in a focused window; a paused game gets it back for
-    // its dialogs.
+    // The mouse is held from the first click into the game view while the mission plays in a
+    // focused window; a dialog, a pause or another window gets it back, and only a new click into
+    // the game takes it again.
+    if (captured_ && !SDL_GetRelativeMouseMode()) captured_ = false;  // let go by the app (an ad, focus)
     SDL_Window* w = missionWindow(e);
-    const bool want = captureMouse && w && !e.app().isMobilePlatform() && e.time().timeScale > 0.f &&
-                      SDL_GetKeyboardFocus() == w;
-    setCapture(want);
+    const bool may = captureMouse && w && !e.app().isMobilePlatform() && !e.appPaused() &&
+                     e.time().timeScale > 0.f && SDL_GetKeyboardFocus() == w;
+    const bool clickIntoGame = in.getMouseButtonDown(0) && !in.pointerOnUi(-1);
+    setCapture(may && (captured_ || clickIntoGame));
 }
 
 void KitLookInput::setCapture(bool on) {

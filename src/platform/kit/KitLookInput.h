@@ -1,7 +1,8 @@
 // The look input of the first-person view. Touch controls (the kit's look pad, or the game's own)
 // write the two look values every frame; this passes them on, with the mouse, through the
 // "Mouse X" and "Mouse Y" axes that the view's LookSensitivity turns by. On a desktop window it
-// holds the mouse in relative mode while the mission runs and lets it go when the game pauses.
+// holds the mouse in relative mode from the first click into the game view and lets it go when the
+// game pauses, a dialog opens or the window loses focus. Only a held mouse turns the view.
 #pragma once
 
 #include "platform/engine/Component.h"

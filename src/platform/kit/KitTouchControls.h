@@ -81,6 +81,7 @@ public:
     void onPointerDown(const PointerEvent& e) override;
     void onPointerDrag(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
+    bool leavesPressToGame(const PointerEvent& e) const override { return e.pointerId < 0; }
     void onDisable() override { pointer_ = kNone; }
 
 private:

@@ -73,7 +73,10 @@ void EventSystem::press(int id, vec2 at) {
     if (const std::optional<Hit> hit = raycast(at)) {
         if (hit->canvas) p.camera = hit->canvas->camera.get();
         p.target = handlerFor(*hit);
+        const Component* c = p.target.get();
+        p.onUi = !(c && c->leavesPressToGame(eventOf(p)));
     }
+    if (p.onUi) engine_.input().setPointerOnUi(id, true);
     pointers_.push_back(p);
     if (Component* c = p.target.get()) {
         const PointerEvent e = eventOf(p);
@@ -96,6 +99,7 @@ void EventSystem::release(int id, vec2 at, bool cancelled) {
     Pointer p = *it;
     pointers_.erase(it);
     p.position = at;
+    if (p.onUi) engine_.input().setPointerOnUi(id, false);
     Component* c = p.target.get();
     if (!c || !c->isActiveAndEnabled()) return;
     const PointerEvent e = eventOf(p);

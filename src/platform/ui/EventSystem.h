@@ -19,7 +19,8 @@ class Graphic;
 /// finger id) are tracked separately. A press goes to the first component that handles pointer
 /// presses (it overrides onPointerDown/onPointerUp), looking up the hierarchy from the front-most
 /// raycast target under the point; the release goes to the same component wherever it happens, and
-/// a release over the same component by the same pointer is also a click.
+/// a release over the same component by the same pointer is also a click. A press that lands on
+/// any raycast target is the UI's: the input marks it so the game (shots, look) never sees it.
 class EventSystem : public System {
 public:
     explicit EventSystem(Engine& engine);
@@ -51,6 +52,7 @@ private:
         vec2 pressPosition{0.f};
         Ref<Component> target;
         Ref<Component> camera;
+        bool onUi = false;
     };
 
     void press(int id, vec2 at);

@@ -143,10 +143,15 @@ TEST_P(ShowFails, WithFailedOnALaterFrameAndNoCard) {
     EXPECT_TRUE(results.entries.empty());
     const uint64_t showFrame = engine.time().frameCount;
     step(2);
+    EXPECT_EQ(ads->cardShowing(), cardBefore) << "no card of its own";
+    // While an ad holds the game, the game hears the result on the frame the ad goes.
+    if (c.cardUp) {
+        EXPECT_TRUE(results.entries.empty()) << "nothing reaches the game under the card";
+        closeCard();
+    }
     ASSERT_EQ(results.entries.size(), 1u);
     EXPECT_EQ(results.entries[0].result, VideoShowResult::Failed);
-    EXPECT_EQ(results.entries[0].frame, showFrame + 1);
-    EXPECT_EQ(ads->cardShowing(), cardBefore) << "no card of its own";
+    EXPECT_EQ(results.entries[0].frame, c.cardUp ? engine.time().frameCount : showFrame + 1);
 }
 
 const double kAllReady = adsim::kInitSeconds + adsim::kLoadSeconds + 0.2;

@@ -134,7 +134,7 @@ TEST_F(KitArmoryTest, WheelKeysAndTheSwitchButtonChangeWeapons) {
     auto& gun0 = static_cast<StandInWeapon&>(*a.weapons[1]);
     EXPECT_EQ(gun0.equips, 1);
 
-    tapKey("4");
+    tapKey("3");
     EXPECT_EQ(a.current(), 3);
     EXPECT_EQ(gun0.holsters, 1);
     EXPECT_EQ(activeWeapons(a), std::vector<std::string>{"Gun2"});
@@ -143,6 +143,10 @@ TEST_F(KitArmoryTest, WheelKeysAndTheSwitchButtonChangeWeapons) {
     wheel.value = vec2(0, 1);
     engine.input().queue(wheel);
     step();
+    EXPECT_EQ(a.current(), 4);
+    tapKey("1");
+    EXPECT_EQ(a.current(), 1) << "1 is the first gun, not the grenades";
+    tapKey("4");
     EXPECT_EQ(a.current(), 4);
     engine.input().queue(wheel);
     step();
@@ -159,6 +163,35 @@ TEST_F(KitArmoryTest, WheelKeysAndTheSwitchButtonChangeWeapons) {
     EXPECT_FALSE(a.equip(5));
     EXPECT_EQ(a.current(), 0);
     EXPECT_EQ(logsWith("no weapon at position 5").size(), 1u);
+}
+
+TEST_F(KitArmoryTest, SwitchingReachesOnlyOwnedGunsAndTheGrenades) {
+    engine.prefs().setInt(KitArmory::kEquipKey, 1);
+    KitArmory& a = armory();
+    a.owns = [](int position) { return position == 1 || position == 3; };
+    step();
+    InputEvent sw{InputEvent::Kind::ButtonDown, KitArmory::kSwitchButton};
+    InputEvent swUp{InputEvent::Kind::ButtonUp, KitArmory::kSwitchButton};
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        engine.input().queue(sw);
+        step();
+        engine.input().queue(swUp);
+        step();
+        seen.push_back(a.current());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{3, 0, 1, 3})) << "the touch button skips the locked guns";
+    InputEvent wheel{InputEvent::Kind::Scroll};
+    wheel.value = vec2(0, -1);
+    engine.input().queue(wheel);
+    step();
+    EXPECT_EQ(a.current(), 1);
+    for (const char* locked : {"2", "4"}) {
+        tapKey(locked);
+        EXPECT_EQ(a.current(), 1) << "key " << locked << " names a locked gun";
+    }
+    tapKey("3");
+    EXPECT_EQ(a.current(), 3);
 }
 
 TEST_F(KitArmoryTest, TheGrenadeButtonThrowsWhateverIsHeld) {

@@ -208,3 +208,51 @@ TEST_F(EventRoutingTest, PressesFindTheFirstHandlerUpTheHierarchy) {
 
 }  // namespace
 }  // namespace sp::test
+
+namespace sp::test {
+namespace {
+
+// A touch control that lets the mouse through to the game, as the look pads do.
+struct MouseThrough : Component {
+    int presses = 0;
+    void onPointerDown(const PointerEvent&) override { ++presses; }
+    bool leavesPressToGame(const PointerEvent& e) const override { return e.pointerId < 0; }
+};
+
+class PressOwnerTest : public UiFixture {};
+
+TEST_F(PressOwnerTest, APressOnTheUiIsNeverTheGamesAndAQuickClickStillClicks) {
+    ui::Canvas& canvas = ui::makeCanvas(engine, "Canvas");
+    countedButton(canvas, "Pause", Place::at({1.f, 1.f}, {100, 100}, {-20, -20}));
+    ui::makePanel(canvas.object(), "Dialog", Place::at({0.f, 0.f}, {200, 200}, {0, 0}), rgb(0, 1.f));
+    auto& pad = ui::makePanel(canvas.object(), "Pad", Place::at({0.5f, 0.5f}, {100, 100}), rgb(0, 0.f));
+    auto& through = pad.object().addComponent<MouseThrough>();
+    const vec2 pause = engine.find("Pause")->getComponent<ui::RectTransform>()->screenCenter();
+    struct Case {
+        const char* where;
+        vec2 at;
+        bool ui;
+    };
+    const Case cases[] = {{"button", pause, true},
+                          {"dialog backdrop", {50, 670}, true},
+                          {"look pad", kCentre, false},
+                          {"game view", {300, 300}, false}};
+    for (const Case& c : cases) {
+        clicks.clear();
+        // Press and release within one frame.
+        queue(K::MouseMove, 0, c.at);
+        queue(K::MouseDown);
+        queue(K::MouseUp);
+        step();
+        const Input& in = engine.input();
+        EXPECT_EQ(in.pointerOnUi(-1), c.ui) << c.where;
+        EXPECT_EQ(in.getButtonDown("Attack"), !c.ui) << c.where << ": a shot only from the game view";
+        if (c.at == pause) EXPECT_EQ(clicksOf("Pause"), 1) << "the one-frame click reached the button";
+        step();
+        EXPECT_FALSE(in.pointerOnUi(-1)) << c.where << ": the next frame is free again";
+    }
+    EXPECT_EQ(through.presses, 1) << "the pad saw its press, and the game shot too";
+}
+
+}  // namespace
+}  // namespace sp::test
