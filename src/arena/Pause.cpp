@@ -9,6 +9,9 @@
 namespace sp {
 namespace {
 
+// The arena menu's hold on time, beside the app's own pause and any other owner's.
+constexpr const char* kArenaPauseHold = "arena pause";
+
 template <class T>
 void enableOn(Engine& e, const char* tag, bool on) {
     if (SceneObject* o = e.findWithTag(tag))
@@ -39,7 +42,7 @@ void Pause::setCursor(bool shown) {
 
 void Pause::start() {
     menu = false;
-    engine().time().timeScale = 1.f;
+    engine().timeScale().release(kArenaPauseHold);
     setCursor(false);
 }
 
@@ -71,7 +74,10 @@ void Pause::restore() {
 
 void Pause::setPaused(bool paused) {
     menu = paused;
-    engine().time().timeScale = paused ? 0.f : 1.f;
+    if (paused)
+        engine().timeScale().hold(kArenaPauseHold);
+    else
+        engine().timeScale().release(kArenaPauseHold);
 }
 
 void Pause::update() {
@@ -82,8 +88,15 @@ void Pause::update() {
     } else {
         menu = true;
         menu_on();
-        engine().time().timeScale = 0.f;
+        engine().timeScale().hold(kArenaPauseHold);
     }
+}
+
+void Pause::onApplicationPause(bool paused) {
+    if (!paused || menu) return;
+    menu = true;
+    menu_on();
+    engine().timeScale().hold(kArenaPauseHold);
 }
 
 void Pause::onGUI() {

@@ -31,6 +31,9 @@ class Pause : public Component {
     void start() override;
     void update() override;
     void onGUI() override;
+    /// Leaving the app (focus lost, minimised, sent to the background) opens the menu, so the
+    /// player comes back to a paused arena.
+    void onApplicationPause(bool paused) override;
 
     /// Whether the desktop cursor is shown (the look has let go of the mouse).
     bool cursorShown() const { return cursorShown_; }

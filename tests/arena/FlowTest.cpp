@@ -225,6 +225,17 @@ TEST_F(PauseTest, PauseFreezesAndContinueResumesAndATapOnTheOverlapIsContinueAlo
     EXPECT_EQ(engine.activeSceneIndex(), 6) << "Menu did not fire as well";
 }
 
+TEST_F(PauseTest, LeavingTheAppOpensTheMenuAndComingBackKeepsItOpen) {
+    step();
+    engine.setAppPaused(AppPause::FocusLost, true);
+    step();
+    engine.setAppPaused(AppPause::FocusLost, false);
+    step();
+    expectPaused(true);
+    press("Pause");
+    expectPaused(false);
+}
+
 TEST_F(PauseTest, MenuLeavesForTheSplashWithTheCursorShown) {
     press("Pause");
     tap(vec2(640.f, 340.f));
