@@ -132,16 +132,23 @@ public:
     SceneObject* lastHeadShotPicture() const { return cacheHeadShot.get(); }
     SceneObject* lastCoinPicture() const { return cacheCoins.get(); }
 
+    /// The mission is won (kills reached the target) or its failure has begun.
+    bool decided() const { return won_ || failureStarted_; }
+
     void awake() override;
     void start() override;
     /// Once per frame: the kill label, the win test and the offer countdown.
     void update() override;
+    /// Leaving a won mission before its result dialog still keeps the result.
+    void onDestroy() override;
 
 private:
     void ShowTargets_OnGame(int died, int totalEnemies);
     void CreateDelay_GameComplete();
     Routine GiveDelay();
     void Score_Board();
+    void bankCoins();
+    void unlockNextLevel();
     void bannerHandler(int wave);
     void bannerDone();
     void offerCountdown();
@@ -153,6 +160,9 @@ private:
 
     bool failureStarted_ = false;
     bool resultShown_ = false;
+    bool won_ = false;
+    bool banked_ = false;
+    bool unlocked_ = false;
 };
 
 }  // namespace sp

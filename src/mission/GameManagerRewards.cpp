@@ -39,6 +39,7 @@ SceneObject* GameManager::effectPicture() {
 }
 
 void GameManager::ShowCoinsEffect(int points) {
+    if (banked_) return;  // the score board has run: the mission is over
     SceneObject* pic = effectPicture();
     cacheCoins = pic;
     const ui::Sprite* sprite = nullptr;
@@ -52,7 +53,7 @@ void GameManager::ShowCoinsEffect(int points) {
     }
     if (pic)
         if (auto* img = pic->getComponentInChildren<ui::Image>()) img->sprite = *sprite;
-    totalCoins += points;
+    totalCoins = Constants::saturatingSum(totalCoins, points);
 }
 
 void GameManager::ShowHeadShotEffect() {
@@ -110,6 +111,9 @@ void GameManager::bannerDone() {
 }
 
 void GameManager::ShowRewardedDialog() {
+    // Once the mission is decided the result dialog has to come; the offer would hold it up.
+    if (decided() || showrewarded) return;
+    if (KitPlayer* p = KitPlayerComponent.get(); p && p->dead) return;
     rewardedDialog->setActive(true);
     engine().time().timeScale = 0.f;
     showrewarded = true;
@@ -145,7 +149,7 @@ void GameManager::GiveReward() {
 }
 
 void GameManager::GiveRewardToUser(int result) {
-    if (result != kVideoFinished) return;
+    if (result != kVideoFinished || !showrewarded || decided()) return;
     closeOffer();
     if (KitPlayer* p = KitPlayerComponent.get()) p->Heal(kOfferHeal, false);
 }
@@ -156,7 +160,14 @@ void GameManager::Score_Board() {
     if (ui::Text* t = game_overHeadShot.get()) t->text = std::to_string(totalHeadShots);
     if (ui::Text* t = game_overReward.get()) t->text = std::to_string(totalCoins);
     if (ui::Text* t = game_overTotolKill.get()) t->text = std::to_string(totalKill);
-    const int balance = prefs.getInt(Constants::kTotalReward) + totalCoins;
+    bankCoins();
+}
+
+void GameManager::bankCoins() {
+    if (banked_) return;
+    banked_ = true;
+    PrefStore& prefs = engine().prefs();
+    const int balance = Constants::saturatingSum(prefs.getInt(Constants::kTotalReward), totalCoins);
     prefs.setInt(Constants::kTotalReward, balance);
     logInfo("TotalReward ", balance);
 }
