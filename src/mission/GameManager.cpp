@@ -99,6 +99,8 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+    // The window can change width at any time; the waiting banner stays out of sight.
+    if (!bannerSliding_) placeBannerReady();
     if (Constants::Isgamepaused) return;
     // An offer open when the mission ends must still run out, or time stays frozen.
     offerCountdown();

@@ -151,6 +151,8 @@ private:
     void unlockNextLevel();
     void bannerHandler(int wave);
     void bannerDone();
+    void placeBannerReady();
+    static float bannerTravel(const ui::RectTransform& banner);
     void offerCountdown();
     void closeOffer();
     SceneObject* effectPicture();
@@ -163,6 +165,7 @@ private:
     bool won_ = false;
     bool banked_ = false;
     bool unlocked_ = false;
+    bool bannerSliding_ = false;
 };
 
 }  // namespace sp

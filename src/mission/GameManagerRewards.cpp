@@ -1,4 +1,6 @@
 // The rewards and HUD effects half of the mission controller.
+#include <algorithm>
+
 #include "ads/adstest.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
@@ -8,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/tween/scene/TweenSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -96,7 +99,8 @@ void GameManager::bannerHandler(int wave) {
     if (Transform* first = banner->transform().child(0))
         if (auto* label = first->object().getComponent<ui::Text>()) label->text = concat("WAVE", wave);
     Ref<GameManager> self(this);
-    if (!tween::move(*rect, vec2(kBannerEnd, 0.f), kBannerSeconds, Ease::Linear, [self] {
+    bannerSliding_ = true;
+    if (!tween::move(*rect, vec2(bannerTravel(*rect), 0.f), kBannerSeconds, Ease::Linear, [self] {
             if (GameManager* g = self.get()) g->bannerDone();
         })) {
         logWarning("GameManager: no tweener; wave ", wave, " starts at once");
@@ -104,10 +108,23 @@ void GameManager::bannerHandler(int wave) {
     }
 }
 
+float GameManager::bannerTravel(const ui::RectTransform& banner) {
+    // Off-screen at 16:9 is 900 units; a wider screen needs more, or the banner's end peeks in.
+    const ui::Canvas* canvas = banner.canvas();
+    if (!canvas) return kBannerEnd;
+    return std::max(kBannerEnd, 0.5f * (canvas->size().x + banner.size().x));
+}
+
+void GameManager::placeBannerReady() {
+    SceneObject* banner = waveIndicator.get();
+    auto* rect = banner ? banner->getComponent<ui::RectTransform>() : nullptr;
+    if (rect) rect->anchoredPosition = vec2(-bannerTravel(*rect), 0.f);
+}
+
 void GameManager::bannerDone() {
+    bannerSliding_ = false;
     if (Enemy* spawner = Enemy::Instance()) spawner->Spawn = true;
-    if (SceneObject* banner = waveIndicator.get())
-        if (auto* rect = banner->getComponent<ui::RectTransform>()) rect->anchoredPosition = vec2(-kBannerEnd, 0.f);
+    placeBannerReady();
 }
 
 void GameManager::ShowRewardedDialog() {

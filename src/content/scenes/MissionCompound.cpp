@@ -92,7 +92,7 @@ void buildMissionCompound(Engine& e) {
     cover(e);
     lights(e);
 
-    placePlayer(e, kPlayerStart, 0.f);
+    placePlayer(e, kPlayerStart, 0.f, {.touchPauseButton = false});
 
     mission_map::MissionSite site;
     site.spawnPoints = mission_map::spawnPoints(e, {

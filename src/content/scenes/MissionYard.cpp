@@ -99,7 +99,7 @@ void buildMissionYard(Engine& e) {
     cover(e);
     lights(e);
 
-    placePlayer(e, kPlayerStart, 45.f);
+    placePlayer(e, kPlayerStart, 45.f, {.touchPauseButton = false});
 
     mission_map::MissionSite site;
     site.spawnPoints = mission_map::spawnPoints(e, {
