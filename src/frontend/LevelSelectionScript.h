@@ -67,6 +67,8 @@ public:
 
 private:
     void click();
+    Routine loadAfterTheCard(int scene);
+    bool loading_ = false;
 };
 
 }  // namespace sp

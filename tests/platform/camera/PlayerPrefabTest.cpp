@@ -121,6 +121,28 @@ TEST_F(PlayerPrefabTest, ThePrefabHasItsPartsWhereTheGameLooksForThem) {
     EXPECT_NE(p.transform().find("PlayerHud"), nullptr);
 }
 
+TEST_F(PlayerPrefabTest, AimedEachGunsSightLineIsOnTheViewsAxis) {
+    for (int equip = 1; equip <= 4; ++equip) {
+        engine.clear();
+        box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+        player(equip);
+        SceneCamera* cam = SceneCamera::main(engine);
+        auto* gun = dynamic_cast<KitGun*>(cam->object().getComponentInChildren<KitArmory>()->currentWeapon());
+        ASSERT_TRUE(gun && gun->sight && gun->model) << equip;
+        mouseButton(1, true);
+        run(0.5);
+        ASSERT_TRUE(gun->aiming()) << equip;
+        const vec3 sight = gun->model->localToWorld() * vec4(*gun->sight, 1.f);
+        const vec3 inView = glm::inverse(cam->transform().localToWorld()) * vec4(sight, 1.f);
+        SCOPED_TRACE(equip);
+        EXPECT_NEAR(inView.x, 0.f, 0.002f);
+        EXPECT_NEAR(inView.y, 0.f, 0.002f) << "where the crosshair was";
+        EXPECT_GT(inView.z, 0.1f) << "in front of the eye";
+        mouseButton(1, false);
+        step();
+    }
+}
+
 TEST_F(PlayerPrefabTest, WalksLooksAndShootsWithKeysAndMouse) {
     box("Wall", {0, 1, 6}, {12, 2, 0.5f});
     KitEnemyHealth& target = enemy({8, 0, 5});
