@@ -121,8 +121,8 @@ void GameManager::ShowTargets_OnGame(int died, int totalEnemies) {
     if (ui::Text* label = text_kill.get()) label->text = concat(died, " / ", totalEnemies);
     totalKill = died;
     // Two kills in one frame can pass the target.
-    if (died >= totalEnemies && !won_) {
-        won_ = true;
+    if (died >= totalEnemies) {
+        won_ = !failureStarted_;  // a failure already under way stands
         invoke("CreateDelay_GameComplete", kResultDelay);
         Constants::isgameover = true;
         if (showrewarded) closeOffer();

@@ -53,6 +53,17 @@ TEST_F(DecidedMissionTest, LeavingBeforeTheResultDialogKeepsTheWinOnce) {
     }
 }
 
+TEST_F(DecidedMissionTest, ALossUnderWayStaysALossWhenTheLastKillComesAndThePlayerLeaves) {
+    startMission({.level = 1, .spawnInitially = true});
+    ASSERT_TRUE(waitForEnemies(2));
+    gm->startRoutine(std::string("Failed_Dialog"));
+    killAll();
+    step();
+    mainMenuPause->onClick.invoke("test");
+    step(2);
+    EXPECT_EQ(pref("levels2"), 0);
+}
+
 TEST_F(DecidedMissionTest, KillsAfterTheScoreBoardPayNothing) {
     winLevelOne();
     gm->ShowCoinsEffect(3);  // inside the window the kill still pays
