@@ -95,7 +95,7 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
     // Grenades left, under the hit points: they are thrown without being held.
     ui::Image& nade = ui::makePanel(hud, "GrenadeIcon", Place::at(tl, vec2(36.f), vec2(28.f, -74.f)), gameSprite("icon_grenade"));
     nade.raycastTarget = false;
-    readouts.grenadeText = &ui::makeText(hud, "GrenadeCount", Place::at(tl, vec2(80.f, 36.f), vec2(72.f, -74.f)), "",
+    readouts.grenadeText = &ui::makeText(hud, "GrenadeText", Place::at(tl, vec2(80.f, 36.f), vec2(72.f, -74.f)), "",
                                          26.f, palette::kAmber, ui::TextAnchor::MiddleLeft);
 
     // The held weapon, top right under the pause button.

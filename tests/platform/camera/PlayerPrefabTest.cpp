@@ -173,6 +173,8 @@ TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
     KitEnemyHealth& target = enemy({0, 0, 6});
     KitArmory* armory = p.getComponentInChildren<KitArmory>();
     ASSERT_NE(armory, nullptr);
+    auto grenadesShown = [&p] { return p.transform().find("PlayerHud/GrenadeText")->object().getComponent<ui::Text>()->text; };
+    EXPECT_EQ(grenadesShown(), "5") << "shown while a gun is held";
     // Look down a little so the grenade lands short of the enemy.
     p.transform().find("MainCamera")->object().getComponent<LookSensitivity>()->setPitch(-20.f);
     key("g", true);
@@ -183,6 +185,7 @@ TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
     ASSERT_EQ(thrown.size(), 1u);
     Ref<KitGrenade> g = thrown[0];
     EXPECT_EQ(g->thrower.get(), &p.transform());
+    EXPECT_EQ(grenadesShown(), "4");
     run(2.6);
     ASSERT_TRUE(g);
     EXPECT_TRUE(g->burst());
