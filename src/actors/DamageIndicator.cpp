@@ -28,7 +28,11 @@ void DamageIndicator::ShowDamageEffect(Transform& sender) {
         return;
     }
     cacheDamageShot = marker;
-    if (SceneObject* hud = canvas.get()) marker->transform().setParent(&hud->transform(), false);
+    if (SceneObject* hud = canvas.get()) {
+        marker->transform().setParent(&hud->transform(), false);
+        // Drawn first, so the HUD's dialogs and their texts stay on top of it.
+        marker->transform().setAsFirstSibling();
+    }
 
     if (SceneCamera* cam = SceneCamera::main(e)) {
         const Transform& view = cam->transform();

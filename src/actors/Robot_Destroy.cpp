@@ -83,7 +83,7 @@ void Robot_Destroy::die() {
         }
     }
     PrefStore& prefs = e.prefs();
-    prefs.setInt(Constants::kScore, prefs.getInt(Constants::kScore) + 1);
+    prefs.setInt(Constants::kScore, Constants::saturatingSum(prefs.getInt(Constants::kScore), 1));
 }
 
 void Robot_Destroy::CopyTransformsRecurse(Transform& src, Transform& dst) {

@@ -111,7 +111,15 @@ void LevelSelectionScript::Play() {
         loading->setActive(true);
     else
         logWarning("LevelSelectionScript: no Loading overlay to show");
-    engine().loadScene(n >= kSecondModeFirstLevel ? kMissionSceneHigh : kMissionSceneLow);
+    if (loading_) return;
+    loading_ = true;
+    startRoutine(loadAfterTheCard(n >= kSecondModeFirstLevel ? kMissionSceneHigh : kMissionSceneLow));
+}
+
+Routine LevelSelectionScript::loadAfterTheCard(int scene) {
+    // The map's load holds the window still; one frame first puts the card up to be seen through it.
+    co_await wait::frame();
+    engine().loadScene(scene);
 }
 
 void LevelSelectionScript::update() {

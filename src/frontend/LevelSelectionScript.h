@@ -69,6 +69,8 @@ public:
 
 private:
     void click();
+    Routine loadAfterTheCard(int scene);
+    bool loading_ = false;
 };
 
 }  // namespace sp

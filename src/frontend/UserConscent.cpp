@@ -38,7 +38,9 @@ void UserConscent::start() {
         BindEvents();
         return;
     }
-    MainMenuScene::InitAllADs();
+    // A menu in the same scene starts the ads on its own first frame; starting them here as well
+    // would initialise the networks twice.
+    if (!engine().findObjectOfType<MainMenuScene>()) MainMenuScene::InitAllADs();
     if (SceneObject* d = consentDialaog.get()) d->setActive(false);
 }
 

@@ -1,5 +1,8 @@
 #include "mission/Constants.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticState.h"
@@ -17,6 +20,11 @@ StaticReset constantsReset{[] {
     Constants::resetForMission();
 }};
 }  // namespace
+
+int Constants::saturatingSum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+}
 
 std::string Constants::key(const char* prefix, int n) { return std::string(prefix) + std::to_string(n); }
 

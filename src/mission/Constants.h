@@ -50,6 +50,9 @@ public:
     static constexpr int kMissionSceneLow = 4;   ///< levels 1-10
     static constexpr int kMissionSceneHigh = 5;  ///< levels 11-20
 
+    /// a + b held to 0..INT_MAX: what a stored count or balance may become.
+    static int saturatingSum(int a, int b);
+
     /// A numbered key: the prefix followed directly by n in decimal ("levels7").
     static std::string key(const char* prefix, int n);
 

@@ -120,13 +120,15 @@ Routine Enemy::waveRoutine() {
 }
 
 void Enemy::update() {
-    if (!Spawn || Constants::isgameover || numWaves >= totalWaves) return;
-    if (waveSpawn) createEnemy();
+    if (!Spawn || numWaves >= totalWaves) return;
+    // The kill that ends the mission can also end the last wave, which still counts.
+    if (waveSpawn && !Constants::isgameover) createEnemy();
     if (numEnemy == 0 && !waveSpawn) {
         Spawn = false;
         waveSpawn = true;
         ++numWaves;
         logInfo(numWaves, "  ", totalWaves);
+        if (Constants::isgameover) return;
         if (numWaves < totalWaves) {
             shuffle();
             occupiedPostions.clear();

@@ -99,20 +99,33 @@ void GameManager::start() {
 
 void GameManager::update() {
     escapeKey();
-    if (Constants::isgameover || Constants::Isgamepaused) return;
+    // The window can change width at any time; the waiting banner stays out of sight.
+    if (!bannerSliding_) placeBannerReady();
+    if (Constants::Isgamepaused) return;
+    // An offer open when the mission ends must still run out, or time stays frozen.
+    offerCountdown();
+    if (Constants::isgameover) return;
     if (Enemy* spawner = Enemy::Instance())
         ShowTargets_OnGame(spawner->TotalDied(), spawner->TotalEnemies());
     else
         engine().reportOnce("GameManager:spawner", "GameManager: no Enemy spawner in this scene; kills are not counted");
-    offerCountdown();
+}
+
+void GameManager::onDestroy() {
+    if (!won_) return;
+    bankCoins();
+    unlockNextLevel();
 }
 
 void GameManager::ShowTargets_OnGame(int died, int totalEnemies) {
     if (ui::Text* label = text_kill.get()) label->text = concat(died, " / ", totalEnemies);
     totalKill = died;
-    if (died == totalEnemies) {
+    // Two kills in one frame can pass the target.
+    if (died >= totalEnemies) {
+        won_ = !failureStarted_;  // a failure already under way stands
         invoke("CreateDelay_GameComplete", kResultDelay);
         Constants::isgameover = true;
+        if (showrewarded) closeOffer();
     }
 }
 
@@ -131,7 +144,7 @@ void GameManager::CreateDelay_GameComplete() {
     resultShown_ = true;
     game_over_dialog->setActive(true);
     Score_Board();
-    engine().prefs().setInt(Constants::key(Constants::kLevelsPrefix, currentLevel + 2), 1);
+    unlockNextLevel();
     if (currentLevel > 18) hideGrandchild(1);
     if (adstest* ads = adstest::Instance()) startRoutine(ads->ShowVideoAd());
 }
@@ -140,6 +153,7 @@ Routine GameManager::Failed_Dialog() {
     // Time out and death can both report the failure; only the first one counts.
     if (failureStarted_) co_return;
     failureStarted_ = true;
+    if (showrewarded) closeOffer();  // no offer for a player who is out
     co_await wait::seconds(kResultDelay);
     if (resultShown_) co_return;  // the win dialog came first
     resultShown_ = true;
@@ -152,6 +166,12 @@ Routine GameManager::Failed_Dialog() {
     engine().timeScale().hold(kResultHold);
     hideGrandchild(2);
     if (adstest* ads = adstest::Instance()) startRoutine(ads->ShowVideoAd());
+}
+
+void GameManager::unlockNextLevel() {
+    if (unlocked_) return;
+    unlocked_ = true;
+    engine().prefs().setInt(Constants::key(Constants::kLevelsPrefix, currentLevel + 2), 1);
 }
 
 void GameManager::click() {

@@ -132,6 +132,9 @@ public:
     SceneObject* lastHeadShotPicture() const { return cacheHeadShot.get(); }
     SceneObject* lastCoinPicture() const { return cacheCoins.get(); }
 
+    /// The mission is won (kills reached the target) or its failure has begun.
+    bool decided() const { return won_ || failureStarted_; }
+
     void awake() override;
     void start() override;
     /// Once per frame: the kill label, the win test and the offer countdown.
@@ -143,6 +146,8 @@ public:
     static constexpr const char* kPauseHold = "pause dialog";
     static constexpr const char* kOfferHold = "rewarded offer";
     static constexpr const char* kResultHold = "result dialog";
+    /// Leaving a won mission before its result dialog still keeps the result.
+    void onDestroy() override;
 
 private:
     void openPauseDialog();
@@ -152,8 +157,12 @@ private:
     void CreateDelay_GameComplete();
     Routine GiveDelay();
     void Score_Board();
+    void bankCoins();
+    void unlockNextLevel();
     void bannerHandler(int wave);
     void bannerDone();
+    void placeBannerReady();
+    static float bannerTravel(const ui::RectTransform& banner);
     void offerCountdown();
     void closeOffer();
     SceneObject* effectPicture();
@@ -163,6 +172,10 @@ private:
 
     bool failureStarted_ = false;
     bool resultShown_ = false;
+    bool won_ = false;
+    bool banked_ = false;
+    bool unlocked_ = false;
+    bool bannerSliding_ = false;
 };
 
 }  // namespace sp

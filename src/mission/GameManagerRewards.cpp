@@ -1,4 +1,6 @@
 // The rewards and HUD effects half of the mission controller.
+#include <algorithm>
+
 #include "ads/adstest.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
@@ -8,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/tween/scene/TweenSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -39,6 +42,7 @@ SceneObject* GameManager::effectPicture() {
 }
 
 void GameManager::ShowCoinsEffect(int points) {
+    if (banked_) return;  // the score board has run: the mission is over
     SceneObject* pic = effectPicture();
     cacheCoins = pic;
     const ui::Sprite* sprite = nullptr;
@@ -52,7 +56,7 @@ void GameManager::ShowCoinsEffect(int points) {
     }
     if (pic)
         if (auto* img = pic->getComponentInChildren<ui::Image>()) img->sprite = *sprite;
-    totalCoins += points;
+    totalCoins = Constants::saturatingSum(totalCoins, points);
 }
 
 void GameManager::ShowHeadShotEffect() {
@@ -95,7 +99,8 @@ void GameManager::bannerHandler(int wave) {
     if (Transform* first = banner->transform().child(0))
         if (auto* label = first->object().getComponent<ui::Text>()) label->text = concat("WAVE", wave);
     Ref<GameManager> self(this);
-    if (!tween::move(*rect, vec2(kBannerEnd, 0.f), kBannerSeconds, Ease::Linear, [self] {
+    bannerSliding_ = true;
+    if (!tween::move(*rect, vec2(bannerTravel(*rect), 0.f), kBannerSeconds, Ease::Linear, [self] {
             if (GameManager* g = self.get()) g->bannerDone();
         })) {
         logWarning("GameManager: no tweener; wave ", wave, " starts at once");
@@ -103,13 +108,29 @@ void GameManager::bannerHandler(int wave) {
     }
 }
 
+float GameManager::bannerTravel(const ui::RectTransform& banner) {
+    // Off-screen at 16:9 is 900 units; a wider screen needs more, or the banner's end peeks in.
+    const ui::Canvas* canvas = banner.canvas();
+    if (!canvas) return kBannerEnd;
+    return std::max(kBannerEnd, 0.5f * (canvas->size().x + banner.size().x));
+}
+
+void GameManager::placeBannerReady() {
+    SceneObject* banner = waveIndicator.get();
+    auto* rect = banner ? banner->getComponent<ui::RectTransform>() : nullptr;
+    if (rect) rect->anchoredPosition = vec2(-bannerTravel(*rect), 0.f);
+}
+
 void GameManager::bannerDone() {
+    bannerSliding_ = false;
     if (Enemy* spawner = Enemy::Instance()) spawner->Spawn = true;
-    if (SceneObject* banner = waveIndicator.get())
-        if (auto* rect = banner->getComponent<ui::RectTransform>()) rect->anchoredPosition = vec2(-kBannerEnd, 0.f);
+    placeBannerReady();
 }
 
 void GameManager::ShowRewardedDialog() {
+    // Once the mission is decided the result dialog has to come; the offer would hold it up.
+    if (decided() || showrewarded) return;
+    if (KitPlayer* p = KitPlayerComponent.get(); p && p->dead) return;
     rewardedDialog->setActive(true);
     engine().timeScale().hold(kOfferHold);
     showrewarded = true;
@@ -145,7 +166,7 @@ void GameManager::GiveReward() {
 }
 
 void GameManager::GiveRewardToUser(int result) {
-    if (result != kVideoFinished) return;
+    if (result != kVideoFinished || !showrewarded || decided()) return;
     closeOffer();
     if (KitPlayer* p = KitPlayerComponent.get()) p->Heal(kOfferHeal, false);
 }
@@ -156,7 +177,14 @@ void GameManager::Score_Board() {
     if (ui::Text* t = game_overHeadShot.get()) t->text = std::to_string(totalHeadShots);
     if (ui::Text* t = game_overReward.get()) t->text = std::to_string(totalCoins);
     if (ui::Text* t = game_overTotolKill.get()) t->text = std::to_string(totalKill);
-    const int balance = prefs.getInt(Constants::kTotalReward) + totalCoins;
+    bankCoins();
+}
+
+void GameManager::bankCoins() {
+    if (banked_) return;
+    banked_ = true;
+    PrefStore& prefs = engine().prefs();
+    const int balance = Constants::saturatingSum(prefs.getInt(Constants::kTotalReward), totalCoins);
     prefs.setInt(Constants::kTotalReward, balance);
     logInfo("TotalReward ", balance);
 }

@@ -89,6 +89,17 @@ TEST_F(DamageIndicatorTest, OneMarkerPerEnemyWhileItFadesAndOnePerEnemyAtOnce) {
     EXPECT_EQ(markers(), 1);
 }
 
+TEST_F(DamageIndicatorTest, MarkersGoUnderTheHudsDialogs) {
+    SceneObject& dialog = ui::makeElement(*canvas, "rewardedDialog", ui::Place::fill()).object();
+    KitEnemyAttack& a = addEnemy(vec3(10.f, 0.f, 0.f));
+    step();
+    ASSERT_TRUE(shoot(a));
+    ASSERT_EQ(markers(), 1);
+    // Children draw in order: the marker has to come before the dialog.
+    EXPECT_EQ(canvas->transform().child(0)->object().name(), "Marker(Clone)");
+    EXPECT_GT(dialog.transform().siblingIndex(), 0);
+}
+
 TEST_F(DamageIndicatorTest, AMarkerFadesToTheEndWhenItsEnemyIsGone) {
     KitEnemyAttack& a = addEnemy(vec3(0.f, 0.f, 10.f));
     step();

@@ -77,6 +77,12 @@ TEST_F(RobotDestroyTest, LabelOfTheDyingFrameAndTheDeathTestForEdgeValues) {
         EXPECT_EQ(static_cast<bool>(alive), !c.dies);
         EXPECT_EQ(engine.prefs().getInt("Score"), c.dies ? 6 : 5) << "no spawner: still counted";
     }
+    // A count at the top of the range stays there: it never wraps negative.
+    engine.clear();
+    engine.prefs().setInt("Score", std::numeric_limits<int>::max());
+    addRobot(vec3(0.f), 0.f);
+    step();
+    EXPECT_EQ(engine.prefs().getInt("Score"), std::numeric_limits<int>::max());
     EXPECT_EQ(Robot_Destroy::healthText(100.f), "100");
     EXPECT_EQ(Robot_Destroy::healthText(-12.25f), "-12.25");
     EXPECT_EQ(Robot_Destroy::healthText(2.f / 3.f), "0.6666667");

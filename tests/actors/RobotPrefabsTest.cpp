@@ -3,6 +3,7 @@
 #include "ActorsFixture.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "mission/Enemy.h"
+#include "actors/Robot_Gun.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/nav/scene/NavComponents.h"
 
@@ -71,6 +72,24 @@ TEST_F(RobotPrefabsTest, AKitGrenadeBurstsIntoTheExplosionThatHurtsTheBoss) {
     run(0.5);
     EXPECT_FALSE(engine.find("PhysicalExplosion(Clone)")) << "lives 0.2 s";
     EXPECT_LT(health->Robot_health, 1000.f - 3.f * 2.f * 5.f) << "several frames, several boxes";
+}
+
+TEST_F(RobotPrefabsTest, InRangeTheBossHitsAPlayerWhoIsNotInGodMode) {
+    // Where it stops, a few steps further, and off to one side so that the turret has to turn first.
+    for (const vec3 at : {vec3(0.f, 0.9f, 12.f), vec3(0.f, 0.9f, 18.f), vec3(9.f, 0.9f, 9.f)}) {
+        engine.clear();
+        KitPlayer& player = addPlayer(at);
+        SceneObject* boss = engine.instantiate(bossRobotTemplate(), vec3(0.f), quat(1, 0, 0, 0));
+        ASSERT_TRUE(boss);
+        boss->getComponent<NavMeshAgent>()->setStopped(true);  // no mesh here; it fires from where it stands
+        Robot_Gun* gun = boss->getComponent<Robot_Gun>();
+        run(6.0);
+        SCOPED_TRACE(at.z);
+        ASSERT_GT(gun->shotsFired(), 5);
+        // Its spread still misses now and then; a boss shooting past its target never hits at all.
+        const float hits = (100.f - player.hitPoints) / 3.f;
+        EXPECT_GE(hits, static_cast<float>(gun->shotsFired()) / 3.f);
+    }
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ protected:
     }
 
     /// Frames until a pending load has happened; the new scene's index.
-    int sceneAfterFrame() {
-        step();
+    int sceneAfterFrame(int frames = 1) {
+        step(frames);
         return engine.activeSceneIndex();
     }
 

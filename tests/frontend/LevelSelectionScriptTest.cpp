@@ -118,6 +118,8 @@ TEST_F(LevelSelectionScriptTest, PlayStoresTheLevelAndItsRobotFlagAndPicksTheMap
         EXPECT_EQ(pref("currentLevel"), k.level);
         EXPECT_EQ(pref("RoboScene" + std::to_string(k.level)), k.robot);
         EXPECT_TRUE(ls->Loading->activeSelf());
+        // The load holds the window still, so the card is drawn before the load is asked for.
+        EXPECT_FALSE(engine.loadPending());
         EXPECT_EQ(logsWith("bigRoboMission").size(), 1u);
         EXPECT_EQ(sceneAfterFrame(), k.scene);
     }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "FrontEndFixture.h"
+#include "frontend/MainMenuScene.h"
 #include "frontend/UserConscent.h"
 
 namespace sp::test {
@@ -9,9 +10,10 @@ namespace {
 
 class UserConscentTest : public FrontEndFixture {
 protected:
-    void openDialog() {
-        open(1, [this] {
+    void openDialog(bool withMenu = false) {
+        open(1, [this, withMenu] {
             SceneObject& root = ui::makeCanvas(engine, "Canvas").object();
+            if (withMenu) root.addComponent<MainMenuScene>();
             dialog = &ui::makeElement(root, "consentDialaog", ui::Place::fill()).object();
             yes = ui::makeButton(*dialog, "yes", "YES", ui::Place::center({200, 80})).button;
             no = ui::makeButton(*dialog, "no", "NO", ui::Place::center({200, 80})).button;
@@ -73,6 +75,15 @@ TEST_F(UserConscentTest, LaterRunsHideTheDialogAndStartTheAdsWithoutAPress) {
         ASSERT_TRUE(yes->click());
         EXPECT_TRUE(ads->calls().take().empty()) << "the buttons are not bound once answered";
     }
+}
+
+TEST_F(UserConscentTest, BesideTheMenuTheAdsStartOnceAndAgainOnlyForAnAnswerGivenThere) {
+    openDialog(true);
+    EXPECT_EQ(ads->calls().take(), startUp("(nonPersonalized)")) << "the menu's own start";
+    ASSERT_TRUE(yes->click());
+    EXPECT_EQ(ads->calls().take(), startUp("(personalized)"));
+    openDialog(true);
+    EXPECT_EQ(ads->calls().take(), startUp("(personalized)")) << "answered before: the menu alone starts them";
 }
 
 TEST_F(UserConscentTest, MissingButtonsAreLoggedAndTheOtherAnswerStillWorks) {

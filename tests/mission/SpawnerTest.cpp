@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "MissionFixture.h"
@@ -94,6 +95,26 @@ TEST_F(SpawnerTest, WavesWaitForTheBannerAndLogTheirCounts) {
     EXPECT_EQ(logsWith("3  3").size(), 1u);
     EXPECT_EQ(spawner->wavesDone(), 3);
     EXPECT_EQ(spawner->TotalDied(), 6);
+}
+
+TEST_F(SpawnerTest, TheWaitingAndTheFinishedBannerAreOffScreenAtAnyWidth) {
+    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(3440, 1080)}) {
+        engine.app().screenWidth = screen.x;
+        engine.app().screenHeight = screen.y;
+        startMission({.level = 6});
+        SCOPED_TRACE(screen.x);
+        const float width = static_cast<float>(screen.x);
+        EXPECT_LE(banner->screenRect().right(), 0.f) << "waiting";
+        // The slide ends where it started, mirrored: its last frames are past the right edge.
+        float furthest = -1e9f;
+        for (int i = 0; i < 7 * 60 && liveEnemies().empty(); ++i) {
+            furthest = std::max(furthest, banner->screenRect().x);
+            step();
+        }
+        EXPECT_GE(furthest, width * 0.99f) << "finished";
+        ASSERT_FALSE(liveEnemies().empty());
+        EXPECT_LE(banner->screenRect().right(), 0.f) << "back for the next wave";
+    }
 }
 
 TEST_F(SpawnerTest, EnemyKilledWhileItsWaveIsCreatedIsReplaced) {

@@ -44,6 +44,7 @@ ModelPart pistol() {
     ModelPart root = part("Pistol", finish(body));
     root.children.push_back(magazine(mag, vec3(0.f, -0.02f, -0.016f), deg(16, 0, 0)));
     root.children.push_back(empty("Muzzle", vec3(0.f, 0.078f, 0.165f)));
+    root.children.push_back(empty("Sight", vec3(0.f, 0.103f, 0.f)));  // over the tops of the sights
     return root;
 }
 
@@ -68,6 +69,7 @@ ModelPart smg() {
     ModelPart root = part("SMG", finish(body));
     root.children.push_back(magazine(mag, vec3(0.f, -0.03f, 0.11f), deg(-4, 0, 0)));
     root.children.push_back(empty("Muzzle", vec3(0.f, 0.078f, 0.385f)));
+    root.children.push_back(empty("Sight", vec3(0.f, 0.14f, 0.f)));
     return root;
 }
 
@@ -96,6 +98,7 @@ ModelPart rifle() {
     ModelPart root = part("AssaultRifle", finish(body));
     root.children.push_back(magazine(mag, vec3(0.f, -0.02f, 0.12f), deg(-8, 0, 0)));
     root.children.push_back(empty("Muzzle", vec3(0.f, 0.088f, 0.585f)));
+    root.children.push_back(empty("Sight", vec3(0.f, 0.16f, 0.f)));  // the red dot
     return root;
 }
 
@@ -132,6 +135,7 @@ ModelPart battleRifle() {
     ModelPart root = part("BattleRifle", finish(body));
     root.children.push_back(magazine(mag, vec3(0.f, -0.03f, 0.14f), deg(-3, 0, 0)));
     root.children.push_back(empty("Muzzle", vec3(0.f, 0.09f, 0.76f)));
+    root.children.push_back(empty("Sight", vec3(0.f, 0.175f, 0.f)));  // the scope's axis
     return root;
 }
 

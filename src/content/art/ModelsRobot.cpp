@@ -78,6 +78,13 @@ ModelPart leg(Kit& k, const char* name, const char* footName, float side) {
     return legPart;
 }
 
+// The cannons sit well out on the shoulders; toed in, their lines meet on the turret's aim this far
+// ahead, about where the robot stands to fight. Parallel, every shot would pass beside its target.
+constexpr float kConvergence = 15.f;  // metres from the turret's pivot
+
+vec3 gunPivot(float side) { return vec3(side * 1.35f, 0.35f, 0.55f); }
+quat gunAim(float side) { return lookRotation(vec3(0.f, 0.f, kConvergence) - gunPivot(side), kUp); }
+
 ModelPart gun(Kit& k, const char* name, float side) {
     const Look& L = k.look();
     MeshBuilder b;
@@ -91,7 +98,13 @@ ModelPart gun(Kit& k, const char* name, float side) {
         k.cyl(b, 0.045f, length, at, L.dark, yToZ(), 6);
     }
     k.cyl(b, 0.2f, 0.1f, vec3(0.f, 0.f, 0.4f + length - 0.15f), L.joint, yToZ(), 10);
-    return part(name, finish(b), vec3(side * 1.35f, 0.35f, 0.55f));
+    return part(name, finish(b), gunPivot(side), gunAim(side));
+}
+
+ModelPart muzzle(const char* name, float side, float length) {
+    ModelPart m = empty(name, gunPivot(side) + gunAim(side) * vec3(0.f, 0.f, 0.4f + length));
+    m.rotation = gunAim(side);
+    return m;
 }
 
 ModelPart turret(Kit& k) {
@@ -126,9 +139,9 @@ ModelPart turret(Kit& k) {
     ModelPart top = part("top", finish(b), vec3(0.f, 0.55f, 0.f));
     top.children.push_back(gun(k, "Barrel0", -1.f));
     top.children.push_back(gun(k, "Barrel1", 1.f));
-    const float tip = 0.55f + 0.4f + (L.wreck ? 1.1f : 1.55f);
-    top.children.push_back(empty("Muzzle0", vec3(-1.35f, 0.35f, tip)));
-    top.children.push_back(empty("Muzzle1", vec3(1.35f, 0.35f, tip)));
+    const float length = L.wreck ? 1.1f : 1.55f;
+    top.children.push_back(muzzle("Muzzle0", -1.f, length));
+    top.children.push_back(muzzle("Muzzle1", 1.f, length));
     return top;
 }
 

@@ -14,6 +14,8 @@ struct PlayerPrefabOptions {
     bool hud = true;
     /// Shows the touch controls without waiting for a touch (tests, screenshots).
     bool alwaysShowTouchControls = false;
+    /// A touch pause button among the touch controls; off where the scene has a pause button of its own.
+    bool touchPauseButton = true;
 };
 
 /// Fills root (a fresh, preferably inactive object) as the player: tagged "Player" on layer 8 with

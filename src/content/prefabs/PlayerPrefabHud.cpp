@@ -25,7 +25,7 @@ KitTouchButton& touchButton(SceneObject& parent, const std::string& name, const 
     return b;
 }
 
-void buildTouchControls(SceneObject& hud, KitTouchControls& touch, KitLookInput& look) {
+void buildTouchControls(SceneObject& hud, KitTouchControls& touch, KitLookInput& look, bool pauseButton) {
     // The look pad comes first so the buttons over it catch their presses.
     ui::Image& padImage = ui::makePanel(hud, "LookPad", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)},
                                         vec4(0.f));
@@ -52,7 +52,7 @@ void buildTouchControls(SceneObject& hud, KitTouchControls& touch, KitLookInput&
     touchButton(g, "ReloadButton", "icon_reload", "Reload", br, 90.f, vec2(-240.f, 190.f));
     touchButton(g, "GrenadeButton", "icon_grenade", "Grenade", br, 90.f, vec2(-360.f, 60.f));
     touchButton(g, "WeaponButton", "icon_weapon", KitArmory::kSwitchButton, br, 90.f, vec2(-360.f, 190.f));
-    touchButton(g, "PauseButton", "icon_pause", "Pause", vec2(1.f), 80.f, vec2(-20.f, -20.f));
+    if (pauseButton) touchButton(g, "PauseButton", "icon_pause", "Pause", vec2(1.f), 80.f, vec2(-20.f, -20.f));
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
     auto& touch = hud.addComponent<KitTouchControls>();
     touch.player = &player;
     touch.alwaysShow = options.alwaysShowTouchControls;
-    buildTouchControls(hud, touch, look);
+    buildTouchControls(hud, touch, look, options.touchPauseButton);
 
     ui::Image& cross = ui::makePanel(hud, "Crosshair", Place::center(vec2(40.f)), gameSprite("crosshair"));
     cross.raycastTarget = false;
@@ -92,6 +92,11 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
     readouts.healthBar = &fill;
     readouts.healthText = &ui::makeText(hud, "HealthText", Place::at(tl, vec2(80.f, 40.f), vec2(310.f, -22.f)), "100",
                                         28.f, palette::kPaper, ui::TextAnchor::MiddleLeft);
+    // Grenades left, under the hit points: they are thrown without being held.
+    ui::Image& nade = ui::makePanel(hud, "GrenadeIcon", Place::at(tl, vec2(36.f), vec2(28.f, -74.f)), gameSprite("icon_grenade"));
+    nade.raycastTarget = false;
+    readouts.grenadeText = &ui::makeText(hud, "GrenadeText", Place::at(tl, vec2(80.f, 36.f), vec2(72.f, -74.f)), "",
+                                         26.f, palette::kAmber, ui::TextAnchor::MiddleLeft);
 
     // The held weapon, top right under the pause button.
     const vec2 tr(1.f, 1.f);

@@ -21,14 +21,15 @@ ParticleSettings muzzleSettings() {
     ParticleSettings s;
     s.rate = 0.f;
     s.loop = false;
-    s.lifetime = {0.04f, 0.07f};
-    s.speed = {1.f, 3.f};
+    // Big and warm enough to read against a sunlit sand wall for the few frames it lives.
+    s.lifetime = {0.06f, 0.1f};
+    s.speed = {0.5f, 2.f};
     s.direction = kForward;
-    s.coneAngle = 18.f;
-    s.startSize = 0.12f;
-    s.endSize = 0.03f;
-    s.startColor = vec4(1.f, 0.85f, 0.4f, 1.f);
-    s.endColor = vec4(1.f, 0.4f, 0.1f, 0.f);
+    s.coneAngle = 25.f;
+    s.startSize = 0.22f;
+    s.endSize = 0.06f;
+    s.startColor = vec4(1.f, 0.75f, 0.25f, 1.f);
+    s.endColor = vec4(1.f, 0.3f, 0.05f, 0.f);
     s.worldSpace = false;
     s.maxParticles = 40;
     return s;
@@ -56,11 +57,18 @@ struct Held {
     SceneObject* model;  // the model alone
 };
 
-// The arms with the model in the right hand.
-Held heldModel(SceneObject& weapon, const ModelPart& model) {
+// The left hand reaches forward to a long gun's handguard. Held that way over a pistol or a
+// grenade, hand and sleeve read as a rifle, so those hold it close instead.
+constexpr vec3 kPistolSupport(-0.035f, -0.05f, 0.03f);  // cupped under the grip
+constexpr vec3 kGrenadeSupport(-0.42f, -0.2f, 0.05f);  // low at the side, out of the way
+
+// The arms with the model in the right hand, and the left hand where the weapon wants it.
+Held heldModel(SceneObject& weapon, const ModelPart& model, std::optional<vec3> supportHand = std::nullopt) {
     SceneObject& holder = weapon.engine().createObject("View", &weapon.transform());
     holder.transform().setLocalPosition(kHold);
-    spawnModelParts(holder.engine(), playerArmsModel(), &holder.transform());
+    SceneObject& arms = spawnModelParts(holder.engine(), playerArmsModel(), &holder.transform());
+    if (supportHand)
+        if (Transform* left = arms.transform().find("HandL")) left->setLocalPosition(*supportHand);
     return {&holder, &spawnModelParts(holder.engine(), model, &holder.transform())};
 }
 
@@ -70,7 +78,7 @@ KitGun& buildGun(SceneObject& armoryObject, int index, AudioSource& audio, Parti
     SceneObject& o = e.createObject(concat("Gun", index), &armoryObject.transform());
     auto& gun = o.addComponent<KitGun>(stats);
     const ModelPart model = gunModel(index);
-    SceneObject& view = *heldModel(o, model).view;
+    SceneObject& view = *heldModel(o, model, index == 0 ? std::optional(kPistolSupport) : std::nullopt).view;
     gun.model = &view.transform();
 
     // The flash sits at the model's muzzle.
@@ -82,10 +90,12 @@ KitGun& buildGun(SceneObject& armoryObject, int index, AudioSource& audio, Parti
     particles.setEmitting(false);
     auto& light = flash.addComponent<SceneLight>();
     light.color = vec3(1.f, 0.8f, 0.45f);
-    light.intensity = 2.5f;
-    light.range = 7.f;
+    light.intensity = 5.f;
+    light.range = 8.f;
 
+    if (const std::optional<mat4> sight = partMatrix(model, "Sight")) gun.sight = vec3((*sight)[3]);
     gun.muzzleFlash = &particles;
+    gun.flashTime = 0.07f;  // a few frames of light, seen at any frame rate
     gun.flashLight = &light;
     gun.impact = &impact;
     gun.audio = &audio;
@@ -116,7 +126,7 @@ KitArmory& buildWeapons(SceneObject& camera, SceneObject& body) {
 
     SceneObject& nades = e.createObject("Grenades", &o.transform());
     auto& grenades = nades.addComponent<KitWeaponGrenades>();
-    SceneObject* inHand = heldModel(nades, grenadeModel()).model;
+    SceneObject* inHand = heldModel(nades, grenadeModel(), kGrenadeSupport).model;
     inHand->transform().setLocalPosition(vec3(-0.01f, 0.07f, 0.02f));  // in the palm, not the glove
     grenades.handModel = inHand;
     grenades.grenadeTemplate = playerGrenadeTemplate();

@@ -86,7 +86,8 @@ void levelGrid(SceneObject& root, LevelSelectionScript& script, LevelCaptions& c
                                      pal::kPaper);
         captions.bossTags[k] = &label(o, "Boss", Place::at(vec2(0.5f, 0.f), vec2(140.f, 24.f), vec2(0.f, 6.f)), "", 16.f,
                                       pal::kGoldLight);
-        ui::Image& lock = picture(o, "locks" + std::to_string(i), Place::at(vec2(1.f), vec2(54.f), vec2(-6.f, -6.f)), "lock");
+        // Hung over the corner, clear of a two-digit number.
+        ui::Image& lock = picture(o, "locks" + std::to_string(i), Place::at(vec2(1.f), vec2(46.f), vec2(10.f, 12.f)), "lock");
         script.locks.emplace_back(&lock.object().transform());
     }
 }

@@ -96,7 +96,7 @@ void buildMissionCompound(Engine& e) {
     // Dressing: breakable props, flickering lamps, the radar dish, the painted screen, the zone plate.
     dressMissionCompound(e);
 
-    placePlayer(e, kPlayerStart, 0.f);
+    placePlayer(e, kPlayerStart, 0.f, {.touchPauseButton = false});
 
     mission_map::MissionSite site;
     site.spawnPoints = mission_map::spawnPoints(e, {

@@ -103,7 +103,7 @@ void buildMissionYard(Engine& e) {
     // Dressing: breakable props, flickering lamps, the radar dish, the painted screen, the zone plate.
     dressMissionYard(e);
 
-    placePlayer(e, kPlayerStart, 45.f);
+    placePlayer(e, kPlayerStart, 45.f, {.touchPauseButton = false});
 
     mission_map::MissionSite site;
     site.spawnPoints = mission_map::spawnPoints(e, {

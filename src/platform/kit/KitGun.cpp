@@ -190,7 +190,11 @@ void KitGun::updateModel(float dt) {
     float reload = 0.f;
     if (reloading() && stats.reloadTime > 0.f) reload = std::sin(kPi * (1.f - reloadLeft_ / stats.reloadTime));
     // Aimed, the gun comes to the middle of the view under the eye.
-    const vec3 aimed(0.f, restPos_.y + 0.07f, restPos_.z);
+    vec3 aimed(0.f, restPos_.y + 0.07f, restPos_.z);
+    if (sight) {
+        const vec3 s = restRot_ * *sight;
+        aimed = vec3(-s.x, -s.y, restPos_.z);
+    }
     vec3 p = glm::mix(restPos_, aimed, aimBlend_);
     p += vec3(0.f, -0.25f * draw - kReloadDrop * reload, -0.05f * kick_);
     m->setLocalPosition(p);

@@ -72,6 +72,9 @@ public:
     Ref<ParticleSystem> impact;
     /// The viewmodel: kicks back on shots, dips while reloading, rises when drawn.
     Ref<Transform> model;
+    /// The sight line's point in the viewmodel's own space; aimed, it is brought onto the view's
+    /// axis. Without it the aimed gun only comes to the middle, a little higher.
+    std::optional<vec3> sight;
 
     bool aiming() const { return aiming_; }
     bool reloading() const override { return reloadLeft_ > 0.f; }

@@ -7,6 +7,7 @@
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitGun.h"
 #include "platform/kit/KitPlayer.h"
+#include "platform/kit/KitWeaponGrenades.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -26,6 +27,10 @@ void KitPlayerHud::lateUpdate() {
             t->text = "RELOADING";
         else
             t->text = concat(w->roundsLoaded());
+    }
+    if (ui::Text* t = grenadeText.get()) {
+        const KitWeaponGrenades* g = armory ? armory->grenades.get() : nullptr;
+        t->text = g ? concat(g->count) : std::string();
     }
     if (SceneObject* c = crosshair.get()) {
         const auto* gun = dynamic_cast<const KitGun*>(w);

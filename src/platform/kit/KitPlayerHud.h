@@ -1,4 +1,4 @@
-// The player's HUD readouts: hit points, the held weapon and its rounds.
+// The player's HUD readouts: hit points, the held weapon and its rounds, and the grenades left.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -23,6 +23,8 @@ public:
     Ref<ui::Image> healthBar;
     Ref<ui::Text> weaponText;
     Ref<ui::Text> ammoText;
+    /// The grenades left, whichever weapon is held.
+    Ref<ui::Text> grenadeText;
     /// Hidden while the player is dead or the held weapon is aimed (the sights take over).
     Ref<SceneObject> crosshair;
 

@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "content/scenes/MissionMaps.h"
+#include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/kit/KitAidPickup.h"
@@ -268,6 +269,21 @@ TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
     run(3.2);
     EXPECT_TRUE(engine.findAny("game_over_dialog")->activeSelf());
     EXPECT_EQ(engine.prefs().getInt("levels" + std::to_string(level + 1)), 1);
+}
+
+TEST_P(MissionActorsTest, TheWaveThatWinsIsLoggedLikeTheOthers) {
+    const int level = GetParam().robotLevel - 2;  // three waves of two, no boss
+    load(level);
+    KitPlayer& kp = *player().getComponent<KitPlayer>();
+    std::set<int> seen;
+    for (int tick = 0; tick < 1200 && !Constants::isgameover; ++tick) {
+        kp.hitPoints = kp.maxHitPoints;
+        for (KitTarget* t : liveTargets())
+            if (!seen.insert(t->targetId()).second) hit(*t, 1000.f);
+        run(0.1);
+    }
+    ASSERT_TRUE(Constants::isgameover) << "won";
+    EXPECT_EQ(logsWith("  3"), (std::vector<std::string>{"1  3", "2  3", "3  3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MissionActorsTest, ::testing::ValuesIn(kMaps),

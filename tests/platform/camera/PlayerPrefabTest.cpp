@@ -121,6 +121,28 @@ TEST_F(PlayerPrefabTest, ThePrefabHasItsPartsWhereTheGameLooksForThem) {
     EXPECT_NE(p.transform().find("PlayerHud"), nullptr);
 }
 
+TEST_F(PlayerPrefabTest, AimedEachGunsSightLineIsOnTheViewsAxis) {
+    for (int equip = 1; equip <= 4; ++equip) {
+        engine.clear();
+        box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+        player(equip);
+        SceneCamera* cam = SceneCamera::main(engine);
+        auto* gun = dynamic_cast<KitGun*>(cam->object().getComponentInChildren<KitArmory>()->currentWeapon());
+        ASSERT_TRUE(gun && gun->sight && gun->model) << equip;
+        mouseButton(1, true);
+        run(0.5);
+        ASSERT_TRUE(gun->aiming()) << equip;
+        const vec3 sight = gun->model->localToWorld() * vec4(*gun->sight, 1.f);
+        const vec3 inView = glm::inverse(cam->transform().localToWorld()) * vec4(sight, 1.f);
+        SCOPED_TRACE(equip);
+        EXPECT_NEAR(inView.x, 0.f, 0.002f);
+        EXPECT_NEAR(inView.y, 0.f, 0.002f) << "where the crosshair was";
+        EXPECT_GT(inView.z, 0.1f) << "in front of the eye";
+        mouseButton(1, false);
+        step();
+    }
+}
+
 TEST_F(PlayerPrefabTest, WalksLooksAndShootsWithKeysAndMouse) {
     box("Wall", {0, 1, 6}, {12, 2, 0.5f});
     KitEnemyHealth& target = enemy({8, 0, 5});
@@ -151,6 +173,8 @@ TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
     KitEnemyHealth& target = enemy({0, 0, 6});
     KitArmory* armory = p.getComponentInChildren<KitArmory>();
     ASSERT_NE(armory, nullptr);
+    auto grenadesShown = [&p] { return p.transform().find("PlayerHud/GrenadeText")->object().getComponent<ui::Text>()->text; };
+    EXPECT_EQ(grenadesShown(), "5") << "shown while a gun is held";
     // Look down a little so the grenade lands short of the enemy.
     p.transform().find("MainCamera")->object().getComponent<LookSensitivity>()->setPitch(-20.f);
     key("g", true);
@@ -161,6 +185,7 @@ TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
     ASSERT_EQ(thrown.size(), 1u);
     Ref<KitGrenade> g = thrown[0];
     EXPECT_EQ(g->thrower.get(), &p.transform());
+    EXPECT_EQ(grenadesShown(), "4");
     run(2.6);
     ASSERT_TRUE(g);
     EXPECT_TRUE(g->burst());

@@ -1,0 +1,148 @@
+// Fights that end as they should in the real binary: a win past the target, the rewarded offer in
+// the seconds after the winning kill, and a boss whose cannons hurt the player.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/DriveProcess.h"
+
+namespace sp::test {
+namespace {
+
+struct Listed {
+    int id;
+    bool boss;
+};
+
+std::vector<Listed> listed(const std::string& enemies) {
+    std::vector<Listed> out;
+    const std::regex entry("\\{\"id\":([0-9]+)[^}]*\"boss\":(true|false)\\}");
+    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), entry); it != std::sregex_iterator(); ++it)
+        out.push_back({std::stoi((*it)[1]), (*it)[2] == "true"});
+    return out;
+}
+
+bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
+
+double health(DriveProcess& game) {
+    const std::string p = game.send("player");
+    std::smatch m;
+    return std::regex_search(p, m, std::regex("\"health\":([-0-9.e]+)")) ? std::stod(m[1]) : -1.0;
+}
+
+/// Metres between the player and the first listed enemy, over the ground.
+double groundDistance(DriveProcess& game) {
+    const std::regex pos("\"position\":\\[([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\\]");
+    std::smatch p, e;
+    const std::string player = game.send("player"), enemies = game.send("enemies");
+    if (!std::regex_search(player, p, pos) || !std::regex_search(enemies, e, pos)) return 1e9;
+    const double dx = std::stod(p[1]) - std::stod(e[1]), dz = std::stod(p[2]) - std::stod(e[2]);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+void startLevel(DriveProcess& game, int level) {
+    ASSERT_EQ(game.send("net online"), "{\"ok\":true}");
+    ASSERT_TRUE(ok(game.send("pref set currentLevel " + std::to_string(level))));
+    ASSERT_TRUE(ok(game.send("pref set RoboScene" + std::to_string(level) + (level == 8 ? " 1" : " 0"))));
+    ASSERT_EQ(game.send("load 4"), "{\"ok\":true,\"index\":4}");
+    game.send("step 2");
+}
+
+/// Level 1's two enemies, each shot once it is listed: the winning kill.
+void winLevelOne(DriveProcess& game) {
+    std::set<int> killed;
+    for (int tick = 0; tick < 120 && killed.size() < 2; ++tick) {
+        for (const Listed& e : listed(game.send("enemies")))
+            if (killed.size() < 2 && killed.insert(e.id).second) {
+                ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
+            }
+        game.send("wait 0.1");
+    }
+    ASSERT_EQ(killed.size(), 2u);
+}
+
+TEST(MissionDecided, TwoKillsInOneFramePastTheTargetWin) {
+    TempDir dir;
+    DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"});
+    startLevel(game, 1);
+    // The first soldier falls while its wave still fills, so the wave grows to three.
+    int first = -1;
+    for (int i = 0; i < 600 && first < 0; ++i) {
+        const auto e = listed(game.send("enemies"));
+        if (!e.empty()) first = e[0].id;
+        if (first < 0) game.send("step 1");
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(ok(game.send("hit " + std::to_string(first) + " head 1000")));
+    std::vector<Listed> rest;
+    for (int i = 0; i < 60 && rest.size() < 2; ++i) {
+        game.send("step 1");
+        rest = listed(game.send("enemies"));
+    }
+    ASSERT_EQ(rest.size(), 2u) << "a replacement came";
+    // Both in one frame, as a grenade would: 1 then 3 against a target of 2.
+    for (const Listed& e : rest) ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
+    game.send("step 2");
+    EXPECT_EQ(game.send("text text_kill"), "{\"ok\":true,\"text\":\"3 / 2\"}");
+    game.send("wait 3.2");
+    EXPECT_EQ(game.send("active game_over_dialog"), "{\"ok\":true,\"active\":true}");
+    EXPECT_EQ(game.send("pref get levels2"), "{\"ok\":true,\"value\":1}");
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(MissionDecided, NoOfferOpensAfterTheWinningKillAndTheResultComes) {
+    TempDir dir;
+    DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"});
+    startLevel(game, 1);
+    winLevelOne(game);
+    // Hurt to 14, then one more hit: the hit that would make the offer.
+    ASSERT_TRUE(ok(game.send("player damage " + std::to_string(health(game) - 14.0))));
+    ASSERT_TRUE(ok(game.send("player damage 1")));
+    game.send("step 2");
+    EXPECT_EQ(game.send("active rewardedDialog"), "{\"ok\":true,\"active\":false}");
+    EXPECT_EQ(game.send("timescale"), "{\"ok\":true,\"value\":1}");
+    game.send("wait 3.2");
+    EXPECT_EQ(game.send("active game_over_dialog"), "{\"ok\":true,\"active\":true}");
+    EXPECT_EQ(game.send("pref get levels2"), "{\"ok\":true,\"value\":1}");
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(MissionDecided, TheBossInRangeHurtsThePlayer) {
+    TempDir dir;
+    DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "11"});
+    startLevel(game, 8);
+    ASSERT_EQ(game.send("player god on"), "{\"ok\":true}");  // through the soldiers' waves
+    std::set<int> seen, soldiers;
+    bool boss = false;
+    for (int tick = 0; tick < 600 && !boss; ++tick) {
+        if (game.send("active AdCloseButton") == "{\"ok\":true,\"active\":true}") game.send("click AdCloseButton");
+        for (const Listed& e : listed(game.send("enemies"))) {
+            boss = boss || e.boss;
+            if (!e.boss && !seen.insert(e.id).second && soldiers.insert(e.id).second)
+                ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
+        }
+        game.send("wait 0.1");
+    }
+    ASSERT_TRUE(boss) << "the boss came";
+    game.send("step 2");
+    ASSERT_EQ(listed(game.send("enemies")).size(), 1u) << "only the boss is left to shoot";
+    // It walks in from the far side of the compound and stops 12 m short.
+    double metres = 1e9;
+    for (int s = 0; s < 120 && metres > 13.0; ++s) {
+        game.send("wait 1");
+        metres = groundDistance(game);
+    }
+    ASSERT_LE(metres, 13.0) << "the boss came into fighting range";
+    ASSERT_EQ(game.send("player god off"), "{\"ok\":true}");
+    const double before = health(game);
+    game.send("wait 5");  // ten shots
+    EXPECT_LT(health(game), before - 9.0) << "at least a few of its 3-point hits landed";
+    EXPECT_EQ(game.finish(), 0);
+}
+
+}  // namespace
+}  // namespace sp::test
