@@ -113,13 +113,8 @@ void LevelSelectionScript::Play() {
         logWarning("LevelSelectionScript: no Loading overlay to show");
     if (loading_) return;
     loading_ = true;
-    startRoutine(loadAfterTheCard(n >= kSecondModeFirstLevel ? kMissionSceneHigh : kMissionSceneLow));
-}
-
-Routine LevelSelectionScript::loadAfterTheCard(int scene) {
     // The map's load holds the window still; one frame first puts the card up to be seen through it.
-    co_await wait::frame();
-    engine().loadScene(scene);
+    engine().loadScene(n >= kSecondModeFirstLevel ? kMissionSceneHigh : kMissionSceneLow, 1);
 }
 
 void LevelSelectionScript::update() {

@@ -69,7 +69,6 @@ public:
 
 private:
     void click();
-    Routine loadAfterTheCard(int scene);
     bool loading_ = false;
 };
 

@@ -118,9 +118,9 @@ TEST_F(LevelSelectionScriptTest, PlayStoresTheLevelAndItsRobotFlagAndPicksTheMap
         EXPECT_EQ(pref("currentLevel"), k.level);
         EXPECT_EQ(pref("RoboScene" + std::to_string(k.level)), k.robot);
         EXPECT_TRUE(ls->Loading->activeSelf());
-        // The load holds the window still, so the card is drawn before the load is asked for.
-        EXPECT_FALSE(engine.loadPending());
         EXPECT_EQ(logsWith("bigRoboMission").size(), 1u);
+        // The load holds the window still, so the card is drawn for a frame before it.
+        EXPECT_EQ(sceneAfterFrame(), 3);
         EXPECT_EQ(sceneAfterFrame(), k.scene);
     }
 }
@@ -137,6 +137,7 @@ TEST_F(LevelSelectionScriptTest, SwitchingModeKeepsTheSelectedButtonAndItsText) 
     ls->Play();
     EXPECT_EQ(pref("currentLevel"), 20);
     EXPECT_EQ(pref("RoboScene20"), 1);
+    sceneAfterFrame();
     EXPECT_EQ(sceneAfterFrame(), 5);
 }
 

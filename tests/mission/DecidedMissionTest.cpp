@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "MissionFixture.h"
+#include "platform/adnet/AdCard.h"
 
 namespace sp::test {
 namespace {
@@ -18,6 +19,10 @@ protected:
         ASSERT_FALSE(gm->resultShown());
     }
     int pref(const char* key) { return engine.prefs().getInt(key); }
+    void closeCards() {
+        for (AdCard* card : engine.findObjectsOfType<AdCard>()) card->close();
+        step();
+    }
 };
 
 TEST_F(DecidedMissionTest, KillsPastTheTargetInOneFrameStillWin) {
@@ -41,6 +46,8 @@ TEST_F(DecidedMissionTest, LeavingBeforeTheResultDialogKeepsTheWinOnce) {
         winLevelOne();
         run(1.0);
         gm->Pause_buttonclick();
+        // The pause's interstitial holds the app; the player closes it before choosing.
+        closeCards();
         if (how == Leave::MainMenu) mainMenuPause->onClick.invoke("test");
         if (how == Leave::Restart) restartPause->onClick.invoke("test");
         if (how == Leave::Quit)
@@ -50,6 +57,7 @@ TEST_F(DecidedMissionTest, LeavingBeforeTheResultDialogKeepsTheWinOnce) {
         EXPECT_EQ(pref("levels2"), 1) << c;
         EXPECT_EQ(pref(Constants::kTotalReward), 118) << c;
         EXPECT_EQ(logsWith("TotalReward 118").size(), 1u) << c;
+        closeCards();
     }
 }
 

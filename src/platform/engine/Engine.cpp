@@ -326,7 +326,7 @@ void Engine::runFrame(double realDt) {
     for (auto& s : systems_) s->afterGui();
 
     processRemovals(false);
-    if (pendingScene_ >= 0) doLoad(std::exchange(pendingScene_, -1));
+    loadPendingScene();
     for (auto& s : systems_) s->endFrame();
     compact();
     prefs_.commit();
@@ -346,7 +346,7 @@ void Engine::runPausedFrame(double realDt) {
     // Only what was removed during this frame (a closed ad card) is due: game time stands still.
     processRemovals(false);
     // A load asked for before the pause goes ahead; the new scene's first steps wait for the game.
-    if (pendingScene_ >= 0) doLoad(std::exchange(pendingScene_, -1));
+    loadPendingScene();
     compact();
     prefs_.commit();
 }
@@ -507,13 +507,25 @@ std::string Engine::activeSceneName() const {
     return s ? s->name : std::string();
 }
 
-bool Engine::loadScene(int index) {
+bool Engine::loadScene(int index) { return loadScene(index, 0); }
+
+bool Engine::loadScene(int index, int afterFrames) {
     if (!sceneInfo(index)) {
         logError("scene load refused: no scene with build index ", index);
         return false;
     }
     pendingScene_ = index;
+    pendingSceneFrames_ = std::max(0, afterFrames);
     return true;
+}
+
+void Engine::loadPendingScene() {
+    if (pendingScene_ < 0) return;
+    if (pendingSceneFrames_ > 0) {
+        --pendingSceneFrames_;
+        return;
+    }
+    doLoad(std::exchange(pendingScene_, -1));
 }
 
 bool Engine::loadScene(const std::string& name) {
@@ -523,6 +535,7 @@ bool Engine::loadScene(const std::string& name) {
         return false;
     }
     pendingScene_ = s->index;
+    pendingSceneFrames_ = 0;
     return true;
 }
 

@@ -99,6 +99,9 @@ public:
     /// for an unknown index or name.
     bool loadScene(int index);
     bool loadScene(const std::string& name);
+    /// The same, at the end of the frame afterFrames frames later. Frames held by the app's pause
+    /// count too, so a load asked for under an ad card still happens under it.
+    bool loadScene(int index, int afterFrames);
     /// Loads a scene right now (start-up and tests); false for an unknown index.
     bool loadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
@@ -211,6 +214,8 @@ private:
     std::vector<SceneInfo> scenes_;
     int activeScene_ = -1;
     int pendingScene_ = -1;
+    int pendingSceneFrames_ = 0;
+    void loadPendingScene();
 
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
