@@ -5,6 +5,7 @@
 #include "content/art/Models.h"
 #include "content/art/PictureBank.h"
 #include "content/sounds/SoundBank.h"
+#include "platform/engine/CacheFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/scene/RenderComponents.h"
@@ -17,7 +18,11 @@ ClipPtr gameSound(std::string_view name) {
 }
 
 ui::Sprite gameSprite(std::string_view name) {
-    static PictureBank bank;
+    static PictureBank bank = [] {
+        PictureBank b;
+        b.setCacheFolder(userCacheFolder());
+        return b;
+    }();
     return ui::Sprite{std::string(name), bank.get(name)};
 }
 

@@ -1,4 +1,4 @@
-// The game's sounds, synthesised in code on first use. Same samples on every run.
+// The game's sounds, each synthesised in code on its first use. Same samples on every run.
 #pragma once
 
 #include <map>
@@ -13,13 +13,16 @@ namespace sp {
 
 class SoundBank {
 public:
-    /// The clip called `name`, building the whole bank on first use; nullptr and a warning (once per
+    /// The clip called `name`, built on its first use (only that clip); nullptr and a warning (once per
     /// name) for a name the bank does not know.
     ClipPtr get(std::string_view name);
     /// Builds every clip now (a loading screen), if not built yet.
     void build();
-    bool built() const { return !clips_.empty(); }
-    /// Wall-clock seconds the last build took; 0 before the first.
+    /// True once every clip is built.
+    bool built() const { return clips_.size() == names().size(); }
+    /// How many clips are built so far.
+    size_t builtCount() const { return clips_.size(); }
+    /// Wall-clock seconds spent building clips so far; 0 before the first.
     double buildSeconds() const { return buildSeconds_; }
 
     /// Every name get() knows, in build order.
@@ -27,7 +30,11 @@ public:
     /// True for clips meant to be played with loop on (their ends join without a fade).
     static bool loops(std::string_view name);
 
+    struct Recipe;
+
 private:
+    ClipPtr make(const Recipe& recipe);
+
     std::map<std::string, ClipPtr, std::less<>> clips_;
     std::set<std::string, std::less<>> warned_;
     double buildSeconds_ = 0.0;

@@ -114,13 +114,20 @@ TEST(SoundBank, ClipsDifferFromEachOther) {
                 << names[i] << " vs " << names[j];
 }
 
-TEST(SoundBank, BuildsOnFirstUseAndSharesClips) {
+TEST(SoundBank, BuildsOnlyTheClipAskedForAndSharesIt) {
     SoundBank fresh;
     EXPECT_FALSE(fresh.built());
     EXPECT_EQ(fresh.buildSeconds(), 0.0);
     const ClipPtr a = fresh.get("coin");
-    EXPECT_TRUE(fresh.built());
+    EXPECT_EQ(fresh.builtCount(), 1u);
+    EXPECT_FALSE(fresh.built());
     EXPECT_GT(fresh.buildSeconds(), 0.0);
+    EXPECT_EQ(fresh.get("coin"), a);
+    EXPECT_EQ(fresh.get("nope"), nullptr);
+    EXPECT_EQ(fresh.builtCount(), 1u);
+    // A later full build keeps the clip already handed out.
+    fresh.build();
+    EXPECT_TRUE(fresh.built());
     EXPECT_EQ(fresh.get("coin"), a);
 }
 
