@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "Figures.h"
+#include "app/CommandLine.h"
+#include "app/Game.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -62,18 +64,25 @@ int bareWindow() {
     return 0;
 }
 
-// The engine with nothing in it: the floor under the game's headless start.
+// The engine with every system the game adds but an empty scene: the floor under the headless start.
 int emptyEngine() {
     sp::setLogEcho(false);
     sp::Engine engine;
-    engine.registerScene({0, "Empty", [](sp::Engine&) {}});
-    engine.loadSceneNow(0);
+    constexpr int kEmpty = 99;
+    engine.registerScene({kEmpty, "Empty", [](sp::Engine&) {}});
+    sp::Options o;
+    o.headless = true;
+    o.scene = kEmpty;
+    o.prefsPath = (std::filesystem::temp_directory_path() / ("empty_engine." + std::to_string(getpid()))).string();
+    if (!sp::setUpGame(engine, o, nullptr)) return 1;
     std::string line;
     while (std::getline(std::cin, line)) {
         const int n = line.rfind("step ", 0) == 0 ? std::atoi(line.c_str() + 5) : 0;
         for (int i = 0; i < n; ++i) engine.runFrame(1.0 / 60.0);
         std::cout << "{\"ok\":true}" << std::endl;
     }
+    engine.prefs().close();
+    std::filesystem::remove(o.prefsPath);
     return 0;
 }
 
