@@ -48,7 +48,31 @@ uniform vec3 uLightColor[16];
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
+uniform int uShadowOn;
+uniform mat4 uShadowMatrix;
+uniform mediump sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 out vec4 fragColor;
+
+// 1 in full sun, 0 in shadow. Four hardware-compared taps, each filtered over 2x2 texels, soften the
+// edge; the shadow fades out towards the border of the map instead of ending in a line.
+float sunVisibility(vec3 n, float facing) {
+    if (uShadowOn == 0 || facing <= 0.0) return 1.0;
+    // Pushing the sample point out along the normal keeps surfaces from shadowing themselves.
+    vec3 p = vWorldPos + n * (uShadowTexel * 1.5);
+    vec4 s = uShadowMatrix * vec4(p, 1.0);
+    vec2 edge = min(s.xy, 1.0 - s.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    if (fade <= 0.0 || s.z >= 1.0) return 1.0;
+    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+    float z = s.z - 0.0015;
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, z));
+    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, z));
+    return mix(1.0, lit * 0.25, fade);
+}
 
 float fogAmount(float dist) {
     if (uFogMode == 1) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
@@ -68,7 +92,8 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        light += uSunColor * max(dot(n, uToSun), 0.0);
+        float facing = dot(n, uToSun);
+        light += uSunColor * (max(facing, 0.0) * sunVisibility(n, facing));
         for (int i = 0; i < uLightCount; ++i) {
             vec3 d = uLightPosRange[i].xyz - vWorldPos;
             float dist = length(d);
@@ -231,6 +256,22 @@ void main() {
     c += (tap(vUv + uStep * 1.3846153846) + tap(vUv - uStep * 1.3846153846)) * 0.3162162162;
     c += (tap(vUv + uStep * 3.2307692308) + tap(vUv - uStep * 3.2307692308)) * 0.0702702703;
     fragColor = c;
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
 }
 )";
 
