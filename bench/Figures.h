@@ -9,11 +9,13 @@ namespace sp::bench {
 /// Prints "FIGURE<TAB>name<TAB>value unit<TAB>reference unit<TAB>ratio<TAB>goal"; a reference <= 0
 /// prints "-" for it and the ratio.
 inline void printFigure(const char* name, double value, const char* unit, double reference, const char* goal) {
+    // Three significant figures without exponents: 1234, 12.3, 0.123.
+    const auto digits = [](double v) { return v >= 100.0 ? 0 : v >= 10.0 ? 1 : v >= 1.0 ? 2 : 3; };
     if (reference > 0.0)
-        std::printf("FIGURE\t%s\t%.1f %s\t%.1f %s\t%.2fx\t%s\n", name, value, unit, reference, unit, value / reference,
-                    goal);
+        std::printf("FIGURE\t%s\t%.*f %s\t%.*f %s\t%.2fx\t%s\n", name, digits(value), value, unit, digits(reference),
+                    reference, unit, value / reference, goal);
     else
-        std::printf("FIGURE\t%s\t%.1f %s\t-\t-\t%s\n", name, value, unit, goal);
+        std::printf("FIGURE\t%s\t%.*f %s\t-\t-\t%s\n", name, digits(value), value, unit, goal);
     std::fflush(stdout);
 }
 

@@ -12,10 +12,16 @@
 
 namespace sp {
 
-ClipPtr gameSound(std::string_view name) {
+namespace {
+SoundBank& soundBank() {
     static SoundBank bank;
-    return bank.get(name);
+    return bank;
 }
+}  // namespace
+
+ClipPtr gameSound(std::string_view name) { return soundBank().get(name); }
+
+void prefetchGameSounds() { soundBank().prefetch(); }
 
 ui::Sprite gameSprite(std::string_view name) {
     static PictureBank bank = [] {

@@ -67,33 +67,57 @@ bool SoundBank::loops(std::string_view name) {
     return false;
 }
 
-ClipPtr SoundBank::make(const Recipe& r) {
-    const auto start = std::chrono::steady_clock::now();
-    synth::Buffer samples = r.make();
-    if (r.loop)
-        synth::finishLoop(samples, r.peak, 0.2f);
-    else
-        synth::finish(samples, r.peak);
-    ClipPtr clip = makeClip(r.name, std::move(samples), synth::kRate);
-    buildSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    clips_.emplace(r.name, clip);
-    return clip;
+SoundBank::SoundBank() : slots_(new Slot[recipeTable().size()]) {}
+
+SoundBank::~SoundBank() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+double SoundBank::buildSeconds() const {
+    std::lock_guard<std::mutex> lock(timeMutex_);
+    return buildSeconds_;
+}
+
+ClipPtr SoundBank::make(size_t index) {
+    Slot& slot = slots_[index];
+    // Whoever comes first builds; a second caller (main thread or worker) waits for that clip.
+    std::call_once(slot.once, [&] {
+        const Recipe& r = recipeTable()[index];
+        const auto start = std::chrono::steady_clock::now();
+        synth::Buffer samples = r.make();
+        if (r.loop)
+            synth::finishLoop(samples, r.peak, 0.2f);
+        else
+            synth::finish(samples, r.peak);
+        slot.clip = makeClip(r.name, std::move(samples), synth::kRate);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::lock_guard<std::mutex> lock(timeMutex_);
+        buildSeconds_ += took;
+        ++built_;
+    });
+    return slot.clip;
 }
 
 void SoundBank::build() {
     if (built()) return;
-    const double before = buildSeconds_;
-    for (const SoundBank::Recipe& r : recipeTable())
-        if (!clips_.contains(r.name)) make(r);
-    logInfo("sounds: ", clips_.size(), " clips built in ", static_cast<int>((buildSeconds_ - before) * 1000.0),
-            " ms");
+    const double before = buildSeconds();
+    for (size_t i = 0; i < recipeTable().size(); ++i) make(i);
+    logInfo("sounds: ", builtCount(), " clips built in ", static_cast<int>((buildSeconds() - before) * 1000.0), " ms");
+}
+
+void SoundBank::prefetch() {
+    if (worker_.joinable() || built()) return;
+    worker_ = std::thread([this] {
+        for (size_t i = 0; i < recipeTable().size() && !stop_; ++i) make(i);
+    });
 }
 
 ClipPtr SoundBank::get(std::string_view name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     // Only the clip asked for: the whole bank is tens of milliseconds and megabytes a screen never needs.
-    for (const SoundBank::Recipe& r : recipeTable())
-        if (r.name == name) return make(r);
+    const auto& table = recipeTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].name == name) return make(i);
     if (warned_.emplace(name).second) logWarning("sounds: no sound named '", name, "'");
     return nullptr;
 }

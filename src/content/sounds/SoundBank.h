@@ -1,8 +1,12 @@
 // The game's sounds, each synthesised in code on its first use. Same samples on every run.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,17 +17,25 @@ namespace sp {
 
 class SoundBank {
 public:
+    SoundBank();
+    ~SoundBank();
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
     /// The clip called `name`, built on its first use (only that clip); nullptr and a warning (once per
     /// name) for a name the bank does not know.
     ClipPtr get(std::string_view name);
     /// Builds every clip now (a loading screen), if not built yet.
     void build();
+    /// Builds the clips not built yet on a worker thread, so a later first use does not stall a
+    /// frame; get() of a clip the worker is building waits for that one clip. Safe to call again.
+    void prefetch();
     /// True once every clip is built.
-    bool built() const { return clips_.size() == names().size(); }
+    bool built() const { return builtCount() == names().size(); }
     /// How many clips are built so far.
-    size_t builtCount() const { return clips_.size(); }
+    size_t builtCount() const { return built_.load(); }
     /// Wall-clock seconds spent building clips so far; 0 before the first.
-    double buildSeconds() const { return buildSeconds_; }
+    double buildSeconds() const;
 
     /// Every name get() knows, in build order.
     static const std::vector<std::string>& names();
@@ -33,9 +45,17 @@ public:
     struct Recipe;
 
 private:
-    ClipPtr make(const Recipe& recipe);
+    struct Slot {
+        std::once_flag once;
+        ClipPtr clip;
+    };
+    ClipPtr make(size_t index);
 
-    std::map<std::string, ClipPtr, std::less<>> clips_;
+    std::unique_ptr<Slot[]> slots_;
+    std::atomic<size_t> built_{0};
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+    mutable std::mutex timeMutex_;
     std::set<std::string, std::less<>> warned_;
     double buildSeconds_ = 0.0;
 };

@@ -131,6 +131,22 @@ TEST(SoundBank, BuildsOnlyTheClipAskedForAndSharesIt) {
     EXPECT_EQ(fresh.get("coin"), a);
 }
 
+TEST(SoundBank, PrefetchBuildsTheRestOnAWorkerWithTheSameSamples) {
+    SoundBank fresh;
+    const ClipPtr asked = fresh.get("explosion2");
+    fresh.prefetch();
+    fresh.prefetch();
+    // get() meets the worker halfway: it waits for the one clip it needs, never builds it twice.
+    for (const std::string& name : SoundBank::names()) {
+        const ClipPtr c = fresh.get(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->samples, bank().get(name)->samples) << name;
+    }
+    EXPECT_EQ(fresh.get("explosion2"), asked);
+    EXPECT_TRUE(fresh.built());
+    EXPECT_EQ(fresh.builtCount(), SoundBank::names().size());
+}
+
 TEST(SoundBank, UnknownNameWarnsOnceAndReturnsNull) {
     SoundBank fresh;
     fresh.build();
