@@ -71,7 +71,8 @@ std::optional<std::vector<uint8_t>> readCacheEntry(const std::string& path, std:
     if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, want, kMagic) == 0 && h.key == key &&
         h.size < (1ull << 30)) {
         std::vector<uint8_t> payload(h.size);
-        const bool whole = std::fread(payload.data(), 1, payload.size(), f) == payload.size() && std::fgetc(f) == EOF;
+        const bool whole =
+            (payload.empty() || std::fread(payload.data(), 1, payload.size(), f) == payload.size()) && std::fgetc(f) == EOF;
         if (whole && contentHash(payload.data(), payload.size()) == h.hash)
             out = std::move(payload);
         else
@@ -92,7 +93,7 @@ bool writeCacheEntry(const std::string& path, std::string_view magic, uint64_t k
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 &&
-              std::fwrite(payload.data(), 1, payload.size(), f) == payload.size();
+              (payload.empty() || std::fwrite(payload.data(), 1, payload.size(), f) == payload.size());
     ok = std::fclose(f) == 0 && ok;
     if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
     std::remove(tmp.c_str());
