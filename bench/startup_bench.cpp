@@ -172,11 +172,17 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--bare-window") return bareWindow();
     if (!args.empty() && args[0] == "--empty-engine") return emptyEngine();
     int runs = 5;
+    bool onlyMission = false;  // --mission-only: the bare window and the mission, for quick A/B runs
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--runs" && i + 1 < args.size()) runs = std::max(5, std::atoi(args[i + 1].c_str()));
+        if (args[i] == "--mission-only") onlyMission = true;
+    }
+    std::string gamePath;  // --game PATH: another build of the game, e.g. to compare before and after
     for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--runs") runs = std::max(5, std::atoi(args[i + 1].c_str()));
+        if (args[i] == "--game") gamePath = args[i + 1];
 
     const fs::path self = fs::canonical("/proc/self/exe");
-    const std::string game = (self.parent_path() / "strikepoint").string();
+    const std::string game = gamePath.empty() ? (self.parent_path() / "strikepoint").string() : gamePath;
     const fs::path scratch = fs::temp_directory_path() / ("startup_bench." + std::to_string(getpid()));
     fs::create_directories(scratch);
     // The cache folder is the bench's own, filled by the untimed first round as a player's first start would.
@@ -201,9 +207,10 @@ int main(int argc, char** argv) {
         };
         if (display) {
             take(bareS, bare, kWarm, kFrames);
-            take(splashS, splash, 0, 0);
+            if (!onlyMission) take(splashS, splash, 0, 0);
             take(missionS, mission, kWarm, kFrames);
         }
+        if (onlyMission) continue;
         take(emptyS, empty, 0, 0);
         take(headlessS, headless, 0, 0);
     }
@@ -213,7 +220,8 @@ int main(int argc, char** argv) {
     int failures = bareS.failures + splashS.failures + missionS.failures + headlessS.failures + emptyS.failures;
     if (display) {
         const double bareFirst = median(bareS.first);
-        printFigure("exec to first splash frame, windowed", median(splashS.first), "ms", bareFirst, "<= 1.5x");
+        if (!onlyMission)
+            printFigure("exec to first splash frame, windowed", median(splashS.first), "ms", bareFirst, "<= 1.5x");
         printFigure("exec to playable mission, windowed", median(missionS.first), "ms", bareFirst, "<= 4x");
         printFigure("mission frame 1280x720, windowed (median)", median(missionS.frame), "ms", median(bareS.frame),
                     "<= 12 ms");
@@ -221,6 +229,7 @@ int main(int argc, char** argv) {
     } else {
         std::printf("no DISPLAY: windowed figures skipped\n");
     }
+    if (onlyMission) return failures ? 1 : 0;
     printFigure("headless splash first frame", median(headlessS.first), "ms", median(emptyS.first), "<= 2x");
     printFigure("headless splash peak RSS", median(headlessS.rss), "MB", median(emptyS.rss), "<= 30 MB");
     std::printf("%d timed runs of each; %d failed\n", runs, failures);

@@ -76,9 +76,14 @@ struct LitUniforms {
 struct GlShadow {
     GLuint fbo = 0, depth = 0;
     int size = 0;
-    bool ready = false;        ///< drawn this frame
+    bool ready = false;        ///< usable this frame
+    bool valid = false;        ///< holds a drawn map
     glm::mat4 matrix{1.f};     ///< world to shadow-map texture space (xy uv, z depth)
     float texelWorld = 0.f;    ///< one texel's width in metres
+    // What the map was drawn for; the next frames reuse it while these hold.
+    glm::vec3 center{0.f}, toSun{0.f};
+    float radius = 0.f;
+    int framesSinceDraw = 0;
 };
 
 struct SpriteUniforms {

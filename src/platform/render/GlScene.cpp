@@ -31,6 +31,8 @@ struct Item {
 // How far from the camera the sun's shadows reach, in metres: far enough for a mission yard, near
 // enough that a 1024 map gives about 7 cm a texel.
 constexpr float kShadowDistance = 32.f;
+// Frames a shadow map is kept while the camera stays in the same metre: moving casters update at 15 Hz.
+constexpr int kShadowRefreshFrames = 4;
 
 bool castsShadow(const MeshDraw& d) { return !d.material || (!d.material->transparent && !d.material->unlit); }
 
@@ -276,20 +278,31 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view, float aspect) {
         shadow.size = size;
     }
 
-    // A sphere round the near part of the view frustum, seen from the sun.
+    // A sphere round the camera, seen from the sun: turning the head leaves it where it is, and its
+    // centre moves in whole metres, so most frames can keep the last map (see below).
     const Camera& cam = view.camera;
     const float reach = std::min(kShadowDistance, cam.farPlane);
-    const float tanY = std::tan(glm::radians(cam.fovY) * 0.5f);
-    const glm::vec3 center = cam.position + cam.forward() * (reach * 0.5f);
-    const glm::vec3 farCorner = cam.position + reach * (cam.forward() + cam.right() * tanY * aspect + cam.up() * tanY);
-    const float radius = glm::length(farCorner - center);
+    const glm::vec3 center = glm::floor(cam.position) + glm::vec3(0.5f);
+    const float radius = reach + 1.f;
     const Environment& env = view.environment;
     const float len = glm::length(env.sun.direction);
     const glm::vec3 toSun = len > 1e-6f ? -env.sun.direction / len : glm::vec3(0.f, 1.f, 0.f);
+    // Moving things (soldiers, the boss) are redrawn into it a few times a second; a still camera
+    // and sun otherwise reuse the map, which is most of its cost on a software renderer.
+    ++shadow.framesSinceDraw;
+    if (shadow.valid && center == shadow.center && toSun == shadow.toSun && radius == shadow.radius &&
+        shadow.framesSinceDraw < kShadowRefreshFrames) {
+        shadow.ready = true;
+        return;
+    }
+    shadow.center = center;
+    shadow.toSun = toSun;
+    shadow.radius = radius;
+    shadow.framesSinceDraw = 0;
     const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(1.f, 0.f, 0.f) : glm::vec3(0.f, 1.f, 0.f);
     const float back = radius + 60.f;  // casters up to 60 m beyond the sphere still throw shadows into it
     glm::mat4 lightView = glm::lookAt(center + toSun * back, center, up);
-    // Whole-texel steps of the centre keep shadow edges still while the camera moves.
+    // Whole-texel steps keep shadow edges still when the centre moves.
     const float texel = 2.f * radius / static_cast<float>(size);
     const glm::vec4 c = lightView * glm::vec4(center, 1.f);
     lightView = glm::translate(glm::mat4(1.f), glm::vec3(std::round(c.x / texel) * texel - c.x,
@@ -327,8 +340,8 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view, float aspect) {
         ++stats->shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     shadow.ready = true;
+    shadow.valid = true;
 }
 
 }  // namespace sp

@@ -11,14 +11,20 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+out vec3 vShadowPos;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMat * aNormal;
+    // Pushed out along the normal so a surface does not shadow itself; done per vertex to keep the
+    // fragment shader cheap on software renderers.
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * (uShadowTexel * 1.5), 1.0)).xyz;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * world;
@@ -49,29 +55,18 @@ uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform int uShadowOn;
-uniform mat4 uShadowMatrix;
 uniform mediump sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
+in vec3 vShadowPos;
 out vec4 fragColor;
 
-// 1 in full sun, 0 in shadow. Four hardware-compared taps, each filtered over 2x2 texels, soften the
+// 1 in full sun, 0 in shadow. One hardware-compared tap, filtered over 2x2 texels, softens the
 // edge; the shadow fades out towards the border of the map instead of ending in a line.
-float sunVisibility(vec3 n, float facing) {
+float sunVisibility(float facing) {
     if (uShadowOn == 0 || facing <= 0.0) return 1.0;
-    // Pushing the sample point out along the normal keeps surfaces from shadowing themselves.
-    vec3 p = vWorldPos + n * (uShadowTexel * 1.5);
-    vec4 s = uShadowMatrix * vec4(p, 1.0);
-    vec2 edge = min(s.xy, 1.0 - s.xy);
+    vec2 edge = min(vShadowPos.xy, 1.0 - vShadowPos.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    if (fade <= 0.0 || s.z >= 1.0) return 1.0;
-    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-    float z = s.z - 0.0015;
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * texel, z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * texel, z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * texel, z));
-    lit += texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * texel, z));
-    return mix(1.0, lit * 0.25, fade);
+    if (fade <= 0.0 || vShadowPos.z >= 1.0) return 1.0;
+    return mix(1.0, texture(uShadowMap, vec3(vShadowPos.xy, vShadowPos.z - 0.0015)), fade);
 }
 
 float fogAmount(float dist) {
@@ -93,7 +88,7 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         float facing = dot(n, uToSun);
-        light += uSunColor * (max(facing, 0.0) * sunVisibility(n, facing));
+        light += uSunColor * (max(facing, 0.0) * sunVisibility(facing));
         for (int i = 0; i < uLightCount; ++i) {
             vec3 d = uLightPosRange[i].xyz - vWorldPos;
             float dist = length(d);
