@@ -1,6 +1,7 @@
 // A whole level-9 mission, headless, in the kit test yard with the mission controller, spawner and
 // countdown added: a bot kills every enemy as it appears, then the boss. Prints simulated seconds
-// per real second and the heaviest frame.
+// per real second and the heaviest frame. Then the frame cost with 6, 16, 32 and 64 enemies plus
+// the boss standing in the yard.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/CommandLine.h"
+#include "Figures.h"
 #include "app/Game.h"
+#include "content/prefabs/RobotPrefabs.h"
+#include "content/prefabs/Assets.h"
 #include "content/prefabs/EnemyPrefabs.h"
 #include "content/scenes/KitTestMap.h"
 #include "mission/Constants.h"
@@ -41,6 +45,7 @@ struct BenchBoss : Component {
 };
 
 void buildMissionMap(Engine& e) {
+    prefetchGameSounds();  // as the game's mission maps do
     if (const SceneInfo* yard = e.sceneInfo(kKitTestSceneIndex)) yard->build(e);
     ui::Canvas& canvas = ui::makeCanvas(e, "MissionHud", 5);
     SceneObject& c = canvas.object();
@@ -88,7 +93,7 @@ void buildMissionMap(Engine& e) {
 
 void BM_MissionLevel9(benchmark::State& state) {
     setLogEcho(false);
-    double simPerReal = 0.0, heaviestMs = 0.0, simulated = 0.0;
+    double simPerReal = 0.0, heaviestMs = 0.0, simulated = 0.0, first = 0.0;
     int frames = 0;
     bool won = false;
     for (auto _ : state) {
@@ -115,19 +120,26 @@ void BM_MissionLevel9(benchmark::State& state) {
         while (frames < 60 * 400) {
             // The bot: once a wave stands complete every enemy is shot dead (killing them while the
             // wave fills would only make the spawner replace them), and the boss falls when it appears.
+            // It looks round a few times a second, not every frame: a scene search per frame
+            // would be a cost of the bench, not of the game.
             Enemy* spawner = Enemy::Instance();
-            if (spawner && !spawner->creatingWave())
-                for (KitEnemyHealth* h : engine.findObjectsOfType<KitEnemyHealth>())
-                    if (!h->dead())
-                        h->TakeHit(KitHit{h->hitPoints + 1.f, h->transform().position(), kForward, {}, true, false});
-            for (BenchBoss* b : engine.findObjectsOfType<BenchBoss>())
-                if (Component* s = b->spawner.get()) {
-                    s->callMethod("killEnemy", b->id);
-                    b->spawner = nullptr;
-                }
+            if (frames % 15 == 0) {
+                if (spawner && !spawner->creatingWave())
+                    for (KitEnemyHealth* h : engine.findObjectsOfType<KitEnemyHealth>())
+                        if (!h->dead())
+                            h->TakeHit(KitHit{h->hitPoints + 1.f, h->transform().position(), kForward, {}, true, false});
+                for (BenchBoss* b : engine.findObjectsOfType<BenchBoss>())
+                    if (Component* s = b->spawner.get()) {
+                        s->callMethod("killEnemy", b->id);
+                        b->spawner = nullptr;
+                    }
+            }
             const auto f0 = std::chrono::steady_clock::now();
             engine.runFrame(dt);
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count());
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+            // The scene's first frame runs every start step, behind the loading card: counted apart.
+            if (frames == 0) first = ms;
+            else worst = std::max(worst, ms);
             ++frames;
             if (!gm) gm = GameManager::Instance();
             if (gm && gm->resultShown()) break;
@@ -147,8 +159,51 @@ void BM_MissionLevel9(benchmark::State& state) {
     state.counters["won"] = won ? 1 : 0;
     std::printf("level-9 mission: %.1f simulated s in %d frames, %.0f simulated s per real s, heaviest frame %.2f ms%s\n",
                 simulated, frames, simPerReal, heaviestMs, won ? "" : " (NOT WON)");
+    bench::printFigure("level-9 mission, simulated per real second", simPerReal, "x", 0.0, ">= 1000x");
+    bench::printFigure("level-9 mission, heaviest frame after the first", heaviestMs, "ms", 0.0, "<= 0.5 ms");
+    bench::printFigure("level-9 mission, first frame", first, "ms", 0.0, "-");
 }
 BENCHMARK(BM_MissionLevel9)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Enemies standing in the yard with the player in view, and the boss: the per-frame cost of a crowd.
+void BM_EnemySweep(benchmark::State& state) {
+    setLogEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    Engine engine;
+    Options o;
+    o.headless = true;
+    o.prefsPath = "/tmp/mission_bench_sweep.db";
+    std::remove(o.prefsPath.c_str());
+    if (!setUpGame(engine, o, nullptr)) {
+        state.SkipWithError("game set-up failed");
+        return;
+    }
+    registerKitTestScene(engine);
+    engine.loadSceneNow(kKitTestSceneIndex);
+    if (KitPlayer* p = engine.findObjectOfType<KitPlayer>()) p->godMode = true;
+    for (int i = 0; i < count; ++i) {
+        const float x = -24.f + 3.f * static_cast<float>(i % 16), z = 8.f + 3.f * static_cast<float>(i / 16);
+        engine.instantiate(enemyTemplate(i % 3), vec3(x, 0.f, z), quat(1.f, 0.f, 0.f, 0.f));
+    }
+    engine.instantiate(bossRobotTemplate(), vec3(0.f, 0.f, 30.f), quat(1.f, 0.f, 0.f, 0.f));
+    const double dt = 1.0 / 60.0;
+    for (int i = 0; i < 60; ++i) engine.runFrame(dt);  // everyone awake and walking
+    double total = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        const auto f0 = std::chrono::steady_clock::now();
+        engine.runFrame(dt);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+        ++frames;
+    }
+    const double perFrame = frames ? total / frames : 0.0;
+    state.counters["frame_ms"] = perFrame;
+    const std::string name = std::to_string(count) + " enemies + boss, frame";
+    bench::printFigure(name.c_str(), perFrame, "ms", 0.0, "-");
+    engine.clear();
+    takeLogLines();
+}
+BENCHMARK(BM_EnemySweep)->Arg(6)->Arg(16)->Arg(32)->Arg(64)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "app/Json.h"
 #include "app/SceneTable.h"
 #include "app/SdlInput.h"
+#include "mission/Constants.h"
 #include "platform/engine/Engine.h"
 #include "platform/adnet/AdNetworks.h"
 #include "platform/anim/scene/AnimationComponents.h"
@@ -56,6 +57,8 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     }
     engine.random().setSeed(o.seedGiven ? o.seed : (o.headless ? 0 : static_cast<uint64_t>(std::time(nullptr))));
     engine.prefs().open(o.prefsPath.empty() ? PrefStore::defaultPath() : o.prefsPath);
+    // The mission clock is rewritten every second; losing its last second to a power cut is harmless.
+    engine.prefs().setTransient(Constants::kMinutesAndSeconds);
 
     // Frame hooks run in the order systems are added: the GUI ends its frame before the renderer
     // draws it.

@@ -1,16 +1,74 @@
 #include "content/art/PictureBank.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+
 #include "content/art/Pictures.h"
+#include "platform/engine/CacheFolder.h"
 #include "platform/engine/Log.h"
 
+#ifndef SP_ART_VERSION
+#define SP_ART_VERSION 0ull
+#endif
+
 namespace sp {
+namespace {
+
+constexpr std::string_view kMagic = "SPPIC1";
+// Pictures quicker to draw than this are not worth a file.
+constexpr double kBakeSeconds = 0.002;
+
+// The drawing code's version, and the headline font it may rasterise (a font update redraws).
+uint64_t pictureKey(std::string_view name) {
+    uint64_t key = SP_ART_VERSION;
+    struct stat st{};
+    if (::stat("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", &st) == 0)
+        key = contentHash(&st.st_size, sizeof st.st_size, key);
+    return contentHash(name.data(), name.size(), key);
+}
+
+std::vector<uint8_t> encode(const Image& image) {
+    std::vector<uint8_t> out(8 + image.pixels().size());
+    const int32_t size[2] = {image.width(), image.height()};
+    std::memcpy(out.data(), size, 8);
+    std::memcpy(out.data() + 8, image.pixels().data(), image.pixels().size());
+    return out;
+}
+
+std::shared_ptr<const Image> decode(const std::vector<uint8_t>& data) {
+    if (data.size() < 8) return nullptr;
+    int32_t size[2];
+    std::memcpy(size, data.data(), 8);
+    if (size[0] <= 0 || size[1] <= 0 || size[0] > 8192 || size[1] > 8192 ||
+        data.size() != 8 + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4)
+        return nullptr;
+    auto image = std::make_shared<Image>(size[0], size[1]);
+    std::memcpy(image->pixels().data(), data.data() + 8, data.size() - 8);
+    return image;
+}
+
+}  // namespace
 
 std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-    std::shared_ptr<const Image> pic = makePicture(name);
+    const std::string file = folder_.empty() ? std::string() : folder_ + "pictures/" + std::string(name) + ".pic";
+    std::shared_ptr<const Image> pic;
+    if (!file.empty())
+        if (auto data = readCacheEntry(file, kMagic, pictureKey(name))) {
+            pic = decode(*data);
+            if (pic) ++diskHits_;
+        }
     if (!pic) {
-        if (warned_.emplace(name).second) logWarning("art: no picture named '", name, "'");
-        return nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        pic = makePicture(name);
+        if (!pic) {
+            if (warned_.emplace(name).second) logWarning("art: no picture named '", name, "'");
+            return nullptr;
+        }
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!file.empty() && took >= kBakeSeconds) writeCacheEntry(file, kMagic, pictureKey(name), encode(*pic));
     }
     cache_.emplace(std::string(name), pic);
     return pic;
@@ -23,5 +81,10 @@ void PictureBank::preloadAll() {
 }
 
 void PictureBank::clear() { cache_.clear(); }
+
+void PictureBank::setCacheFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    folder_ = std::move(folder);
+}
 
 }  // namespace sp

@@ -22,10 +22,17 @@ public:
     void preloadAll();
     /// Drops the cached pictures; later get() calls build them again.
     void clear();
+    /// Where costly pictures are kept between runs (a "pictures" folder inside); empty keeps none.
+    /// A stored picture is used only if the drawing code is unchanged since it was kept.
+    void setCacheFolder(std::string folder);
+    /// How many pictures came from the cache folder instead of being drawn.
+    int diskHits() const { return diskHits_; }
 
 private:
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> cache_;
     std::set<std::string, std::less<>> warned_;
+    std::string folder_;
+    int diskHits_ = 0;
 };
 
 }  // namespace sp

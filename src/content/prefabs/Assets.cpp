@@ -5,19 +5,30 @@
 #include "content/art/Models.h"
 #include "content/art/PictureBank.h"
 #include "content/sounds/SoundBank.h"
+#include "platform/engine/CacheFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/scene/RenderComponents.h"
 
 namespace sp {
 
-ClipPtr gameSound(std::string_view name) {
+namespace {
+SoundBank& soundBank() {
     static SoundBank bank;
-    return bank.get(name);
+    return bank;
 }
+}  // namespace
+
+ClipPtr gameSound(std::string_view name) { return soundBank().get(name); }
+
+void prefetchGameSounds() { soundBank().prefetch(); }
 
 ui::Sprite gameSprite(std::string_view name) {
-    static PictureBank bank;
+    static PictureBank bank = [] {
+        PictureBank b;
+        b.setCacheFolder(userCacheFolder());
+        return b;
+    }();
     return ui::Sprite{std::string(name), bank.get(name)};
 }
 

@@ -18,6 +18,9 @@ struct ModelPart;
 
 /// A clip of the sound bank by name; nullptr (and one warning) for an unknown name.
 ClipPtr gameSound(std::string_view name);
+/// Builds the clips not used yet on a worker, so play never stalls on a first shot or blast; for
+/// scenes that will use most of them (the mission maps).
+void prefetchGameSounds();
 /// A picture of the picture bank as a UI sprite named after it.
 ui::Sprite gameSprite(std::string_view name);
 

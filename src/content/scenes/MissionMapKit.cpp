@@ -232,6 +232,8 @@ Template markedEnemyTemplate(int tier) {
 }
 
 void setUpMission(Engine& e, const MissionSite& site) {
+    // Shots, blasts and pickups are all heard within the first minutes: make them off the main thread.
+    prefetchGameSounds();
     const MissionHud hud = buildMissionHud(e);
 
     SceneObject& manager = e.createObject("EnemyManager");

@@ -7,19 +7,20 @@
 #include "platform/engine/Log.h"
 
 namespace sp {
-namespace {
 
-struct Recipe {
+struct SoundBank::Recipe {
     std::string name;
     std::function<synth::Buffer()> make;
     float peak;  // linear; loud effects near -1 dBFS, interface sounds well under
     bool loop = false;
 };
 
-const std::vector<Recipe>& recipeTable() {
+namespace {
+
+const std::vector<SoundBank::Recipe>& recipeTable() {
     using namespace recipes;
     constexpr float kLoud = 0.89f;
-    static const std::vector<Recipe> table = {
+    static const std::vector<SoundBank::Recipe> table = {
         {"shot_pistol", shotPistol, kLoud},
         {"shot_smg", shotSmg, kLoud},
         {"shot_shotgun", shotShotgun, kLoud},
@@ -54,36 +55,69 @@ const std::vector<Recipe>& recipeTable() {
 const std::vector<std::string>& SoundBank::names() {
     static const std::vector<std::string> list = [] {
         std::vector<std::string> out;
-        for (const Recipe& r : recipeTable()) out.push_back(r.name);
+        for (const SoundBank::Recipe& r : recipeTable()) out.push_back(r.name);
         return out;
     }();
     return list;
 }
 
 bool SoundBank::loops(std::string_view name) {
-    for (const Recipe& r : recipeTable())
+    for (const SoundBank::Recipe& r : recipeTable())
         if (r.name == name) return r.loop;
     return false;
 }
 
-void SoundBank::build() {
-    if (built()) return;
-    const auto start = std::chrono::steady_clock::now();
-    for (const Recipe& r : recipeTable()) {
+SoundBank::SoundBank() : slots_(new Slot[recipeTable().size()]) {}
+
+SoundBank::~SoundBank() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+double SoundBank::buildSeconds() const {
+    std::lock_guard<std::mutex> lock(timeMutex_);
+    return buildSeconds_;
+}
+
+ClipPtr SoundBank::make(size_t index) {
+    Slot& slot = slots_[index];
+    // Whoever comes first builds; a second caller (main thread or worker) waits for that clip.
+    std::call_once(slot.once, [&] {
+        const Recipe& r = recipeTable()[index];
+        const auto start = std::chrono::steady_clock::now();
         synth::Buffer samples = r.make();
         if (r.loop)
             synth::finishLoop(samples, r.peak, 0.2f);
         else
             synth::finish(samples, r.peak);
-        clips_.emplace(r.name, makeClip(r.name, std::move(samples), synth::kRate));
-    }
-    buildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    logInfo("sounds: ", clips_.size(), " clips built in ", static_cast<int>(buildSeconds_ * 1000.0), " ms");
+        slot.clip = makeClip(r.name, std::move(samples), synth::kRate);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::lock_guard<std::mutex> lock(timeMutex_);
+        buildSeconds_ += took;
+        ++built_;
+    });
+    return slot.clip;
+}
+
+void SoundBank::build() {
+    if (built()) return;
+    const double before = buildSeconds();
+    for (size_t i = 0; i < recipeTable().size(); ++i) make(i);
+    logInfo("sounds: ", builtCount(), " clips built in ", static_cast<int>((buildSeconds() - before) * 1000.0), " ms");
+}
+
+void SoundBank::prefetch() {
+    if (worker_.joinable() || built()) return;
+    worker_ = std::thread([this] {
+        for (size_t i = 0; i < recipeTable().size() && !stop_; ++i) make(i);
+    });
 }
 
 ClipPtr SoundBank::get(std::string_view name) {
-    build();
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    // Only the clip asked for: the whole bank is tens of milliseconds and megabytes a screen never needs.
+    const auto& table = recipeTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].name == name) return make(i);
     if (warned_.emplace(name).second) logWarning("sounds: no sound named '", name, "'");
     return nullptr;
 }

@@ -1,8 +1,12 @@
-// The game's sounds, synthesised in code on first use. Same samples on every run.
+// The game's sounds, each synthesised in code on its first use. Same samples on every run.
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,22 +17,45 @@ namespace sp {
 
 class SoundBank {
 public:
-    /// The clip called `name`, building the whole bank on first use; nullptr and a warning (once per
+    SoundBank();
+    ~SoundBank();
+    SoundBank(const SoundBank&) = delete;
+    SoundBank& operator=(const SoundBank&) = delete;
+
+    /// The clip called `name`, built on its first use (only that clip); nullptr and a warning (once per
     /// name) for a name the bank does not know.
     ClipPtr get(std::string_view name);
     /// Builds every clip now (a loading screen), if not built yet.
     void build();
-    bool built() const { return !clips_.empty(); }
-    /// Wall-clock seconds the last build took; 0 before the first.
-    double buildSeconds() const { return buildSeconds_; }
+    /// Builds the clips not built yet on a worker thread, so a later first use does not stall a
+    /// frame; get() of a clip the worker is building waits for that one clip. Safe to call again.
+    void prefetch();
+    /// True once every clip is built.
+    bool built() const { return builtCount() == names().size(); }
+    /// How many clips are built so far.
+    size_t builtCount() const { return built_.load(); }
+    /// Wall-clock seconds spent building clips so far; 0 before the first.
+    double buildSeconds() const;
 
     /// Every name get() knows, in build order.
     static const std::vector<std::string>& names();
     /// True for clips meant to be played with loop on (their ends join without a fade).
     static bool loops(std::string_view name);
 
+    struct Recipe;
+
 private:
-    std::map<std::string, ClipPtr, std::less<>> clips_;
+    struct Slot {
+        std::once_flag once;
+        ClipPtr clip;
+    };
+    ClipPtr make(size_t index);
+
+    std::unique_ptr<Slot[]> slots_;
+    std::atomic<size_t> built_{0};
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+    mutable std::mutex timeMutex_;
     std::set<std::string, std::less<>> warned_;
     double buildSeconds_ = 0.0;
 };

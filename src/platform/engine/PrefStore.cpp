@@ -260,6 +260,7 @@ struct PrefStore::Db {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
+    bool wal = false;
 
     ~Db() {
         for (sqlite3_stmt* stmt : {begin, upsert, commit, rollback}) sqlite3_finalize(stmt);
@@ -303,7 +304,14 @@ struct PrefStore::Db {
                 hasTable = true;
             }
         }
-        return execute(handle, "PRAGMA synchronous=FULL", error);
+        // In WAL mode a NORMAL commit is atomic and survives a killed process (the OS holds the
+        // written log); only a power cut can drop it. So routine commits skip the fsyncs and a commit
+        // holding anything but transient keys asks for FULL (see writeDirty). Other journal modes
+        // could tear on power loss with NORMAL, so they stay FULL throughout.
+        std::string mode;
+        queryText(handle, "PRAGMA journal_mode", mode);
+        wal = mode == "wal";
+        return execute(handle, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", error);
     }
 
     // Tries a normal connection first, then read-only ones: a WAL store in a read-only folder can
@@ -367,6 +375,7 @@ bool PrefStore::open(const std::string& path) {
     close();
     path_ = path;
     transactions_ = 0;
+    durableCommits_ = 0;
     std::string error;
     if (path.empty()) {
         error = "no path given";
@@ -487,6 +496,7 @@ void PrefStore::openInMemory() {
     close();
     path_.clear();
     transactions_ = 0;
+    durableCommits_ = 0;
     openMemoryDb();
 }
 
@@ -536,6 +546,11 @@ bool PrefStore::writeDirty(std::string& error) {
         sqlite3_reset(stmt);
         return rc == SQLITE_DONE;
     };
+    // One durable key makes the whole commit durable; the fsync then also covers earlier routine ones.
+    bool durable = false;
+    for (const std::string& key : dirty_) durable = durable || !transient_.contains(key);
+    const bool fullSync = durable && db_->wal;
+    if (fullSync && !execute(db_->handle, "PRAGMA synchronous=FULL", error)) return false;
     bool ok = run(db_->begin);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         sqlite3_bind_text(db_->upsert, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
@@ -548,6 +563,11 @@ bool PrefStore::writeDirty(std::string& error) {
         sqlite3_step(db_->rollback);
         sqlite3_reset(db_->rollback);
     }
+    if (fullSync) {
+        std::string ignored;
+        execute(db_->handle, "PRAGMA synchronous=NORMAL", ignored);
+    }
+    if (ok && durable) ++durableCommits_;
     return ok;
 }
 

@@ -56,6 +56,13 @@ class PrefStore {
     /// Transactions actually written since the last open.
     uint64_t transactionCount() const { return transactions_; }
 
+    /// Marks a key whose changes need not survive a power cut (a running clock, say): a commit of
+    /// only such keys does not wait for the disk. Every other key is durable: the commit that holds
+    /// it returns only once the disk has it. A killed process loses neither kind.
+    void setTransient(const std::string& key) { transient_.insert(key); }
+    /// Commits since the last open that held at least one durable key.
+    uint64_t durableCommitCount() const { return durableCommits_; }
+
   private:
     struct Db;
 
@@ -71,6 +78,8 @@ class PrefStore {
     std::unordered_map<std::string, int> values_;
     std::unordered_set<std::string> dirty_;
     uint64_t transactions_ = 0;
+    uint64_t durableCommits_ = 0;
+    std::unordered_set<std::string> transient_;
     bool commitFailing_ = false;
     uint32_t failedCommits_ = 0;
 };

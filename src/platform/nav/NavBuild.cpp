@@ -1,4 +1,5 @@
 // NavMesh::build: the Recast voxel pipeline from triangles to a single Detour tile.
+#include "platform/engine/CacheFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/Nav_internal.h"
 
@@ -65,7 +66,53 @@ std::string geometryProblem(const std::vector<vec3>& vertices, const std::vector
     return {};
 }
 
+constexpr std::string_view kCacheMagic = "SPNAV1";
+
+// The triangles and every setting: any change to either is another mesh.
+uint64_t cacheKey(const std::vector<vec3>& vertices, const std::vector<uint32_t>& indices, const NavBuildSettings& s) {
+    const float fields[] = {s.cellSize,      s.cellHeight,      s.agentRadius,          s.agentHeight,
+                            s.agentMaxClimb, s.agentMaxSlope,   s.regionMinSize,        s.regionMergeSize,
+                            s.edgeMaxLength, s.edgeMaxError,    s.detailSampleDistance, s.detailSampleMaxError,
+                            static_cast<float>(s.vertsPerPoly), static_cast<float>(DT_NAVMESH_VERSION)};
+    uint64_t h = contentHash(fields, sizeof fields);
+    h = contentHash(vertices.data(), vertices.size() * sizeof(vec3), h);
+    return contentHash(indices.data(), indices.size() * sizeof(uint32_t), h);
+}
+
+struct CachedStats {
+    int32_t gridWidth, gridDepth, polygons, vertices;
+};
+
 }  // namespace
+
+void NavMesh::setCacheFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    cacheFolder_ = std::move(folder);
+}
+
+bool NavMesh::adopt(unsigned char* tile, int tileSize) {
+    auto data = std::make_shared<MeshData>();
+    data->mesh = dtAllocNavMesh();
+    if (!data->mesh) {
+        dtFree(tile);
+        logError("nav: build failed while allocating the Detour mesh");
+        return false;
+    }
+    if (dtStatusFailed(data->mesh->init(tile, tileSize, DT_TILE_FREE_DATA))) {
+        dtFree(tile);  // init does not take ownership when it fails
+        logError("nav: build failed while initialising the Detour mesh");
+        return false;
+    }
+    data->query = dtAllocNavMeshQuery();
+    if (!data->query || dtStatusFailed(data->query->init(data->mesh, 4096))) {
+        logError("nav: build failed while initialising queries");
+        return false;
+    }
+    data->filter.setIncludeFlags(kWalkFlag);
+    data->filter.setExcludeFlags(0);
+    data_ = std::move(data);
+    return true;
+}
 
 bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_t>& indices,
                     const NavBuildSettings& s) {
@@ -79,6 +126,31 @@ bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_
         logError("nav: build rejected: ", why);
         return false;
     }
+    const uint64_t key = cacheKey(vertices, indices, s);
+    const std::string cacheFile = cacheFolder_.empty() ? std::string() : concat(cacheFolder_, "navmesh/", std::hex, key, ".nav");
+    if (!cacheFile.empty())
+        if (auto entry = readCacheEntry(cacheFile, kCacheMagic, key); entry && entry->size() > sizeof(CachedStats)) {
+            CachedStats cs;
+            std::memcpy(&cs, entry->data(), sizeof cs);
+            const int tileSize = int(entry->size() - sizeof cs);
+            auto* tile = static_cast<unsigned char*>(dtAlloc(tileSize, DT_ALLOC_PERM));
+            if (tile) {
+                std::memcpy(tile, entry->data() + sizeof cs, size_t(tileSize));
+                if (adopt(tile, tileSize)) {
+                    settings_ = s;
+                    stats_ = {};
+                    stats_.fromCache = true;
+                    stats_.gridWidth = cs.gridWidth;
+                    stats_.gridDepth = cs.gridDepth;
+                    stats_.polygons = cs.polygons;
+                    stats_.vertices = cs.vertices;
+                    stats_.milliseconds =
+                        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+                    return true;
+                }
+            }
+            logWarning("nav: cached mesh ", cacheFile, " does not load; building it again");
+        }
     const float* verts = &vertices[0].x;
     const int nverts = int(vertices.size());
     const std::vector<int> tris(indices.begin(), indices.end());
@@ -174,23 +246,16 @@ bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_
     int tileSize = 0;
     if (!dtCreateNavMeshData(&params, &tile, &tileSize)) return fail("packing the Detour tile (too many vertices?)");
 
-    auto data = std::make_shared<MeshData>();
-    data->mesh = dtAllocNavMesh();
-    if (!data->mesh) {
-        dtFree(tile);
-        return fail("allocating the Detour mesh");
+    if (!cacheFile.empty()) {
+        const CachedStats cs{cfg.width, cfg.height, poly->npolys, poly->nverts};
+        std::vector<uint8_t> entry(sizeof cs + size_t(tileSize));
+        std::memcpy(entry.data(), &cs, sizeof cs);
+        std::memcpy(entry.data() + sizeof cs, tile, size_t(tileSize));
+        writeCacheEntry(cacheFile, kCacheMagic, key, entry);
     }
-    if (dtStatusFailed(data->mesh->init(tile, tileSize, DT_TILE_FREE_DATA))) {
-        dtFree(tile);  // init does not take ownership when it fails
-        return fail("initialising the Detour mesh");
-    }
-    data->query = dtAllocNavMeshQuery();
-    if (!data->query || dtStatusFailed(data->query->init(data->mesh, 4096))) return fail("initialising queries");
-    data->filter.setIncludeFlags(kWalkFlag);
-    data->filter.setExcludeFlags(0);
-
-    data_ = std::move(data);
+    if (!adopt(tile, tileSize)) return false;
     settings_ = s;
+    stats_.fromCache = false;
     stats_.gridWidth = cfg.width;
     stats_.gridDepth = cfg.height;
     stats_.polygons = poly->npolys;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sp {
@@ -34,6 +35,7 @@ struct NavBuildSettings {
 
 struct NavBuildStats {
     float milliseconds = 0.f;
+    bool fromCache = false;  ///< read from the cache folder instead of voxelised
     int gridWidth = 0, gridDepth = 0;  ///< voxels
     int polygons = 0;
     int vertices = 0;
@@ -66,6 +68,10 @@ public:
     bool build(const std::vector<vec3>& vertices, const std::vector<uint32_t>& indices,
                const NavBuildSettings& settings = {});
     bool isBuilt() const;
+    /// Where built meshes are kept, keyed by a hash of the triangles and settings, so geometry that
+    /// has not changed is read back instead of built again (a "navmesh" folder inside). Empty keeps
+    /// none. A damaged entry is built again and replaced.
+    void setCacheFolder(std::string folder);
     const NavBuildStats& stats() const { return stats_; }
     const NavBuildSettings& settings() const { return settings_; }
 
@@ -87,6 +93,9 @@ private:
     NavBuildSettings settings_;
     NavBuildStats stats_;
     vec3 extents_{2.f, 4.f, 2.f};
+    std::string cacheFolder_;
+
+    bool adopt(unsigned char* tile, int tileSize);
 };
 
 }  // namespace sp

@@ -93,8 +93,35 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, const RendererOpt
     impl->window = &window;
     impl->options = options;
     if (!impl->init()) return nullptr;
-    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+    auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+    renderer->settings_ = options.settings;
+    return renderer;
 }
+
+bool GlRenderer::softwareRenderer() const { return impl_->software; }
+
+void GlRenderer::setSettings(const RenderSettings& settings) {
+    Impl& im = *impl_;
+    RenderSettings s = settings;
+    s.shadowMapSize = std::clamp(s.shadowMapSize, 256, 4096);
+    const bool aaChanged = s.antiAliasing != settings_.antiAliasing;
+    settings_ = s;
+    im.options.settings = s;
+    if (aaChanged && im.options.msaaSamples < 0) {
+        const int before = im.targets.samples;
+        im.applySamples();
+        if (im.targets.samples != before) {
+            // New targets at the next frame, with the new sample count.
+            const int samples = im.targets.samples;
+            im.destroyTargets();
+            im.targets.samples = samples;
+            im.failedTargetSize = glm::ivec2(0);
+        }
+    }
+    if (!s.shadows || s.shadowMapSize != im.shadow.size) im.destroyShadow();
+}
+
+bool GlRenderer::warmUp() { return impl_->ensure3d(); }
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->stats = &stats_; }
 GlRenderer::~GlRenderer() = default;
@@ -217,7 +244,8 @@ void GlRenderer::render(const Frame& frame) {
     ++s.frames;
     ++im.frameNumber;
     s.views = s.meshDraws = s.meshesDrawn = s.triangles = s.drawCalls = s.pointLights = 0;
-    s.billboards = s.labels = s.canvasQuads = s.canvasBatches = s.blurredViews = 0;
+    s.billboards = s.labels = s.canvasQuads = s.canvasBatches = s.blurredViews = s.shadowCasters = 0;
+    im.shadow.ready = false;
     const glm::ivec2 size = im.window->drawableSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
     if (!im.ensureTargets(size)) return;

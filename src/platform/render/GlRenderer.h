@@ -11,8 +11,11 @@ namespace sp {
 class Window;
 
 struct RendererOptions {
-    int msaaSamples = 4;  ///< 0 or 1 turns multisampling off; clamped to what the GPU offers
+    /// Samples per pixel; -1 picks from the render settings' anti-aliasing (see samplesFor), 0 or 1
+    /// turns multisampling off. Clamped to what the GPU offers.
+    int msaaSamples = -1;
     int maxPointLights = Renderer::kMaxPointLights;  ///< per view, 0..16
+    RenderSettings settings = RenderSettings::fromEnvironment();
 };
 
 class GlRenderer final : public Renderer {
@@ -36,6 +39,12 @@ public:
     bool gles() const;
     /// Samples per pixel actually used for the 3D views.
     int msaaSamples() const;
+    /// True when GL_RENDERER names a CPU renderer.
+    bool softwareRenderer() const;
+    void setSettings(const RenderSettings& settings) override;
+    /// Compiles and links the 3D programs now (they are otherwise built on the first 3D view), e.g.
+    /// behind a splash; false when one does not build (the log says which).
+    bool warmUp();
 
     struct Impl;
 

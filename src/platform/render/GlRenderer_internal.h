@@ -68,6 +68,22 @@ struct LitUniforms {
     GLint viewProj, model, normalMat, color, emissive, unlit, useTexture, fogOn, texture, cameraPos;
     GLint toSun, sunColor, ambientSky, ambientGround, lightCount, lightPosRange, lightColor;
     GLint fogMode, fogColor, fogParams;
+    GLint shadowOn, shadowMatrix, shadowMap, shadowTexel;
+};
+
+/// The sun's shadow map: one depth texture, drawn once a frame for the first lit view and shared by
+/// the views after it (the first-person gun is shaded by the world it stands in).
+struct GlShadow {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+    bool ready = false;        ///< usable this frame
+    bool valid = false;        ///< holds a drawn map
+    glm::mat4 matrix{1.f};     ///< world to shadow-map texture space (xy uv, z depth)
+    float texelWorld = 0.f;    ///< one texel's width in metres
+    // What the map was drawn for; the next frames reuse it while these hold.
+    glm::vec3 center{0.f}, toSun{0.f};
+    float radius = 0.f;
+    int framesSinceDraw = 0;
 };
 
 struct BurstUniforms {
@@ -84,7 +100,11 @@ struct GlRenderer::Impl {
     RendererOptions options;
     RenderStats* stats = nullptr;
 
-    GlProgram lit, sky, billboard, sprite, canvas, post;
+    GlProgram lit, sky, billboard, sprite, canvas, post, shadowDepth;
+    GLint shadowDepthViewProj = -1, shadowDepthModel = -1;
+    bool programs3dTried = false, programs3dOk = false;
+    bool software = false;
+    GlShadow shadow;
     LitUniforms litU{};
     SpriteUniforms billboardU{}, spriteU{};
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
@@ -133,8 +153,16 @@ struct GlRenderer::Impl {
     void blur(const Rect& glRect, float radius, int passes);
     void drawPost(GLuint texture, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps);
 
+    /// Samples for the targets from the options and settings; the targets are remade on the next frame.
+    void applySamples();
+    /// Builds the 3D programs the first time a view needs them; false (logged once) when they fail.
+    bool ensure3d();
+
     // GlScene.cpp
     void drawView(const RenderView& view);
+    /// Draws the sun's depth from the opaque meshes around the view's camera into `shadow`.
+    void drawShadowMap(const RenderView& view, float aspect);
+    void destroyShadow();
     void drawSky(const Camera& cam, const Sky& sky, const glm::mat4& viewProj);
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
                      const glm::mat4& viewProj);

@@ -1,8 +1,10 @@
 // One view: clear or sky, opaque meshes front to back, then everything see-through back to front.
 #include "platform/render/GlRenderer_internal.h"
 
+#include "platform/engine/Log.h"
 #include "platform/render/GlShaders_internal.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -25,6 +27,14 @@ struct Item {
     size_t index;
     const GlMesh* mesh;
 };
+
+// How far from the camera the sun's shadows reach, in metres: far enough for a mission yard, near
+// enough that a 1024 map gives about 7 cm a texel.
+constexpr float kShadowDistance = 32.f;
+// Frames a shadow map is kept while the camera stays in the same metre: moving casters update at 15 Hz.
+constexpr int kShadowRefreshFrames = 4;
+
+bool castsShadow(const MeshDraw& d) { return !d.material || (!d.material->transparent && !d.material->unlit); }
 
 }  // namespace
 
@@ -64,6 +74,16 @@ void GlRenderer::Impl::setLitFrame(const Camera& cam, const Environment& env, co
     glUniform3fv(u.sunColor, 1, glm::value_ptr(sun));
     glUniform3fv(u.ambientSky, 1, glm::value_ptr(env.ambient));
     glUniform3fv(u.ambientGround, 1, glm::value_ptr(env.ambientGround));
+    // Unit 1 always holds the shadow sampler, so it never shares a unit with the colour texture.
+    glUniform1i(u.shadowMap, 1);
+    glUniform1i(u.shadowOn, shadow.ready ? 1 : 0);
+    if (shadow.ready) {
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));
+        glUniform1f(u.shadowTexel, shadow.texelWorld);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow.depth);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glm::vec4 posRange[shaders::kMaxLights];
     glm::vec3 colors[shaders::kMaxLights];
     const int n = std::min(static_cast<int>(lights.size()), shaders::kMaxLights);
@@ -113,17 +133,23 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     const auto x = static_cast<GLint>(vp.x), y = static_cast<GLint>(vp.y);
     const auto w = static_cast<GLsizei>(vp.w), h = static_cast<GLsizei>(vp.h);
     if (w <= 0 || h <= 0) return;
+    const bool ready3d = (cam.clear == ClearMode::Sky && env.sky.mode == SkyMode::Gradient) || view.draws
+                             ? ensure3d()
+                             : programs3dOk;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    // The shadow map goes first: it has its own target and viewport.
+    if (ready3d && view.draws && options.settings.shadows && !shadow.ready && env.sun.intensity > 0.f)
+        drawShadowMap(view, aspect);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
     const glm::mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
 
     switch (cam.clear) {
         case ClearMode::Sky:
-            if (env.sky.mode == SkyMode::Color) {
+            if (env.sky.mode == SkyMode::Color || !ready3d) {
                 glClearColor(env.sky.color.x, env.sky.color.y, env.sky.color.z, 1.f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             } else {
@@ -138,7 +164,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case ClearMode::None: break;
     }
-    if (!view.draws) return;
+    if (!view.draws || !ready3d) return;
     const DrawList& dl = *view.draws;
     const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect, options.maxPointLights);
     stats->pointLights = static_cast<int>(lights.size());
@@ -221,6 +247,106 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     }
     glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::destroyShadow() {
+    if (shadow.fbo) glDeleteFramebuffers(1, &shadow.fbo);
+    if (shadow.depth) glDeleteTextures(1, &shadow.depth);
+    shadow = GlShadow{};
+}
+
+void GlRenderer::Impl::drawShadowMap(const RenderView& view, float aspect) {
+    const int size = std::clamp(options.settings.shadowMapSize, 256, 4096);
+    if (shadow.size != size) {
+        destroyShadow();
+        glGenTextures(1, &shadow.depth);
+        glBindTexture(GL_TEXTURE_2D, shadow.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadow.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            logWarning("render: no shadow map target on this GPU; sun shadows are off");
+            destroyShadow();
+            options.settings.shadows = false;
+            return;
+        }
+        shadow.size = size;
+    }
+
+    // A sphere round the camera, seen from the sun: turning the head leaves it where it is, and its
+    // centre moves in whole metres, so most frames can keep the last map (see below).
+    const Camera& cam = view.camera;
+    const float reach = std::min(kShadowDistance, cam.farPlane);
+    const glm::vec3 center = glm::floor(cam.position) + glm::vec3(0.5f);
+    const float radius = reach + 1.f;
+    const Environment& env = view.environment;
+    const float len = glm::length(env.sun.direction);
+    const glm::vec3 toSun = len > 1e-6f ? -env.sun.direction / len : glm::vec3(0.f, 1.f, 0.f);
+    // Moving things (soldiers, the boss) are redrawn into it a few times a second; a still camera
+    // and sun otherwise reuse the map, which is most of its cost on a software renderer.
+    ++shadow.framesSinceDraw;
+    if (shadow.valid && center == shadow.center && toSun == shadow.toSun && radius == shadow.radius &&
+        shadow.framesSinceDraw < kShadowRefreshFrames) {
+        shadow.ready = true;
+        return;
+    }
+    shadow.center = center;
+    shadow.toSun = toSun;
+    shadow.radius = radius;
+    shadow.framesSinceDraw = 0;
+    const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(1.f, 0.f, 0.f) : glm::vec3(0.f, 1.f, 0.f);
+    const float back = radius + 60.f;  // casters up to 60 m beyond the sphere still throw shadows into it
+    glm::mat4 lightView = glm::lookAt(center + toSun * back, center, up);
+    // Whole-texel steps keep shadow edges still when the centre moves.
+    const float texel = 2.f * radius / static_cast<float>(size);
+    const glm::vec4 c = lightView * glm::vec4(center, 1.f);
+    lightView = glm::translate(glm::mat4(1.f), glm::vec3(std::round(c.x / texel) * texel - c.x,
+                                                         std::round(c.y / texel) * texel - c.y, 0.f)) *
+                lightView;
+    const glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.f, back + radius);
+    const glm::mat4 lightViewProj = lightProj * lightView;
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+    shadow.matrix = toTexture * lightViewProj;
+    shadow.texelWorld = texel;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Low-poly parts are often open shells, so both faces cast; the offset keeps lit faces clean.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    shadowDepth.use();
+    glUniformMatrix4fv(shadowDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const Frustum box(lightViewProj);
+    for (const MeshDraw& d : view.draws->meshes) {
+        if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
+        const GlMesh* mesh = meshes.find(d.mesh.id);
+        if (!mesh || !box.intersects(mesh->bounds.transformed(d.world))) continue;
+        glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(d.world));
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats->drawCalls;
+        ++stats->shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadow.ready = true;
+    shadow.valid = true;
 }
 
 }  // namespace sp

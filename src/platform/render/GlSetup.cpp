@@ -58,28 +58,15 @@ bool GlRenderer::Impl::init() {
     }
     if (window->gles() != gles) logWarning("render: asked for ", window->gles() ? "GL ES" : "desktop GL", " but got the other");
 
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software = isSoftwareRenderer(rendererName ? rendererName : "");
+
+    // Only the 2D programs every frame needs are built now; the 3D ones wait for the first 3D view,
+    // so a splash screen does not pay for them (see ensure3d and warmUp).
     using namespace shaders;
-    if (!lit.build("lit", kLitVertex, kLitFragment, gles) || !sky.build("sky", kSkyVertex, kSkyFragment, gles) ||
-        !billboard.build("billboard", kBillboardVertex, kSpriteFragment, gles) ||
-        !sprite.build("sprite", kSpriteVertex, kSpriteFragment, gles) ||
-        !canvas.build("canvas", kCanvasVertex, kCanvasFragment, gles) ||
+    if (!canvas.build("canvas", kCanvasVertex, kCanvasFragment, gles) ||
         !post.build("post", kPostVertex, kPostFragment, gles))
         return false;
-
-    const GlProgram& l = lit;
-    litU = {l.uniform("uViewProj"),     l.uniform("uModel"),        l.uniform("uNormalMat"),
-            l.uniform("uColor"),        l.uniform("uEmissive"),     l.uniform("uUnlit"),
-            l.uniform("uUseTexture"),   l.uniform("uFogOn"),        l.uniform("uTexture"),
-            l.uniform("uCameraPos"),    l.uniform("uToSun"),        l.uniform("uSunColor"),
-            l.uniform("uAmbientSky"),   l.uniform("uAmbientGround"), l.uniform("uLightCount"),
-            l.uniform("uLightPosRange"), l.uniform("uLightColor"),  l.uniform("uFogMode"),
-            l.uniform("uFogColor"),     l.uniform("uFogParams")};
-    billboardU = spriteUniforms(billboard);
-    spriteU = spriteUniforms(sprite);
-    skyInvViewProj = sky.uniform("uInvViewProj");
-    skyZenith = sky.uniform("uZenith");
-    skyHorizon = sky.uniform("uHorizon");
-    skyGround = sky.uniform("uGround");
     canvasSize = canvas.uniform("uCanvasSize");
     canvasTexture = canvas.uniform("uTexture");
     postUvRect = post.uniform("uUvRect");
@@ -148,18 +135,59 @@ bool GlRenderer::Impl::init() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    applySamples();
+    logInfo("render: ", software ? "software renderer" : "GPU", ", anti-aliasing ",
+            antiAliasingName(options.settings.antiAliasing), " (", targets.samples, " samples), shadows ",
+            options.settings.shadows ? "on" : "off");
+    checkErrors("renderer setup");
+    return true;
+}
+
+void GlRenderer::Impl::applySamples() {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    targets.samples = options.msaaSamples > 1 ? std::min(options.msaaSamples, static_cast<int>(maxSamples)) : 0;
+    const int wanted = options.msaaSamples >= 0 ? options.msaaSamples : samplesFor(options.settings.antiAliasing, software);
+    targets.samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     if (targets.samples <= 1) targets.samples = 0;
-    checkErrors("renderer setup");
+}
+
+bool GlRenderer::Impl::ensure3d() {
+    if (programs3dTried) return programs3dOk;
+    programs3dTried = true;
+    using namespace shaders;
+    programs3dOk = lit.build("lit", kLitVertex, kLitFragment, gles) && sky.build("sky", kSkyVertex, kSkyFragment, gles) &&
+                   billboard.build("billboard", kBillboardVertex, kSpriteFragment, gles) &&
+                   sprite.build("sprite", kSpriteVertex, kSpriteFragment, gles) &&
+                   shadowDepth.build("shadow", kShadowVertex, kShadowFragment, gles);
+    if (!programs3dOk) {
+        logError("render: 3D views are not drawn (a shader did not build; see above)");
+        return false;
+    }
+    const GlProgram& l = lit;
+    litU = {l.uniform("uViewProj"),     l.uniform("uModel"),        l.uniform("uNormalMat"),
+            l.uniform("uColor"),        l.uniform("uEmissive"),     l.uniform("uUnlit"),
+            l.uniform("uUseTexture"),   l.uniform("uFogOn"),        l.uniform("uTexture"),
+            l.uniform("uCameraPos"),    l.uniform("uToSun"),        l.uniform("uSunColor"),
+            l.uniform("uAmbientSky"),   l.uniform("uAmbientGround"), l.uniform("uLightCount"),
+            l.uniform("uLightPosRange"), l.uniform("uLightColor"),  l.uniform("uFogMode"),
+            l.uniform("uFogColor"),     l.uniform("uFogParams"),    l.uniform("uShadowOn"),
+            l.uniform("uShadowMatrix"), l.uniform("uShadowMap"),    l.uniform("uShadowTexel")};
+    billboardU = spriteUniforms(billboard);
+    spriteU = spriteUniforms(sprite);
+    skyInvViewProj = sky.uniform("uInvViewProj");
+    skyZenith = sky.uniform("uZenith");
+    skyHorizon = sky.uniform("uHorizon");
+    skyGround = sky.uniform("uGround");
+    shadowDepthViewProj = shadowDepth.uniform("uViewProj");
+    shadowDepthModel = shadowDepth.uniform("uModel");
+    checkErrors("3D shader setup");
     return true;
 }
 
 GlRenderer::Impl::~Impl() {
     // Without the context current the objects cannot be freed; they go with the context anyway.
     if (!window || !window->isOpen() || SDL_GL_GetCurrentContext() != window->glContext()) {
-        for (GlProgram* p : {&lit, &sky, &billboard, &sprite, &canvas, &post, &burst}) p->abandon();
+        for (GlProgram* p : {&lit, &sky, &billboard, &sprite, &canvas, &post, &burst, &shadowDepth}) p->abandon();
         return;
     }
     for (auto& [id, m] : meshes.items()) {
@@ -170,6 +198,7 @@ GlRenderer::Impl::~Impl() {
     for (auto& [id, t] : textures.items()) glDeleteTextures(1, &t.id);
     for (auto& [id, p] : fontPages) glDeleteTextures(1, &p.id);
     destroyTargets();
+    destroyShadow();
     const GLuint vaos[] = {emptyVao, billboardVao, spriteVao, canvasVao};
     glDeleteVertexArrays(4, vaos);
     const GLuint buffers[] = {cornerVbo, instanceVbo, spriteVbo, canvasVbo, canvasIbo};

@@ -11,14 +11,20 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+out vec3 vShadowPos;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMat * aNormal;
+    // Pushed out along the normal so a surface does not shadow itself; done per vertex to keep the
+    // fragment shader cheap on software renderers.
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * (uShadowTexel * 1.5), 1.0)).xyz;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * world;
@@ -48,7 +54,20 @@ uniform vec3 uLightColor[16];
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
+uniform int uShadowOn;
+uniform mediump sampler2DShadow uShadowMap;
+in vec3 vShadowPos;
 out vec4 fragColor;
+
+// 1 in full sun, 0 in shadow. One hardware-compared tap, filtered over 2x2 texels, softens the
+// edge; the shadow fades out towards the border of the map instead of ending in a line.
+float sunVisibility(float facing) {
+    if (uShadowOn == 0 || facing <= 0.0) return 1.0;
+    vec2 edge = min(vShadowPos.xy, 1.0 - vShadowPos.xy);
+    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+    if (fade <= 0.0 || vShadowPos.z >= 1.0) return 1.0;
+    return mix(1.0, texture(uShadowMap, vec3(vShadowPos.xy, vShadowPos.z - 0.0015)), fade);
+}
 
 float fogAmount(float dist) {
     if (uFogMode == 1) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
@@ -68,7 +87,8 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        light += uSunColor * max(dot(n, uToSun), 0.0);
+        float facing = dot(n, uToSun);
+        light += uSunColor * (max(facing, 0.0) * sunVisibility(facing));
         for (int i = 0; i < uLightCount; ++i) {
             vec3 d = uLightPosRange[i].xyz - vWorldPos;
             float dist = length(d);
@@ -231,6 +251,22 @@ void main() {
     c += (tap(vUv + uStep * 1.3846153846) + tap(vUv - uStep * 1.3846153846)) * 0.3162162162;
     c += (tap(vUv + uStep * 3.2307692308) + tap(vUv - uStep * 3.2307692308)) * 0.0702702703;
     fragColor = c;
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(1.0);
 }
 )";
 

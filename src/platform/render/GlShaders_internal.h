@@ -14,6 +14,8 @@ extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
 extern const char* const kPostVertex;
 extern const char* const kPostFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 
 /// Must match the uniform array sizes in kLitFragment.
 inline constexpr int kMaxLights = 16;

@@ -8,6 +8,7 @@
 #include "platform/render/Environment.h"
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,7 @@ struct RenderStats {
     int canvasQuads = 0;
     int canvasBatches = 0;
     int blurredViews = 0;
+    int shadowCasters = 0;    ///< meshes drawn into the sun's shadow map this frame
     int meshesAlive = 0;
     int texturesAlive = 0;
     uint64_t meshesCreated = 0;
@@ -83,8 +85,13 @@ public:
     virtual bool headless() const = 0;
     const RenderStats& stats() const { return stats_; }
 
+    /// Takes effect from the next frame; settings a renderer cannot honour are kept but ignored.
+    virtual void setSettings(const RenderSettings& settings) { settings_ = settings; }
+    const RenderSettings& settings() const { return settings_; }
+
 protected:
     RenderStats stats_;
+    RenderSettings settings_;
 };
 
 /// Up to maxLights of the given lights that matter most to a camera: lights whose range reaches

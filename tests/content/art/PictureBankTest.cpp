@@ -3,6 +3,9 @@
 #include "platform/engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 namespace sp {
 namespace {
@@ -44,6 +47,43 @@ TEST(PictureBank, PreloadsEveryName) {
     PictureBank bank;
     bank.preloadAll();
     for (const std::string& name : pictureNames()) EXPECT_TRUE(bank.cached(name)) << name;
+}
+
+// The title is the costly one: it is kept in the cache folder and comes back pixel for pixel; a
+// damaged file is drawn again and replaced.
+TEST(PictureBank, KeepsCostlyPicturesInTheCacheFolder) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "picturebank-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
+    const std::string file = dir + "/pictures/title.pic";
+
+    PictureBank first;
+    first.setCacheFolder(dir);
+    const auto drawn = first.get("title");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(first.diskHits(), 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    PictureBank second;
+    second.setCacheFolder(dir);
+    const auto kept = second.get("title");
+    EXPECT_EQ(second.diskHits(), 1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->width(), drawn->width());
+    EXPECT_EQ(kept->pixels(), drawn->pixels());
+
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    PictureBank third;
+    third.setCacheFolder(dir);
+    takeLogLines();
+    EXPECT_EQ(third.get("title")->pixels(), drawn->pixels());
+    EXPECT_EQ(third.diskHits(), 0);
+    EXPECT_EQ(warningsAbout(takeLogLines(), "title.pic"), 1u);
+    PictureBank fourth;
+    fourth.setCacheFolder(dir);
+    fourth.get("title");
+    EXPECT_EQ(fourth.diskHits(), 1) << "the damaged file was replaced";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -114,14 +114,37 @@ TEST(SoundBank, ClipsDifferFromEachOther) {
                 << names[i] << " vs " << names[j];
 }
 
-TEST(SoundBank, BuildsOnFirstUseAndSharesClips) {
+TEST(SoundBank, BuildsOnlyTheClipAskedForAndSharesIt) {
     SoundBank fresh;
     EXPECT_FALSE(fresh.built());
     EXPECT_EQ(fresh.buildSeconds(), 0.0);
     const ClipPtr a = fresh.get("coin");
-    EXPECT_TRUE(fresh.built());
+    EXPECT_EQ(fresh.builtCount(), 1u);
+    EXPECT_FALSE(fresh.built());
     EXPECT_GT(fresh.buildSeconds(), 0.0);
     EXPECT_EQ(fresh.get("coin"), a);
+    EXPECT_EQ(fresh.get("nope"), nullptr);
+    EXPECT_EQ(fresh.builtCount(), 1u);
+    // A later full build keeps the clip already handed out.
+    fresh.build();
+    EXPECT_TRUE(fresh.built());
+    EXPECT_EQ(fresh.get("coin"), a);
+}
+
+TEST(SoundBank, PrefetchBuildsTheRestOnAWorkerWithTheSameSamples) {
+    SoundBank fresh;
+    const ClipPtr asked = fresh.get("explosion2");
+    fresh.prefetch();
+    fresh.prefetch();
+    // get() meets the worker halfway: it waits for the one clip it needs, never builds it twice.
+    for (const std::string& name : SoundBank::names()) {
+        const ClipPtr c = fresh.get(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(c->samples, bank().get(name)->samples) << name;
+    }
+    EXPECT_EQ(fresh.get("explosion2"), asked);
+    EXPECT_TRUE(fresh.built());
+    EXPECT_EQ(fresh.builtCount(), SoundBank::names().size());
 }
 
 TEST(SoundBank, UnknownNameWarnsOnceAndReturnsNull) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/CacheFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 
@@ -137,7 +138,8 @@ void NavMeshAgent::follow(float dt) {
 
 // ---------------------------------------------------------------- system
 
-NavSystem::NavSystem(Engine& engine) : engine_(engine) {}
+// A map's static geometry rarely changes between loads: its mesh comes back from the cache folder.
+NavSystem::NavSystem(Engine& engine) : engine_(engine) { mesh_.setCacheFolder(userCacheFolder()); }
 NavSystem::~NavSystem() = default;
 
 NavSystem* NavSystem::of(const Engine& engine) { return engine.system<NavSystem>(); }
@@ -198,7 +200,8 @@ bool NavSystem::rebuild() {
         return false;
     }
     crowd_ = std::make_unique<NavCrowd>(mesh_);
-    logInfo("nav mesh: ", mesh_.stats().polygons, " polygons in ", mesh_.stats().milliseconds, " ms");
+    logInfo("nav mesh: ", mesh_.stats().polygons, " polygons in ", mesh_.stats().milliseconds, " ms",
+            mesh_.stats().fromCache ? " (cached)" : "");
     return true;
 }
 

@@ -1,0 +1,103 @@
+#include "platform/engine/CacheFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/engine/Log.h"
+
+namespace sp {
+namespace {
+
+constexpr size_t kMagic = 8;
+
+struct Header {
+    char magic[kMagic];
+    uint64_t key;
+    uint64_t size;
+    uint64_t hash;
+};
+
+bool makeFolders(const std::string& path) {
+    for (size_t i = 1; i < path.size(); ++i) {
+        if (path[i] != '/') continue;
+        const std::string part = path.substr(0, i);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+void fillMagic(char (&out)[kMagic], std::string_view magic) {
+    std::memset(out, 0, kMagic);
+    std::memcpy(out, magic.data(), std::min(magic.size(), kMagic));
+}
+
+}  // namespace
+
+std::string userCacheFolder() {
+    if (const char* forced = std::getenv("SP_CACHE_DIR"); forced && *forced) {
+        if (std::strcmp(forced, "off") == 0) return {};
+        std::string dir = forced;
+        if (dir.back() != '/') dir += '/';
+        return dir;
+    }
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/strikepoint/";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/strikepoint/";
+    return {};
+}
+
+uint64_t contentHash(const void* data, size_t size, uint64_t seed) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    uint64_t h = seed;
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+std::optional<std::vector<uint8_t>> readCacheEntry(const std::string& path, std::string_view magic, uint64_t key) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    Header h{};
+    char want[kMagic];
+    fillMagic(want, magic);
+    std::optional<std::vector<uint8_t>> out;
+    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, want, kMagic) == 0 && h.key == key &&
+        h.size < (1ull << 30)) {
+        std::vector<uint8_t> payload(h.size);
+        const bool whole =
+            (payload.empty() || std::fread(payload.data(), 1, payload.size(), f) == payload.size()) && std::fgetc(f) == EOF;
+        if (whole && contentHash(payload.data(), payload.size()) == h.hash)
+            out = std::move(payload);
+        else
+            logWarning("cache: ", path, " is damaged; making it again");
+    }
+    std::fclose(f);
+    return out;
+}
+
+bool writeCacheEntry(const std::string& path, std::string_view magic, uint64_t key, const std::vector<uint8_t>& payload) {
+    if (path.empty() || !makeFolders(path)) return false;
+    Header h{};
+    fillMagic(h.magic, magic);
+    h.key = key;
+    h.size = payload.size();
+    h.hash = contentHash(payload.data(), payload.size());
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 &&
+              (payload.empty() || std::fwrite(payload.data(), 1, payload.size(), f) == payload.size());
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    std::remove(tmp.c_str());
+    return false;
+}
+
+}  // namespace sp

@@ -1,0 +1,37 @@
+// What the player (or a settings screen) can trade for speed, changeable while the game runs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sp {
+
+enum class AntiAliasing {
+    Auto,   ///< multisampling on a GPU, none on a software renderer (it would cost most of the frame)
+    Off,
+    Msaa2,
+    Msaa4,
+};
+
+struct RenderSettings {
+    AntiAliasing antiAliasing = AntiAliasing::Auto;
+    bool shadows = true;       ///< sun shadows from a shadow map
+    int shadowMapSize = 1024;  ///< texels per side, 256..4096
+
+    bool operator==(const RenderSettings&) const = default;
+
+    /// The defaults with SP_AA (auto, off, msaa2, msaa4) and SP_SHADOWS (on, off) applied; a value
+    /// it does not know is logged and ignored.
+    static RenderSettings fromEnvironment();
+};
+
+/// "auto", "off", "msaa2", "msaa4"; false for anything else.
+bool parseAntiAliasing(std::string_view text, AntiAliasing& out);
+const char* antiAliasingName(AntiAliasing aa);
+
+/// Samples per pixel for a mode on a renderer: Auto gives 4 on a GPU and 0 on a software one.
+int samplesFor(AntiAliasing aa, bool softwareRenderer);
+/// True for renderers that run on the CPU (llvmpipe, softpipe and the like), from GL_RENDERER.
+bool isSoftwareRenderer(std::string_view rendererName);
+
+}  // namespace sp
