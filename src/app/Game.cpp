@@ -8,14 +8,18 @@
 #include "app/Drive.h"
 #include "app/DriveAds.h"
 #include "app/DriveKit.h"
+#include "app/DrivePad.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
 #include "app/SceneTable.h"
+#include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
+#include "app/SettingsGlue.h"
 #include "platform/engine/Engine.h"
 #include "platform/adnet/AdNetworks.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/audio/scene/AudioSystem.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsSystem.h"
@@ -25,6 +29,7 @@
 #include "platform/render/NullRenderer.h"
 #include "platform/render/scene/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/PadFocus.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sp {
@@ -56,7 +61,9 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
 
     // Frame hooks run in the order systems are added: the GUI ends its frame before the renderer
     // draws it.
+    engine.addSystem<Gamepad>(engine);
     engine.addSystem<ui::EventSystem>(engine);
+    engine.addSystem<ui::PadFocus>(engine);
     engine.addSystem<PhysicsSystem>(engine);
     engine.addSystem<AnimationSystem>();
     engine.addSystem<NavSystem>(engine);
@@ -64,9 +71,10 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.addSystem<AudioSystem>(engine, !o.headless);
     auto& uiSystem = engine.addSystem<ui::UiSystem>(engine);
     auto& gui = engine.addSystem<ImmediateGui>(engine);
+    engine.addSystem<SettingsGlue>(engine, window);
     addAdNetworks(engine, o.prefsPath.empty() ? std::string() : publisherPathBeside(o.prefsPath));
     std::unique_ptr<Renderer> renderer;
-    if (window) renderer = GlRenderer::create(*window);
+    if (window) renderer = GlRenderer::create(*window, rendererOptionsFor(Settings(engine).renderQuality()));
     if (!renderer) renderer = std::make_unique<NullRenderer>();
     auto& rs = engine.addSystem<RenderSystem>(engine, std::move(renderer), window);
     rs.setCanvasSource([&uiSystem] { return &uiSystem.canvas(); });
@@ -101,14 +109,20 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     registerPlayerDriveCommands(session);
     registerEnemyDriveCommands(session);
     registerRenderDriveCommands(session);
+    registerPadDriveCommands(session);
     std::unique_ptr<SdlInput> events;
-    if (window) events = std::make_unique<SdlInput>(engine, *window);
+    std::unique_ptr<SdlGamepad> pad;
+    if (window) {
+        events = std::make_unique<SdlInput>(engine, *window);
+        pad = std::make_unique<SdlGamepad>(Gamepad::of(engine));
+    }
     std::string line;
     while (!session.quitRequested() && !stopSignalled() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A driven window still answers its window system between commands.
         if (events)
-            for (SDL_Event ev; SDL_PollEvent(&ev);) events->handle(ev);
+            for (SDL_Event ev; SDL_PollEvent(&ev);)
+                if (!pad->handle(ev)) events->handle(ev);
         std::string answer =
             line.size() > kMaxLine ? json::error("line longer than 4096 characters") : session.handle(line);
         std::cout << answer << '\n' << std::flush;

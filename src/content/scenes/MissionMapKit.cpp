@@ -15,6 +15,7 @@
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPatrolRoute.h"
@@ -32,6 +33,27 @@ namespace sp::mission_map {
 namespace {
 
 using ui::Place;
+
+// The HUD slider and the player's horizontal touch look speed are one value: the slider divides
+// the finger's movement, so the neutral divisor over the speed is the slider's value. Whichever
+// side changed last wins.
+class LookSpeedLink : public Component {
+public:
+    static constexpr float kNeutral = 3.f;
+    Ref<ui::Slider> slider;
+    void update() override {
+        ui::Slider* s = slider.get();
+        if (!s) return;
+        Settings options(engine());
+        if (shown_ > 0.f && std::fabs(s->value() - shown_) > 1e-4f) options.setFraction(opt::kLookTouchX, kNeutral / s->value());
+        const float want = kNeutral / options.look(LookDevice::Touch).x;
+        if (std::fabs(s->value() - want) > 1e-4f) s->setValueWithoutNotify(want);
+        shown_ = s->value();
+    }
+
+private:
+    float shown_ = 0.f;
+};
 
 // The look pad replaces the kit's own, so the view never turns twice for one drag. It sits on the
 // player's HUD right after the kit's pad, under the buttons, so a press on a button stays a press.
@@ -52,10 +74,12 @@ void lookPad(SceneObject& player) {
 
     // Larger values turn slower; the range keeps clear of 0, which would divide by nothing.
     const vec2 tr(1.f);
-    ui::makeText(hud, "SensitivityCaption", Place::at(tr, vec2(200.f, 22.f), vec2(-24.f, -104.f)),
-                                     "LOOK SPEED", 15.f, palette::alpha(palette::kPaper, 0.8f));
+    // The look speed is set in the settings; the slider stays as its value, off the HUD, where a
+    // look drag could not catch it.
     ui::SliderParts slider =
         ui::makeSlider(hud, "touchSenstivityslider", Place::at(tr, vec2(200.f, 30.f), vec2(-24.f, -128.f)), 1.f, 10.f, 3.f);
+    slider.slider->object().setActive(false);
+    area.object().addComponent<LookSpeedLink>().slider = slider.slider;
 
     auto& pad = area.object().addComponent<CameraScroller>();
     pad.toucharea = area.object().getComponent<ui::RectTransform>();

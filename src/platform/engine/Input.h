@@ -92,6 +92,8 @@ public:
     void setVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = value; }
 
     float mouseSensitivity = 0.1f;
+    /// The player's mouse look speed per axis, on top of mouseSensitivity (set from the options).
+    vec2 mouseLookScale{1.f};
 
 private:
     struct ButtonMap {

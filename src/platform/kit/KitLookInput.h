@@ -19,6 +19,8 @@ public:
     float touchScale = 0.1f;
     /// Hold the mouse in relative mode while playing in a window.
     bool captureMouse = true;
+    /// Multiplies the touch look values (aim assist slows it over a target); 1 leaves them.
+    float assistScale = 1.f;
 
     /// "Mouse X" and "Mouse Y" as they turn the view this frame (mouse and touch together).
     float lookX() const { return lookX_; }
@@ -29,7 +31,9 @@ public:
     /// Reads the axes as the view sees them this frame; holds or lets go of the mouse.
     void update() override;
     /// Hands the look values written this frame to the axes for the next frame's turn, then clears
-    /// them for the next writer (so the order of writers and readers never counts twice).
+    /// them for the next writer (so the order of writers and readers never counts twice). Writers
+    /// apply the player's horizontal touch speed themselves (the mission's pad through its slider);
+    /// the vertical one is evened out here.
     void lateUpdate() override;
     void onDisable() override;
     void onDestroy() override;

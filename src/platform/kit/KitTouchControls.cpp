@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/ui/Canvas.h"
@@ -100,7 +101,7 @@ void KitTouchLookPad::onPointerDown(const PointerEvent& e) {
 
 void KitTouchLookPad::onPointerDrag(const PointerEvent& e) {
     if (e.pointerId != pointer_) return;
-    const vec2 d = (e.position - last_) * sensitivity;
+    const vec2 d = (e.position - last_) * sensitivity * Settings(engine()).look(LookDevice::Touch).x;
     last_ = e.position;
     if (KitLookInput* l = look.get()) {
         l->horizontal += d.x;

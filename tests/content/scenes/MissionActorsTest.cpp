@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "content/prefabs/RobotPrefabs.h"
+#include "platform/engine/Settings.h"
 #include "content/scenes/MissionMaps.h"
 #include "mission/Enemy.h"
 #include "platform/anim/scene/AnimationComponents.h"
@@ -174,8 +175,8 @@ TEST_P(MissionActorsTest, TheLookPadTakesOverFromTheKitsOwnUnderTheButtons) {
     SceneObject* sliderObj = engine.findAny("touchSenstivityslider");
     ASSERT_NE(sliderObj, nullptr);
     EXPECT_EQ(pad->touchSenstivityslider.get(), sliderObj->getComponent<ui::Slider>());
-    EXPECT_TRUE(sliderObj->activeInHierarchy());
-    const ui::Slider& slider = *pad->touchSenstivityslider;
+    EXPECT_FALSE(sliderObj->activeInHierarchy()) << "the look speed is set in the settings, off the look zone";
+    ui::Slider& slider = *pad->touchSenstivityslider;
     EXPECT_GT(slider.minValue(), 0.f) << "the value divides the drag";
     EXPECT_GT(slider.maxValue(), slider.minValue());
 
@@ -194,6 +195,16 @@ TEST_P(MissionActorsTest, TheLookPadTakesOverFromTheKitsOwnUnderTheButtons) {
     EXPECT_NEAR(area.x, screen.x + screen.w * 0.5f, 1.f) << "the right half";
     EXPECT_NEAR(area.right(), screen.right(), 1.f);
     EXPECT_NEAR(area.h, screen.h, 1.f);
+
+    // The slider and the touch look speed are one value, whichever side changes.
+    EXPECT_FLOAT_EQ(slider.value(), 3.f);
+    Settings(engine).set(opt::kLookTouchX, 200);
+    step();
+    EXPECT_FLOAT_EQ(slider.value(), 1.5f);
+    slider.setValue(6.f);
+    step();
+    EXPECT_EQ(engine.prefs().getInt(opt::kLookTouchX.key), 50);
+    EXPECT_FLOAT_EQ(slider.value(), 6.f);
 }
 
 TEST_P(MissionActorsTest, GuardsWalkTheirRoundsOnTheMesh) {
