@@ -26,6 +26,7 @@
 #include "platform/tween/scene/TweenSystem.h"
 #include "platform/ui/gui/ImmediateGui.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Window.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/scene/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
@@ -51,6 +52,9 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.app().editor = o.editor;
     engine.app().screenWidth = o.screenWidth;
     engine.app().screenHeight = o.screenHeight;
+    if (window && window->isOpen())
+        if (float dpi = 0.f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->sdlWindow()), &dpi, nullptr, nullptr) == 0)
+            engine.app().displayDpi = dpi;
     if (o.offline) engine.app().overrideReachability(Reachability::NotReachable);
     if (o.headless) {
         engine.clampFrames = false;  // the runner's frame time is what it is given

@@ -21,6 +21,7 @@
 #include "platform/kit/KitPatrolRoute.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTouchControls.h"
+#include "platform/kit/KitTouchLayout.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsComponents.h"
@@ -71,6 +72,7 @@ void lookPad(SceneObject& player) {
     ui::Image& area = ui::makePanel(hud, "toucharea", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)},
                                     vec4(0.f));
     if (touch->lookPad) area.transform().setSiblingIndex(touch->lookPad->transform().siblingIndex() + 1);
+    area.object().addComponent<KitTouchLayoutItem>().control = "look";
 
     // Larger values turn slower; the range keeps clear of 0, which would divide by nothing.
     const vec2 tr(1.f);

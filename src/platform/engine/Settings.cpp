@@ -11,7 +11,7 @@ constexpr int kUnmoved = -1;
 }  // namespace
 
 const std::vector<std::string>& touchControlNames() {
-    static const std::vector<std::string> names{"stick", "look", "fire", "aim", "reload", "grenade", "weapon", "pause"};
+    static const std::vector<std::string> names{"stick", "look", "fire", "aim", "reload", "grenade", "weapon", "pause", "jump"};
     return names;
 }
 
