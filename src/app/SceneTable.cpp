@@ -4,11 +4,14 @@
 #include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/KitTestMap.h"
 #include "content/scenes/MissionMaps.h"
+#include "content/scenes/SettingsScreenScene.h"
+#include "frontend/SettingsScreen.h"
 #include "platform/engine/Engine.h"
 
 namespace sp {
 
 void registerGameScenes(Engine& engine) {
+    SettingsScreen::builder = buildSettingsScreen;
     engine.registerScene({kSplashSceneIndex, kSplashSceneName, buildSplashScene});
     engine.registerScene({kMainMenuSceneIndex, kMainMenuSceneName, buildMainMenuScene});
     engine.registerScene({kGunShopSceneIndex, kGunShopSceneName, buildGunShopScene});
