@@ -162,8 +162,8 @@ float Input::getAxis(const std::string& name) const {
                               virt("Vertical"),
                           -1.f, 1.f);
     // Screen y grows downwards; moving the mouse up looks up.
-    if (name == "Mouse X") return mouseDelta_.x * mouseSensitivity * mouseLookScale.x + virt("Mouse X");
-    if (name == "Mouse Y") return -mouseDelta_.y * mouseSensitivity * mouseLookScale.y + virt("Mouse Y");
+    if (name == "Mouse X") return mouseDelta_.x * mouseSensitivity * mouseLookScale.x * mouseAssistScale + virt("Mouse X");
+    if (name == "Mouse Y") return -mouseDelta_.y * mouseSensitivity * mouseLookScale.y * mouseAssistScale + virt("Mouse Y");
     if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
     return 0.f;
 }

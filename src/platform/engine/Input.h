@@ -94,6 +94,8 @@ public:
     float mouseSensitivity = 0.1f;
     /// The player's mouse look speed per axis, on top of mouseSensitivity (set from the options).
     vec2 mouseLookScale{1.f};
+    /// Aim assist's slowdown of the mouse look while over a target (1: none).
+    float mouseAssistScale = 1.f;
 
 private:
     struct ButtonMap {

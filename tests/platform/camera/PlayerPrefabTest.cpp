@@ -5,6 +5,7 @@
 #include "content/prefabs/PlayerPrefab.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/camera/CameraEffects.h"
+#include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitCameraRig.h"
 #include "platform/kit/KitEnemyHealth.h"
@@ -178,6 +179,7 @@ TEST_F(PlayerPrefabTest, TouchControlsMoveTurnAndFire) {
     PlayerPrefabOptions o;
     o.alwaysShowTouchControls = true;
     KitEnemyHealth& target = enemy({0, 0, 12});
+    Settings(engine).setFlag(opt::kSlowTouch, false);  // the raw look, without the aim assist
     SceneObject& p = player(1, o);
     SceneObject& hud = p.transform().find("PlayerHud")->object();
     ASSERT_TRUE(hud.getComponent<KitTouchControls>()->shown());
@@ -313,6 +315,66 @@ TEST_F(TouchLayoutTest, TheFireButtonAimsWhileItIsHeldAndDragged) {
     EXPECT_NEAR(deltaAngle(0.f, p.transform().eulerAngles().y) - yaw0, -100.f * 0.1f * 2.f, 0.5f);
     step();
     EXPECT_FALSE(engine.input().getButton("Attack"));
+}
+
+class AimAssistTest : public PlayerPrefabTest {
+protected:
+    KitAimAssist& assist(SceneObject& p) { return *p.transform().find("MainCamera")->object().getComponent<KitAimAssist>(); }
+    // A finger seen once makes this a touch screen.
+    void touchScreen() {
+        finger(InputEvent::Kind::TouchDown, 9, vec2(20.f, 20.f));
+        finger(InputEvent::Kind::TouchUp, 9, vec2(20.f, 20.f));
+    }
+};
+
+TEST_F(AimAssistTest, ByTouchTheLookSlowsOverAnEnemyAndTheGunFiresByItself) {
+    KitEnemyHealth& target = enemy({0, 0, 12});
+    SceneObject& p = player(1);
+    touchScreen();
+    KitAimAssist& a = assist(p);
+    ASSERT_EQ(a.device(), LookDevice::Touch);
+    step();
+    EXPECT_EQ(a.target(), static_cast<KitTarget*>(&target));
+    EXPECT_FLOAT_EQ(p.getComponentInChildren<KitLookInput>()->assistScale, a.slowdown);
+    run(0.3);
+    EXPECT_TRUE(a.firing());
+    EXPECT_TRUE(engine.input().getButton("Attack"));
+    run(1.0);
+    EXPECT_LT(target.hitPoints, target.maxHitPoints) << "auto-fire on a resting crosshair";
+
+    // Turned away: full speed, the trigger lets go.
+    p.transform().setRotation(glm::angleAxis(glm::radians(90.f), vec3(0, 1, 0)));
+    step(3);
+    EXPECT_EQ(a.target(), nullptr);
+    EXPECT_FALSE(a.firing());
+    EXPECT_FLOAT_EQ(p.getComponentInChildren<KitLookInput>()->assistScale, 1.f);
+    EXPECT_FALSE(engine.input().getButton("Attack"));
+}
+
+TEST_F(AimAssistTest, NeverThroughAWall) {
+    KitEnemyHealth& target = enemy({0, 0, 30});
+    box("Wall", {0, 1.5f, 15}, {10, 3, 0.5f});
+    SceneObject& p = player(1);
+    touchScreen();
+    run(1.0);
+    EXPECT_EQ(assist(p).target(), nullptr);
+    EXPECT_FALSE(assist(p).firing());
+    EXPECT_EQ(target.hitPoints, target.maxHitPoints);
+}
+
+TEST_F(AimAssistTest, TheMouseAimsAloneUnlessThePlayerAsks) {
+    enemy({0, 0, 30});
+    SceneObject& p = player(1);
+    KitAimAssist& a = assist(p);
+    ASSERT_EQ(a.device(), LookDevice::Mouse);
+    step(30);
+    EXPECT_EQ(a.target(), nullptr);
+    EXPECT_FLOAT_EQ(engine.input().mouseAssistScale, 1.f);
+    Settings(engine).setFlag(opt::kSlowMouse, true);
+    step();
+    EXPECT_NE(a.target(), nullptr);
+    EXPECT_FLOAT_EQ(engine.input().mouseAssistScale, a.slowdown);
+    EXPECT_FALSE(a.firing()) << "auto-fire stays off for the mouse";
 }
 
 TEST_F(PlayerPrefabTest, DeathEndsTheMissionAndTheControls) {
