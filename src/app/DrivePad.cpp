@@ -6,6 +6,7 @@
 #include "app/Json.h"
 #include "platform/engine/Gamepad.h"
 #include "platform/ui/PadFocus.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace sp {
@@ -16,7 +17,9 @@ using Args = DriveSession::Args;
 std::string state(Engine& e, const Gamepad& pad) {
     const ui::PadFocus* focus = ui::PadFocus::of(e);
     const ui::Selectable* f = focus ? focus->focused() : nullptr;
+    const auto* rt = f ? f->object().getComponent<ui::RectTransform>() : nullptr;
     return json::Answer()
+        .raw("focusAt", rt ? "[" + json::number(rt->screenCenter().x) + "," + json::number(rt->screenCenter().y) + "]" : "null")
         .boolean("connected", pad.connected())
         .boolean("playing", pad.playing())
         .str("focus", f ? f->object().name() : "")
@@ -73,11 +76,23 @@ std::string cmdPad(DriveSession& s, const Args& a) {
     return json::error(usage);
 }
 
+// Where a canvas element is on the screen, so a driver can steer the pad's focus towards it.
+std::string cmdRect(DriveSession& s, const Args& a) {
+    if (a.size() != 1) return json::error("usage: rect NAME");
+    SceneObject* o = s.resolve(a[0]);
+    if (!o) return json::error("unknown object '" + a[0] + "'");
+    const auto* rt = o->getComponent<ui::RectTransform>();
+    if (!rt) return json::error(a[0] + " is not a canvas element (it has no RectTransform)");
+    const Rect r = rt->screenRect();
+    return json::Answer().num("x", r.x).num("y", r.y).num("w", r.w).num("h", r.h).text();
+}
+
 }  // namespace
 
 void registerPadDriveCommands(DriveSession& session) {
     DriveSession* s = &session;
     session.registerCommand("pad", [s](const Args& a) { return cmdPad(*s, a); });
+    session.registerCommand("rect", [s](const Args& a) { return cmdRect(*s, a); });
 }
 
 }  // namespace sp

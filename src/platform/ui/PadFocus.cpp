@@ -55,7 +55,8 @@ void PadFocus::beginFrame() {
     }
     const std::vector<Selectable*> all = reachable(engine_);
     Selectable* f = focus_.get();
-    if (!f || std::find(all.begin(), all.end(), f) == all.end()) {
+    const bool fresh = !f || std::find(all.begin(), all.end(), f) == all.end();
+    if (fresh) {
         // Start from the control nearest the middle of the screen.
         const vec2 mid = vec2(engine_.app().screenWidth, engine_.app().screenHeight) * 0.5f;
         float best = std::numeric_limits<float>::max();
@@ -78,7 +79,8 @@ void PadFocus::beginFrame() {
     } else if (dir != heldDir_ || (repeatIn_ -= engine_.time().unscaledDeltaTime) <= 0.f) {
         repeatIn_ = kRepeat;
         heldDir_ = dir;
-        move(dir);
+        // The first press only shows where the focus is.
+        if (!fresh) move(dir);
     }
 
     if (pad->buttonDown(PadButton::A))
