@@ -26,7 +26,8 @@ void TouchLayoutHandle::onPointerDrag(const PointerEvent& e) {
     if (!std::isfinite(shown.x) || !std::isfinite(shown.y)) return;
     Settings options(engine());
     // Places are kept as for the right hand; the mirror is applied when shown.
-    options.setControlPosition(control, mirrorIf(options.flag(opt::kLeftHanded), shown));
+    const TouchSlot* slot = findTouchSlot(control);
+    options.setControlPosition(control, mirrorIf(slot && slot->mirrors && options.flag(opt::kLeftHanded), shown));
 }
 
 void TouchLayoutHandle::onPointerUp(const PointerEvent& e) {

@@ -19,11 +19,11 @@ using ui::Place;
 
 // A dark plate behind every icon keeps it readable over the gun and bright sand, and marks how far
 // the hit area reaches.
-const vec4 kPlate(0.05f, 0.07f, 0.1f, 0.55f);
+const vec4 kPlate(0.08f, 0.1f, 0.14f, 0.7f);
 
 KitTouchButton& touchButton(SceneObject& parent, const std::string& name, const char* icon, const char* button,
                             const char* control) {
-    ui::Image& plate = ui::makePanel(parent, name, Place::center(vec2(100.f)), gameSprite("stick_base"), kPlate);
+    ui::Image& plate = ui::makePanel(parent, name, Place::center(vec2(100.f)), gameSprite("button_plate"), kPlate);
     ui::Image& img = ui::makePanel(plate.object(), "Icon", Place::fill(12.f), gameSprite(icon), vec4(1.f, 1.f, 1.f, 0.95f));
     img.preserveAspect = true;
     img.raycastTarget = false;

@@ -17,7 +17,7 @@ const std::vector<TouchSlot>& defaultTouchLayout() {
         {"stick", {0.14f, 0.76f}, vec2(220.f), false},   {"look", {0.75f, 0.5f}, {0.5f, 1.f}, true},
         {"fire", {0.895f, 0.77f}, vec2(150.f), false},   {"aim", {0.773f, 0.847f}, vec2(100.f), false},
         {"reload", {0.777f, 0.674f}, vec2(96.f), false}, {"grenade", {0.684f, 0.854f}, vec2(96.f), false},
-        {"weapon", {0.684f, 0.674f}, vec2(96.f), false}, {"pause", {0.953f, 0.083f}, vec2(80.f), false},
+        {"weapon", {0.684f, 0.674f}, vec2(96.f), false}, {"pause", {0.953f, 0.083f}, vec2(80.f), false, false},
         {"jump", {0.906f, 0.556f}, vec2(100.f), false},
     };
     return slots;
@@ -33,7 +33,7 @@ vec2 mirrorIf(bool on, vec2 f) { return on ? vec2(1.f - f.x, f.y) : f; }
 
 vec2 touchSlotCentre(const Settings& options, const TouchSlot& slot) {
     const vec2 placed = options.controlPosition(slot.name).value_or(slot.centre);
-    return mirrorIf(options.flag(opt::kLeftHanded), placed);
+    return mirrorIf(slot.mirrors && options.flag(opt::kLeftHanded), placed);
 }
 
 float touchButtonSide(Engine& engine, const Settings& options, float baseSize, float canvasScale) {

@@ -23,6 +23,8 @@ struct TouchSlot {
     vec2 size{100.f};
     /// An area stretches over part of the screen instead of being a button.
     bool area = false;
+    /// Follows the left-handed mirror (pause stays in its corner, clear of the readouts).
+    bool mirrors = true;
 };
 
 /// The default layout, one slot per name of touchControlNames().
