@@ -14,6 +14,7 @@
 #include "mission/GameManager.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/kit/KitGrenade.h"
@@ -102,7 +103,8 @@ void aidBoxes(const MissionSite& site, SceneObject& player) {
 }
 
 // A desktop player needs the pointer for a dialog even while the game runs on (the won mission's
-// result dialog keeps time going), so the look lets go of the mouse while one is open.
+// result dialog keeps time going), so the look lets go of the mouse while one is open, and the pad
+// moves the dialog's focus instead of the player.
 class DialogPointer : public Component {
 public:
     std::vector<Ref<SceneObject>> dialogs;
@@ -114,6 +116,7 @@ public:
         for (auto& d : dialogs)
             if (SceneObject* o = d.get(); o && o->activeInHierarchy()) open = true;
         l->captureMouse = !open;
+        if (Gamepad* pad = Gamepad::of(engine()); pad && open) pad->yieldToMenus();
     }
 };
 

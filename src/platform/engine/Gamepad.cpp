@@ -114,8 +114,8 @@ void Gamepad::beginFrame() {
     for (const Touch& t : in.touches())
         if (t.phase == TouchPhase::Began) inUse_ = false;
 
-    playing_ = claimed_;
-    claimed_ = false;
+    playing_ = claimed_ && !yielded_;
+    claimed_ = yielded_ = false;
     if (playing_) {
         applyPlay();
     } else {

@@ -67,6 +67,9 @@ public:
     /// Called every frame by whatever plays (the view's look while the game runs); without a
     /// claim the pad drives the menus: B goes back and the focus moves.
     void claimPlay() { claimed_ = true; }
+    /// Called every frame by an open dialog while the game runs on under it: the pad drives the
+    /// menus whatever claims play.
+    void yieldToMenus() { yielded_ = true; }
     /// True while last frame's claim holds: the pad holds the named buttons and move axes.
     bool playing() const { return playing_; }
     PadBindings bindings;
@@ -97,6 +100,7 @@ private:
     bool inUse_ = false;
     bool moving_ = false;
     bool claimed_ = false;
+    bool yielded_ = false;
     bool playing_ = false;
     std::vector<std::string> pressed_;  // named buttons the pad holds down
 };
