@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace sp {
 
@@ -21,6 +22,10 @@ public:
     bool captureMouse = true;
     /// Multiplies the touch look values (aim assist slows it over a target); 1 leaves them.
     float assistScale = 1.f;
+
+    /// Adds pointer pixels of look from a second writer (a fire button dragged while held), kept
+    /// apart from the two values above, which their writer may set outright every frame.
+    void addLook(vec2 pixels) { extra_ += pixels; }
 
     /// "Mouse X" and "Mouse Y" as they turn the view this frame (mouse and touch together).
     float lookX() const { return lookX_; }
@@ -41,6 +46,7 @@ public:
 private:
     void setCapture(bool on);
     float lookX_ = 0.f, lookY_ = 0.f;
+    vec2 extra_{0.f};
     bool captured_ = false;
 };
 

@@ -99,10 +99,7 @@ void KitTouchButton::onPointerDrag(const PointerEvent& e) {
     if (toggle || e.pointerId != pointer_ || e.pointerId < 0) return;
     const vec2 d = (e.position - last_) * Settings(engine()).look(LookDevice::Touch).x;
     last_ = e.position;
-    if (KitLookInput* l = look.get()) {
-        l->horizontal += d.x;
-        l->vertical += d.y;
-    }
+    if (KitLookInput* l = look.get()) l->addLook(d);
 }
 
 void KitTouchButton::onPointerUp(const PointerEvent& e) {

@@ -207,6 +207,32 @@ TEST_P(MissionActorsTest, TheLookPadTakesOverFromTheKitsOwnUnderTheButtons) {
     EXPECT_FLOAT_EQ(slider.value(), 6.f);
 }
 
+TEST_P(MissionActorsTest, TheFireButtonTurnsTheViewBesideTheMissionsLookPad) {
+    Settings(engine).setFlag(opt::kSlowTouch, false);
+    Settings(engine).setFlag(opt::kFireTouch, false);
+    load(1);
+    auto touch = [&](InputEvent::Kind k, int id, vec2 at) {
+        InputEvent e{k};
+        e.index = id;
+        e.value = at;
+        engine.input().queue(e);
+        step();
+    };
+    touch(InputEvent::Kind::TouchDown, 1, vec2(20.f));  // a touch screen: the controls show
+    touch(InputEvent::Kind::TouchUp, 1, vec2(20.f));
+    step();
+    SceneObject* fireObj = engine.findAny("FireButton");
+    ASSERT_NE(fireObj, nullptr);
+    ASSERT_TRUE(fireObj->activeInHierarchy());
+    const vec2 fire = fireObj->getComponent<ui::RectTransform>()->screenCenter();
+    const float yaw0 = player().transform().eulerAngles().y;
+    touch(InputEvent::Kind::TouchDown, 2, fire);
+    touch(InputEvent::Kind::TouchMove, 2, fire + vec2(-60.f, 0.f));
+    step(2);
+    touch(InputEvent::Kind::TouchUp, 2, fire + vec2(-60.f, 0.f));
+    EXPECT_LT(deltaAngle(yaw0, player().transform().eulerAngles().y), -2.f) << "dragging the held fire button turns left";
+}
+
 TEST_P(MissionActorsTest, GuardsWalkTheirRoundsOnTheMesh) {
     load(1);
     const auto walkers = engine.findObjectsOfType<Petroling>();
