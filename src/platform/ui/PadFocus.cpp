@@ -92,7 +92,9 @@ void PadFocus::move(vec2 dir) {
     Selectable* f = focus_.get();
     if (!f) return;
     if (auto* slider = dynamic_cast<Slider*>(f); slider && dir.y == 0.f) {
-        const float step = slider->wholeNumbers() ? 1.f : (slider->maxValue() - slider->minValue()) / 20.f;
+        // Twenty steps over the range, whole ones for a whole-number slider.
+        float step = (slider->maxValue() - slider->minValue()) / 20.f;
+        if (slider->wholeNumbers()) step = std::max(1.f, std::round(step));
         slider->setValue(slider->value() + dir.x * step);
         return;
     }
