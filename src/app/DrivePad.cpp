@@ -51,7 +51,7 @@ std::string cmdPad(DriveSession& s, const Args& a) {
     if ((verb == "down" || verb == "up" || verb == "press") && a.size() == 2) {
         PadButton b;
         if (!padButtonFromName(a[1], b)) return json::error("unknown pad button '" + a[1] + "'");
-        if (!pad->connected()) return json::error("no pad connected; send pad connect first");
+        if (!pad->connectedNextFrame()) return json::error("no pad connected; send pad connect first");
         if (verb == "press") {
             // Down for one frame, up on the next, as a real press is seen.
             pad->queueButton(b, true);
@@ -69,7 +69,7 @@ std::string cmdPad(DriveSession& s, const Args& a) {
         if (!padAxisFromName(a[1], ax)) return json::error("unknown pad axis '" + a[1] + "'");
         if (!DriveSession::parseDouble(a[2], v) || v < -1.0 || v > 1.0)
             return json::error("pad axis value must be a number from -1 to 1");
-        if (!pad->connected()) return json::error("no pad connected; send pad connect first");
+        if (!pad->connectedNextFrame()) return json::error("no pad connected; send pad connect first");
         pad->queueAxis(ax, static_cast<float>(v));
         return json::Answer().text();
     }

@@ -88,6 +88,11 @@ TEST(SettingsScreen, ChangesApplyAtOnceAndSurviveARestart) {
         ASSERT_TRUE(ok(game.send("click mute")));
         game.send("step 1");
         EXPECT_EQ(pref(game, "audio"), value(1)) << "unmuted, the switch is back on";
+        // The pad's B is Back.
+        ASSERT_TRUE(ok(game.send("pad connect")));
+        ASSERT_TRUE(ok(game.send("pad press b")));
+        game.send("step 1");
+        EXPECT_EQ(game.send("active SettingsCanvas"), "{\"ok\":true,\"active\":false}");
         EXPECT_EQ(game.finish(), 0);
     }
 }

@@ -62,6 +62,7 @@ void Gamepad::queueAxis(PadAxis a, float value) {
 
 void Gamepad::queueConnected(bool connected, std::string name) {
     queued_.push_back({Event::Kind::Connect, 0, connected ? 1.f : 0.f, std::move(name)});
+    pendingConnect_ = connected;
 }
 
 vec2 Gamepad::stick(bool right) const {
@@ -77,6 +78,7 @@ void Gamepad::beginFrame() {
     up_.fill(false);
     std::vector<Event> events;
     events.swap(queued_);
+    pendingConnect_.reset();
     for (const Event& e : events) {
         switch (e.kind) {
             case Event::Kind::Button: {

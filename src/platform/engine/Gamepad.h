@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     void queueConnected(bool connected, std::string name = {});
 
     bool connected() const { return connected_; }
+    /// Connected once the queued events are applied.
+    bool connectedNextFrame() const { return pendingConnect_ ? *pendingConnect_ : connected_; }
     const std::string& name() const { return name_; }
     bool button(PadButton b) const { return held_[idx(b)]; }
     bool buttonDown(PadButton b) const { return down_[idx(b)]; }
@@ -96,6 +99,7 @@ private:
     std::array<bool, static_cast<size_t>(PadButton::Count)> held_{}, down_{}, up_{};
     std::array<float, static_cast<size_t>(PadAxis::Count)> axes_{};
     bool connected_ = false;
+    std::optional<bool> pendingConnect_;
     std::string name_;
     bool inUse_ = false;
     bool moving_ = false;
