@@ -6,6 +6,7 @@
 #include "app/DriveKit.h"
 #include "app/Json.h"
 #include "platform/kit/KitPlayer.h"
+#include "platform/render/scene/RenderComponents.h"
 
 namespace sp {
 namespace {
@@ -14,11 +15,18 @@ constexpr const char* kUsage = "usage: player | player damage N | player god on|
 // Bigger than any hit the game deals many times over; a typo, not a test.
 constexpr double kMaxDamage = 1e6;
 
+// Where the crosshair points: the view under the player, or the body without one.
+vec3 viewForward(const KitPlayer& p) {
+    if (const SceneCamera* cam = p.object().getComponentInChildren<SceneCamera>()) return cam->transform().forward();
+    return p.transform().forward();
+}
+
 std::string state(const KitPlayer& p) {
     return json::Answer()
         .num("health", p.hitPoints)
         .boolean("dead", p.dead)
         .raw("position", json::vec(p.transform().position()))
+        .raw("forward", json::vec(viewForward(p)))
         .text();
 }
 

@@ -87,7 +87,14 @@ std::string cmdRect(DriveSession& s, const Args& a) {
     const auto* rt = o->getComponent<ui::RectTransform>();
     if (!rt) return json::error(a[0] + " is not a canvas element (it has no RectTransform)");
     const vec2 c = rt->screenCenter();
-    return json::Answer().raw("center", "[" + json::number(c.x) + "," + json::number(c.y) + "]").text();
+    const Rect r = rt->screenRect();
+    return json::Answer()
+        .num("x", r.x)
+        .num("y", r.y)
+        .num("w", r.w)
+        .num("h", r.h)
+        .raw("center", "[" + json::number(c.x) + "," + json::number(c.y) + "]")
+        .text();
 }
 
 }  // namespace

@@ -11,24 +11,30 @@
 #include "app/DriveDressing.h"
 #include "app/DriveArena.h"
 #include "app/DriveKit.h"
+#include "app/DrivePad.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
 #include "app/SceneTable.h"
+#include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
 #include "mission/Constants.h"
+#include "app/SettingsGlue.h"
 #include "platform/engine/Engine.h"
 #include "platform/adnet/AdNetworks.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/audio/scene/AudioSystem.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/tween/scene/TweenSystem.h"
 #include "platform/ui/gui/ImmediateGui.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Window.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/scene/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/PadFocus.h"
 #include "platform/ui/UiSystem.h"
 
 namespace sp {
@@ -50,6 +56,9 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.app().editor = o.editor;
     engine.app().screenWidth = o.screenWidth;
     engine.app().screenHeight = o.screenHeight;
+    if (window && window->isOpen())
+        if (float dpi = 0.f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->sdlWindow()), &dpi, nullptr, nullptr) == 0)
+            engine.app().displayDpi = dpi;
     if (o.offline) engine.app().overrideReachability(Reachability::NotReachable);
     if (o.headless) {
         engine.clampFrames = false;  // the runner's frame time is what it is given
@@ -62,7 +71,9 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
 
     // Frame hooks run in the order systems are added: the GUI ends its frame before the renderer
     // draws it.
+    engine.addSystem<Gamepad>(engine);
     engine.addSystem<ui::EventSystem>(engine);
+    engine.addSystem<ui::PadFocus>(engine);
     engine.addSystem<PhysicsSystem>(engine);
     engine.addSystem<AnimationSystem>();
     engine.addSystem<NavSystem>(engine);
@@ -70,9 +81,10 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.addSystem<AudioSystem>(engine, !o.headless);
     auto& uiSystem = engine.addSystem<ui::UiSystem>(engine);
     auto& gui = engine.addSystem<ImmediateGui>(engine);
+    engine.addSystem<SettingsGlue>(engine, window);
     addAdNetworks(engine, o.prefsPath.empty() ? std::string() : publisherPathBeside(o.prefsPath));
     std::unique_ptr<Renderer> renderer;
-    if (window) renderer = GlRenderer::create(*window);
+    if (window) renderer = GlRenderer::create(*window, rendererOptionsFor(Settings(engine).renderQuality()));
     if (!renderer) renderer = std::make_unique<NullRenderer>();
     auto& rs = engine.addSystem<RenderSystem>(engine, std::move(renderer), window);
     rs.setCanvasSource([&uiSystem] { return &uiSystem.canvas(); });
@@ -110,14 +122,20 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     registerArenaDriveCommands(session);
     registerRenderDriveCommands(session);
     registerDressingDriveCommands(session);
+    registerPadDriveCommands(session);
     std::unique_ptr<SdlInput> events;
-    if (window) events = std::make_unique<SdlInput>(engine, *window);
+    std::unique_ptr<SdlGamepad> pad;
+    if (window) {
+        events = std::make_unique<SdlInput>(engine, *window);
+        pad = std::make_unique<SdlGamepad>(Gamepad::of(engine));
+    }
     std::string line;
     while (!session.quitRequested() && !stopSignalled() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A driven window still answers its window system between commands.
         if (events) {
-            for (SDL_Event ev; SDL_PollEvent(&ev);) events->handle(ev);
+            for (SDL_Event ev; SDL_PollEvent(&ev);)
+                if (!pad->handle(ev)) events->handle(ev);
             events->afterEvents();
         }
         std::string answer =

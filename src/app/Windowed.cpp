@@ -1,7 +1,9 @@
 #include <SDL.h>
 
 #include "app/Game.h"
+#include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Window.h"
@@ -10,11 +12,13 @@ namespace sp {
 
 int runWindowed(Engine& engine, Window& window) {
     SdlInput input(engine, window);
+    SdlGamepad pad(Gamepad::of(engine));
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!engine.app().quitRequested() && !stopSignalled()) {
         SDL_Event ev;
-        while (SDL_PollEvent(&ev)) input.handle(ev);
+        while (SDL_PollEvent(&ev))
+            if (!pad.handle(ev)) input.handle(ev);
         input.afterEvents();
         const bool minimised = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0;
         if (engine.inBackground() || minimised) {

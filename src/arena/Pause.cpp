@@ -5,6 +5,7 @@
 #include "platform/camera/LookSensitivity.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/KitLookInput.h"
+#include "platform/engine/Settings.h"
 
 namespace sp {
 namespace {
@@ -23,6 +24,12 @@ void enableOn(Engine& e, const char* tag, bool on) {
 Pause::Pause() {
     exposeMethod("menu_on", [this] { menu_on(); });
     exposeMethod("menu_off", [this] { menu_off(); });
+}
+
+std::function<void(Engine&, std::function<void()>)> Pause::openSettings;
+
+Rect Pause::settingsRect(int w, int h) {
+    return Rect{static_cast<float>(w / 2 - 140), static_cast<float>(h / 2 + 10), 280.f, 80.f};
 }
 
 Rect Pause::continueRect(int w, int h) {
@@ -81,7 +88,7 @@ void Pause::setPaused(bool paused) {
 }
 
 void Pause::update() {
-    if (!engine().input().getButtonDown("Pause")) return;
+    if (!engine().input().getButtonDown("Pause") || settingsOverlayOpen(engine())) return;
     if (menu) {
         setPaused(false);
         menu_off();
@@ -101,7 +108,8 @@ void Pause::onApplicationPause(bool paused) {
 
 void Pause::onGUI() {
     gui::setSkin(customSkin);
-    if (!menu) return;
+    // The settings overlay takes the screen and the taps while it is up.
+    if (!menu || settingsOverlayOpen(engine())) return;
     const int w = gui::screenWidth(), h = gui::screenHeight();
     // The two buttons overlap by 15 pixels; a tap there answers to Continue alone.
     if (gui::button(continueRect(w, h), "Continue")) {
@@ -114,7 +122,9 @@ void Pause::onGUI() {
         engine().loadScene(kExitScene);
         // The menu screens need the cursor, so it stays shown on the way out.
         restore();
+        return;
     }
+    if (openSettings && gui::button(settingsRect(w, h), "Settings")) openSettings(engine(), {});
 }
 
 }  // namespace sp

@@ -2,6 +2,8 @@
 // blurs the view and shows "Continue" and "Menu".
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/RenderTypes.h"
@@ -21,7 +23,12 @@ class Pause : public Component {
     /// Where the two buttons sit on a w x h screen.
     static Rect continueRect(int w, int h);
     static Rect menuRect(int w, int h);
+    /// The settings button, under the other two and clear of them.
+    static Rect settingsRect(int w, int h);
     static constexpr int kExitScene = 0;
+    /// Opens the settings over the paused arena; onBack runs when they close. Set by the app; while
+    /// unset the menu has no settings button.
+    static std::function<void(Engine&, std::function<void()> onBack)> openSettings;
 
     Pause();
     void menu_on();

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Settings.h"
 
 namespace sp {
 namespace {
@@ -37,7 +38,7 @@ std::string MainMenuScene::rateURL() { return std::string("market://details?id="
 void MainMenuScene::start() { InitAllADs(); }
 
 void MainMenuScene::update() {
-    if (!engine().input().getButtonDown("Back")) return;
+    if (!engine().input().getButtonDown("Back") || settingsOverlayOpen(engine())) return;
     if (SceneObject* question = engine().findAny("ExitDialog"))
         question->setActive(!question->activeSelf());
     else

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/engine/Settings.h"
 
 namespace sp {
 
@@ -205,6 +206,7 @@ void GameManager::onApplicationPause(bool paused) {
 void GameManager::escapeKey() {
     const Input& in = engine().input();
     if (!in.getKeyDown("escape") && !in.getKeyDown("ac back")) return;
+    if (settingsOverlayOpen(engine())) return;
     if (Constants::Isgamepaused)
         Resume_buttonclick();
     else if (!Constants::isgameover)

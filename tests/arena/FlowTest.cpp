@@ -236,6 +236,19 @@ TEST_F(PauseTest, LeavingTheAppOpensTheMenuAndComingBackKeepsItOpen) {
     expectPaused(false);
 }
 
+TEST_F(PauseTest, SettingsOpenOverThePausedArenaFromTheirOwnButton) {
+    int opened = 0;
+    Pause::openSettings = [&](Engine&, std::function<void()>) { ++opened; };
+    const Rect s = Pause::settingsRect(1280, 720), m = Pause::menuRect(1280, 720);
+    EXPECT_GE(s.y, m.bottom()) << "clear of Menu";
+    press("Pause");
+    tap(vec2(640.f, s.y + 40.f));
+    Pause::openSettings = nullptr;
+    EXPECT_EQ(opened, 1);
+    expectPaused(true);
+    EXPECT_EQ(engine.activeSceneIndex(), 6);
+}
+
 TEST_F(PauseTest, MenuLeavesForTheSplashWithTheCursorShown) {
     press("Pause");
     tap(vec2(640.f, 340.f));

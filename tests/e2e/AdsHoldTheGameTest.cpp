@@ -134,10 +134,7 @@ TEST_F(AdsHoldTheGame, ClicksOnTheUiFireNothingAndEscapePauses) {
     const std::string full = "{\"ok\":true,\"text\":\"5\"}";
     ASSERT_EQ(game.send("text AmmoText"), full);
 
-    // A press on a slider and on the pause button: no shot.
-    ASSERT_TRUE(ok(game.send("click touchSenstivityslider")));
-    game.send("step 2");
-    EXPECT_EQ(game.send("text AmmoText"), full) << "the slider took the press";
+    // A press on the pause button: no shot.
     ASSERT_TRUE(ok(game.send("click Pause_button")));
     EXPECT_EQ(game.send("active game_pause_dialog"), kTrue);
     closeAnyAd(game);

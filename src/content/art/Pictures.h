@@ -54,6 +54,7 @@ Picture adCardPicture();
 Picture glyphPicture(Glyph glyph);
 /// Virtual stick: the ring (256 x 256) and the knob (128 x 128).
 Picture stickBasePicture();
+Picture buttonPlatePicture();
 Picture stickKnobPicture();
 /// Red medical cross, 128 x 128.
 Picture healthCrossPicture();

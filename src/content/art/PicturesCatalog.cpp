@@ -41,6 +41,7 @@ const std::vector<Entry>& catalog() {
         {"icon_jump", [] { return glyphPicture(Glyph::Jump); }},
         {"icon_weapon", [] { return glyphPicture(Glyph::Weapon); }},
         {"stick_base", stickBasePicture},
+        {"button_plate", buttonPlatePicture},
         {"stick_knob", stickKnobPicture},
         {"health_cross", healthCrossPicture},
         {"wave_banner", waveBannerPicture},

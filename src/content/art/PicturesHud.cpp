@@ -196,6 +196,15 @@ Picture stickBasePicture() {
     return share(std::move(img));
 }
 
+// The plate behind a touch button's icon: a solid disc with a light rim, readable over sand.
+Picture buttonPlatePicture() {
+    Image img(192, 192);
+    const glm::vec2 c(96.f, 96.f);
+    img.fillCircle(c, 92.f, kWhite);
+    img.strokeCircle(c, 88.f, 4.f, pal::alpha(pal::kPaper, 0.9f));
+    return share(std::move(img));
+}
+
 Picture stickKnobPicture() {
     Image img(128, 128);
     const glm::vec2 c(64.f, 64.f);

@@ -10,6 +10,7 @@
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitCameraRig.h"
 #include "platform/kit/KitGrenade.h"
+#include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitPlayerMotor.h"
@@ -111,6 +112,7 @@ void buildPlayer(SceneObject& root, const PlayerPrefabOptions& options) {
     turn.yawTarget = &root.transform();
     cam.addComponent<CameraShakeReceiver>();
     cam.addComponent<CameraBlur>().setEnabled(false);
+    cam.addComponent<KitAimAssist>().look = &look;
 
     KitArmory& armory = prefab::buildWeapons(cam, root);
     if (options.hud) prefab::buildHud(root, player, armory, look, options);

@@ -8,6 +8,8 @@
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitPlayerHud.h"
 #include "platform/kit/KitTouchControls.h"
+#include "platform/kit/KitTouchLayout.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Ui.h"
 
 namespace sp::prefab {
@@ -15,13 +17,20 @@ namespace {
 
 using ui::Place;
 
+// A dark plate behind every icon keeps it readable over the gun and bright sand, and marks how far
+// the hit area reaches.
+const vec4 kPlate(0.08f, 0.1f, 0.14f, 0.7f);
+
 KitTouchButton& touchButton(SceneObject& parent, const std::string& name, const char* icon, const char* button,
-                            vec2 anchor, float size, vec2 position) {
-    ui::Image& img = ui::makePanel(parent, name, Place::at(anchor, vec2(size), position), gameSprite(icon),
-                                   vec4(1.f, 1.f, 1.f, 0.85f));
-    auto& b = img.object().addComponent<KitTouchButton>();
+                            const char* control) {
+    ui::Image& plate = ui::makePanel(parent, name, Place::center(vec2(100.f)), gameSprite("button_plate"), kPlate);
+    ui::Image& img = ui::makePanel(plate.object(), "Icon", Place::fill(12.f), gameSprite(icon), vec4(1.f, 1.f, 1.f, 0.95f));
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    plate.object().addComponent<KitTouchLayoutItem>().control = control;
+    auto& b = plate.object().addComponent<KitTouchButton>();
     b.button = button;
-    b.graphic = &img;
+    b.graphic = &plate;
     return b;
 }
 
@@ -31,28 +40,36 @@ void buildTouchControls(SceneObject& hud, KitTouchControls& touch, KitLookInput&
                                         vec4(0.f));
     auto& pad = padImage.object().addComponent<KitTouchLookPad>();
     pad.look = &look;
+    padImage.object().addComponent<KitTouchLayoutItem>().control = "look";
     touch.lookPad = &padImage.object();
 
     ui::RectTransform& group = ui::makeElement(hud, "TouchControls", Place::fill());
     SceneObject& g = group.object();
+    g.addComponent<ui::CanvasGroup>();
     touch.controls = &g;
 
-    ui::Image& base = ui::makePanel(g, "MoveStick", Place::at(vec2(0.f), vec2(220.f), vec2(70.f, 60.f)),
-                                    gameSprite("stick_base"), vec4(1.f, 1.f, 1.f, 0.6f));
+    // The stick floats: a press anywhere on the thumb's side brings it there.
+    ui::Image& zone = ui::makePanel(g, "StickZone", Place{vec2(0.f), vec2(0.5f, 0.8f), vec2(0.5f), vec2(0.f), vec2(0.f)},
+                                    vec4(0.f));
+    touch.stickZone = zone.object().getComponent<ui::RectTransform>();
+    ui::Image& base = ui::makePanel(g, "MoveStick", Place::center(vec2(220.f)), gameSprite("stick_base"),
+                                    vec4(1.f, 1.f, 1.f, 0.6f));
+    base.raycastTarget = false;
+    base.object().addComponent<KitTouchLayoutItem>().control = "stick";
     ui::Image& knob = ui::makePanel(base.object(), "Knob", Place::center(vec2(100.f)), gameSprite("stick_knob"));
     knob.raycastTarget = false;
-    auto& stick = base.object().addComponent<KitTouchStick>();
+    auto& stick = zone.object().addComponent<KitTouchStick>();
     stick.radius = 80.f;
     stick.knob = knob.object().getComponent<ui::RectTransform>();
+    stick.base = base.object().getComponent<ui::RectTransform>();
 
-    const vec2 br(1.f, 0.f);
-    touchButton(g, "FireButton", "icon_fire", "Attack", br, 150.f, vec2(-60.f, 90.f));
-    touchButton(g, "AimButton", "icon_aim", "Aim", br, 100.f, vec2(-240.f, 60.f)).toggle = true;
-    touchButton(g, "JumpButton", "icon_jump", "Jump", br, 100.f, vec2(-70.f, 270.f));
-    touchButton(g, "ReloadButton", "icon_reload", "Reload", br, 90.f, vec2(-240.f, 190.f));
-    touchButton(g, "GrenadeButton", "icon_grenade", "Grenade", br, 90.f, vec2(-360.f, 60.f));
-    touchButton(g, "WeaponButton", "icon_weapon", KitArmory::kSwitchButton, br, 90.f, vec2(-360.f, 190.f));
-    if (pauseButton) touchButton(g, "PauseButton", "icon_pause", "Pause", vec2(1.f), 80.f, vec2(-20.f, -20.f));
+    touchButton(g, "FireButton", "icon_fire", "Attack", "fire").look = &look;
+    touchButton(g, "AimButton", "icon_aim", "Aim", "aim").toggle = true;
+    touchButton(g, "JumpButton", "icon_jump", "Jump", "jump");
+    touchButton(g, "ReloadButton", "icon_reload", "Reload", "reload");
+    touchButton(g, "GrenadeButton", "icon_grenade", "Grenade", "grenade");
+    touchButton(g, "WeaponButton", "icon_weapon", KitArmory::kSwitchButton, "weapon");
+    if (pauseButton) touchButton(g, "PauseButton", "icon_pause", "Pause", "pause");
 }
 
 }  // namespace

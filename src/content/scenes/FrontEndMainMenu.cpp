@@ -6,6 +6,7 @@
 #include "content/scenes/FrontEndMenuScenes.h"
 #include "content/scenes/FrontEndMenu_internal.h"
 #include "frontend/MainMenuScene.h"
+#include "frontend/SettingsScreen.h"
 #include "frontend/UserConscent.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
@@ -62,6 +63,9 @@ void menuButtons(SceneObject& root, MainMenuScene& menu, AudioSource& click, Sce
     iconButton(root, "ExitButton", "icon_quit", "QUIT", vec2(200.f, 70.f), &click, [question] {
         if (SceneObject* q = question.get()) q->setActive(true);
     });
+    Engine* e = &root.engine();
+    button(root, "SettingsButton", "SETTINGS", Place::at(vec2(1.f), vec2(230.f, 70.f), vec2(-24.f, -24.f)),
+           pal::kSlateLight, &click, [e] { SettingsScreen::open(*e); }, 26.f);
 }
 
 SceneObject& exitQuestion(SceneObject& root, MainMenuScene& menu, AudioSource& click) {

@@ -5,6 +5,7 @@
 
 #include "content/art/Palette.h"
 #include "content/prefabs/Assets.h"
+#include "frontend/SettingsScreen.h"
 #include "platform/anim/AnimClip.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
@@ -115,7 +116,7 @@ void rewardedOffer(SceneObject& root, MissionHud& hud) {
 
 void pauseDialog(SceneObject& root, MissionHud& hud) {
     SceneObject& d = dim(root, "game_pause_dialog").object();
-    ui::Image& window = ui::makePanel(d, "PauseWindow", Place::center(vec2(460.f, 460.f)), gameSprite("dialog"));
+    ui::Image& window = ui::makePanel(d, "PauseWindow", Place::center(vec2(460.f, 540.f), vec2(0.f, -30.f)), gameSprite("dialog"));
     SceneObject& w = window.object();
     label(w, "PauseTitle", Place::at(kTopCentre, vec2(400.f, 60.f), vec2(0.f, -36.f)), "PAUSED", 48.f, pal::kGold);
     hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(vec2(320.f, 78.f), vec2(0.f, 40.f)),
@@ -124,6 +125,10 @@ void pauseDialog(SceneObject& root, MissionHud& hud) {
                                     pal::kOrange);
     hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU", Place::center(vec2(320.f, 70.f), vec2(0.f, -134.f)),
                                  pal::kSlateLight);
+    // The mission stays paused under the settings; closing them shows this dialog again.
+    Engine* e = &root.engine();
+    button(w, "SettingsButton", "SETTINGS", Place::center(vec2(320.f, 60.f), vec2(0.f, -214.f)), pal::kSteel)
+        .onClick.add([e] { SettingsScreen::open(*e); });
     hud.game_pause_dialog = &d;
     d.setActive(false);
 }

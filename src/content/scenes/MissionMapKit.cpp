@@ -15,12 +15,15 @@
 #include "mission/GameManager.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPatrolRoute.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTouchControls.h"
+#include "platform/kit/KitTouchLayout.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsComponents.h"
@@ -33,6 +36,27 @@ namespace sp::mission_map {
 namespace {
 
 using ui::Place;
+
+// The HUD slider and the player's horizontal touch look speed are one value: the slider divides
+// the finger's movement, so the neutral divisor over the speed is the slider's value. Whichever
+// side changed last wins.
+class LookSpeedLink : public Component {
+public:
+    static constexpr float kNeutral = 3.f;
+    Ref<ui::Slider> slider;
+    void update() override {
+        ui::Slider* s = slider.get();
+        if (!s) return;
+        Settings options(engine());
+        if (shown_ > 0.f && std::fabs(s->value() - shown_) > 1e-4f) options.setFraction(opt::kLookTouchX, kNeutral / s->value());
+        const float want = kNeutral / options.look(LookDevice::Touch).x;
+        if (std::fabs(s->value() - want) > 1e-4f) s->setValueWithoutNotify(want);
+        shown_ = s->value();
+    }
+
+private:
+    float shown_ = 0.f;
+};
 
 // The look pad replaces the kit's own, so the view never turns twice for one drag. It sits on the
 // player's HUD right after the kit's pad, under the buttons, so a press on a button stays a press.
@@ -50,13 +74,16 @@ void lookPad(SceneObject& player) {
     ui::Image& area = ui::makePanel(hud, "toucharea", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)},
                                     vec4(0.f));
     if (touch->lookPad) area.transform().setSiblingIndex(touch->lookPad->transform().siblingIndex() + 1);
+    area.object().addComponent<KitTouchLayoutItem>().control = "look";
 
     // Larger values turn slower; the range keeps clear of 0, which would divide by nothing.
     const vec2 tr(1.f);
-    ui::makeText(hud, "SensitivityCaption", Place::at(tr, vec2(200.f, 22.f), vec2(-24.f, -104.f)),
-                                     "LOOK SPEED", 15.f, palette::alpha(palette::kPaper, 0.8f));
+    // The look speed is set in the settings; the slider stays as its value, off the HUD, where a
+    // look drag could not catch it.
     ui::SliderParts slider =
         ui::makeSlider(hud, "touchSenstivityslider", Place::at(tr, vec2(200.f, 30.f), vec2(-24.f, -128.f)), 1.f, 10.f, 3.f);
+    slider.slider->object().setActive(false);
+    area.object().addComponent<LookSpeedLink>().slider = slider.slider;
 
     auto& pad = area.object().addComponent<CameraScroller>();
     pad.toucharea = area.object().getComponent<ui::RectTransform>();
@@ -77,7 +104,8 @@ void aidBoxes(const MissionSite& site, SceneObject& player) {
 }
 
 // A desktop player needs the pointer for a dialog even while the game runs on (the won mission's
-// result dialog keeps time going), so the look lets go of the mouse while one is open.
+// result dialog keeps time going), so the look lets go of the mouse while one is open, and the pad
+// moves the dialog's focus instead of the player.
 class DialogPointer : public Component {
 public:
     std::vector<Ref<SceneObject>> dialogs;
@@ -89,6 +117,7 @@ public:
         for (auto& d : dialogs)
             if (SceneObject* o = d.get(); o && o->activeInHierarchy()) open = true;
         l->captureMouse = !open;
+        if (Gamepad* pad = Gamepad::of(engine()); pad && open) pad->yieldToMenus();
     }
 };
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 
 namespace sp {
 
@@ -43,8 +45,18 @@ void LookSensitivity::update() {
     if (e.time().timeScale <= 0.f) return;
     const Input& in = e.input();
     const float scale = std::isfinite(sensitivityScale) && sensitivityScale > 0.f ? sensitivityScale : 1.f;
-    const float dx = in.getAxis("Mouse X") * sensitivityX * scale;
-    const float dy = in.getAxis("Mouse Y") * sensitivityY * scale;
+    float ax = in.getAxis("Mouse X"), ay = in.getAxis("Mouse Y");
+    const Settings options(e);
+    if (Gamepad* pad = Gamepad::of(e)) {
+        pad->claimPlay();
+        const vec2 s = pad->stick(true) * options.look(LookDevice::Pad) * pad->lookScale *
+                       (kPadUnitsPerSecond * e.time().deltaTime);
+        ax += s.x;
+        ay -= s.y;  // the stick's y grows downwards
+    }
+    if (options.invertY()) ay = -ay;
+    const float dx = ax * sensitivityX * scale;
+    const float dy = ay * sensitivityY * scale;
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     if (axes != LookAxes::Vertical && dx != 0.f) {
         if (Transform* body = yawTarget.get(); body && body != &transform())

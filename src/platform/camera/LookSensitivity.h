@@ -34,7 +34,11 @@ public:
     void setPitch(float degrees);
 
     void awake() override;
-    /// Reads the axes of this frame; nothing turns while the time scale is 0.
+    /// Look-axis units per second that a right stick held fully over gives at pad speed 1.
+    static constexpr float kPadUnitsPerSecond = 60.f;
+
+    /// Reads the axes of this frame and the pad's right stick; nothing turns while the time scale
+    /// is 0. The player's invert option flips the pitch.
     void update() override;
 
 private:

@@ -40,6 +40,8 @@ public:
     /// Size of the screen (or of the headless virtual screen) in pixels.
     int screenWidth = 1280;
     int screenHeight = 720;
+    /// Dots per inch of the display the game shows on; 0 when the system does not say.
+    float displayDpi = 0.f;
     /// True when no window and no audio device exist (tests and the drive protocol).
     bool headless = false;
 

@@ -179,8 +179,8 @@ float Input::getAxis(const std::string& name) const {
                           -1.f, 1.f);
     // Screen y grows downwards; moving the mouse up looks up.
     const vec2 look = pointerOnUi(-1) ? vec2(0.f) : lookDelta_;
-    if (name == "Mouse X") return look.x * mouseSensitivity + virt("Mouse X");
-    if (name == "Mouse Y") return -look.y * mouseSensitivity + virt("Mouse Y");
+    if (name == "Mouse X") return look.x * mouseSensitivity * mouseLookScale.x * mouseAssistScale + virt("Mouse X");
+    if (name == "Mouse Y") return -look.y * mouseSensitivity * mouseLookScale.y * mouseAssistScale + virt("Mouse Y");
     if (name == "Mouse ScrollWheel") return scroll_ * 0.1f;
     return 0.f;
 }

@@ -97,6 +97,10 @@ public:
     void setVirtualAxis(const std::string& name, float value) { virtualAxes_[name] = value; }
 
     float mouseSensitivity = 0.1f;
+    /// The player's mouse look speed per axis, on top of mouseSensitivity (set from the options).
+    vec2 mouseLookScale{1.f};
+    /// Aim assist's slowdown of the mouse look while over a target (1: none).
+    float mouseAssistScale = 1.f;
 
     /// The UI took the press of a pointer (-1 the left mouse button, else a finger id) (true), or
     /// that pointer was let go (false). The press stays the UI's for the rest of the frame either way.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
 #include "platform/render/scene/RenderSystem.h"
 
 namespace sp {
@@ -19,8 +20,12 @@ SDL_Window* missionWindow(Engine& e) {
 
 void KitLookInput::lateUpdate() {
     Input& in = engine().input();
-    const float h = std::isfinite(horizontal) ? horizontal : 0.f;
-    const float v = std::isfinite(vertical) ? vertical : 0.f;
+    const vec2 speed = Settings(engine()).look(LookDevice::Touch);
+    const float assist = std::isfinite(assistScale) ? std::clamp(assistScale, 0.f, 1.f) : 1.f;
+    const vec2 extra = std::isfinite(extra_.x) && std::isfinite(extra_.y) ? extra_ : vec2(0.f);
+    extra_ = vec2(0.f);
+    const float h = ((std::isfinite(horizontal) ? horizontal : 0.f) + extra.x) * assist;
+    const float v = ((std::isfinite(vertical) ? vertical : 0.f) + extra.y) * assist * (speed.y / speed.x);
     in.setVirtualAxis("Mouse X", h * touchScale);
     in.setVirtualAxis("Mouse Y", -v * touchScale);  // dragging up looks up
     horizontal = vertical = 0.f;

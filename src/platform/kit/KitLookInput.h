@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace sp {
 
@@ -20,6 +21,12 @@ public:
     float touchScale = 0.1f;
     /// Hold the mouse in relative mode while playing in a window.
     bool captureMouse = true;
+    /// Multiplies the touch look values (aim assist slows it over a target); 1 leaves them.
+    float assistScale = 1.f;
+
+    /// Adds pointer pixels of look from a second writer (a fire button dragged while held), kept
+    /// apart from the two values above, which their writer may set outright every frame.
+    void addLook(vec2 pixels) { extra_ += pixels; }
 
     /// "Mouse X" and "Mouse Y" as they turn the view this frame (mouse and touch together).
     float lookX() const { return lookX_; }
@@ -30,7 +37,9 @@ public:
     /// Reads the axes as the view sees them this frame; holds or lets go of the mouse.
     void update() override;
     /// Hands the look values written this frame to the axes for the next frame's turn, then clears
-    /// them for the next writer (so the order of writers and readers never counts twice).
+    /// them for the next writer (so the order of writers and readers never counts twice). Writers
+    /// apply the player's horizontal touch speed themselves (the mission's pad through its slider);
+    /// the vertical one is evened out here.
     void lateUpdate() override;
     void onDisable() override;
     void onDestroy() override;
@@ -38,6 +47,7 @@ public:
 private:
     void setCapture(bool on);
     float lookX_ = 0.f, lookY_ = 0.f;
+    vec2 extra_{0.f};
     bool captured_ = false;
 };
 

@@ -4,9 +4,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
@@ -17,6 +19,14 @@ namespace sp {
 void KitTouchStick::onPointerDown(const PointerEvent& e) {
     if (held()) return;  // one finger steers
     pointer_ = e.pointerId;
+    if (ui::RectTransform* b = base.get()) {
+        // Bring the base under the thumb: its offset from home in canvas units (y up).
+        b->anchoredPosition = vec2(0.f);
+        const ui::Canvas* canvas = b->canvas();
+        const float scale = canvas ? std::max(canvas->scale(), 1e-3f) : 1.f;
+        const vec2 d = (e.position - b->screenCenter()) / scale;
+        if (std::isfinite(d.x) && std::isfinite(d.y)) b->anchoredPosition = vec2(d.x, -d.y);
+    }
     follow(e.position);
 }
 
@@ -31,7 +41,7 @@ void KitTouchStick::onPointerUp(const PointerEvent& e) {
 void KitTouchStick::onDisable() { release(); }
 
 void KitTouchStick::follow(vec2 screen) {
-    const ui::RectTransform* rt = object().getComponent<ui::RectTransform>();
+    const ui::RectTransform* rt = base ? base.get() : object().getComponent<ui::RectTransform>();
     if (!rt) return;
     const ui::Canvas* canvas = rt->canvas();
     const float scale = canvas ? canvas->scale() : 1.f;
@@ -51,6 +61,7 @@ void KitTouchStick::release() {
     pointer_ = kNone;
     value_ = vec2(0.f);
     if (ui::RectTransform* k = knob.get()) k->anchoredPosition = vec2(0.f);
+    if (ui::RectTransform* b = base.get()) b->anchoredPosition = vec2(0.f);
     if (!was || !object().alive()) return;
     Input& in = engine().input();
     in.setVirtualAxis("Horizontal", 0.f);
@@ -80,7 +91,15 @@ void KitTouchButton::onPointerDown(const PointerEvent& e) {
     }
     if (down_) return;
     pointer_ = e.pointerId;
+    last_ = e.position;
     set(true);
+}
+
+void KitTouchButton::onPointerDrag(const PointerEvent& e) {
+    if (toggle || e.pointerId != pointer_ || e.pointerId < 0) return;
+    const vec2 d = (e.position - last_) * Settings(engine()).look(LookDevice::Touch).x;
+    last_ = e.position;
+    if (KitLookInput* l = look.get()) l->addLook(d);
 }
 
 void KitTouchButton::onPointerUp(const PointerEvent& e) {
@@ -100,7 +119,7 @@ void KitTouchLookPad::onPointerDown(const PointerEvent& e) {
 
 void KitTouchLookPad::onPointerDrag(const PointerEvent& e) {
     if (e.pointerId != pointer_) return;
-    const vec2 d = (e.position - last_) * sensitivity;
+    const vec2 d = (e.position - last_) * sensitivity * Settings(engine()).look(LookDevice::Touch).x;
     last_ = e.position;
     if (KitLookInput* l = look.get()) {
         l->horizontal += d.x;
@@ -128,6 +147,20 @@ void KitTouchControls::show(bool on) {
 }
 
 void KitTouchControls::start() { update(); }
+
+void KitTouchControls::lateUpdate() {
+    const Settings options(engine());
+    if (SceneObject* c = controls.get())
+        if (auto* group = c->getComponent<ui::CanvasGroup>()) group->alpha = options.fraction(opt::kButtonOpacity);
+    if (ui::RectTransform* zone = stickZone.get()) {
+        // The thumb's lower side of the screen, clear of the pause corner.
+        const bool left = options.flag(opt::kLeftHanded);
+        zone->anchorMin = vec2(left ? 0.5f : 0.f, 0.f);
+        zone->anchorMax = vec2(left ? 1.f : 0.5f, 0.8f);
+        zone->sizeDelta = vec2(0.f);
+        zone->anchoredPosition = vec2(0.f);
+    }
+}
 
 void KitTouchControls::update() {
     Engine& e = engine();

@@ -21,13 +21,16 @@ class RectTransform;
 }  // namespace ui
 
 /// The move stick: a finger dragged from the stick's centre sets the "Horizontal" and "Vertical"
-/// axes (right and up positive, length at most 1) until it lifts.
+/// axes (right and up positive, length at most 1) until it lifts. With a base, the stick floats:
+/// a press anywhere on this element brings the base under the thumb, and it goes home on release.
 class KitTouchStick : public Component, public ui::PointerReceiver {
 public:
     /// Canvas units from the centre to full deflection.
     float radius = 80.f;
     /// Moves with the finger, inside the radius.
     Ref<ui::RectTransform> knob;
+    /// The floating stick's visible base (on this element when empty: a fixed stick).
+    Ref<ui::RectTransform> base;
 
     vec2 value() const { return value_; }
     bool held() const { return pointer_ != kNone; }
@@ -47,11 +50,13 @@ private:
 
 /// A held control for a named input button ("Attack", "Aim", "Reload", "Grenade", "Jump", "Pause",
 /// or the armory's switch button): pressing it presses the button, lifting releases it. A toggle
-/// presses on one tap and releases on the next (aiming on a phone).
-class KitTouchButton : public Component {
+/// presses on one tap and releases on the next (aiming on a phone). With a look input, a finger
+/// dragged while holding it also turns the view (fire and aim with one thumb).
+class KitTouchButton : public Component, public ui::PointerReceiver {
 public:
     std::string button;
     bool toggle = false;
+    Ref<KitLookInput> look;
     /// Tinted while the button is down.
     Ref<ui::Graphic> graphic;
     vec4 downTint{0.7f, 0.7f, 0.7f, 1.f};
@@ -59,6 +64,7 @@ public:
     bool down() const { return down_; }
 
     void onPointerDown(const PointerEvent& e) override;
+    void onPointerDrag(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void onDisable() override;
 
@@ -66,6 +72,7 @@ private:
     void set(bool down);
     bool down_ = false;
     int pointer_ = -1000;
+    vec2 last_{0.f};
 };
 
 /// Turns the view by one finger dragged over it: its movement goes into the look values of a
@@ -100,6 +107,8 @@ public:
     Ref<KitPlayer> player;
     /// Shows the controls even where no touch was seen yet (tests, the editor).
     bool alwaysShow = false;
+    /// The floating stick's zone: the thumb's half of the screen, mirrored for the left-handed.
+    Ref<ui::RectTransform> stickZone;
 
     /// Off hands the look to another component (the game's own look pad); on by default.
     void setLookPadEnabled(bool on);
@@ -108,6 +117,8 @@ public:
 
     void start() override;
     void update() override;
+    /// Fades the controls to the player's opacity and puts the stick's zone on the thumb's side.
+    void lateUpdate() override;
 
 private:
     void show(bool on);

@@ -36,7 +36,7 @@ std::vector<PictureCase> pictureCases() {
         {"health_cross", 128, 128, Corners::Clear, 4},  {"wave_banner", 512, 96, Corners::Clear, 6},
         {"star", 128, 128, Corners::Clear, 8},          {"no_internet", 128, 128, Corners::Clear, 4},
         {"rifle_icon", 256, 128, Corners::Clear, 8},    {"sniper_icon", 256, 128, Corners::Clear, 8},
-        {"rocket_icon", 256, 128, Corners::Clear, 8},
+        {"rocket_icon", 256, 128, Corners::Clear, 8},   {"button_plate", 192, 192, Corners::Clear, 2},
     };
     for (const char* icon : {"icon_pause", "icon_fire", "icon_aim", "icon_reload", "icon_grenade", "icon_jump",
                              "icon_weapon", "icon_back", "icon_play", "icon_shop", "icon_rate", "icon_more", "icon_quit"})

@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "content/prefabs/RobotPrefabs.h"
+#include "platform/engine/Settings.h"
 #include "content/scenes/MissionMaps.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
@@ -175,8 +176,8 @@ TEST_P(MissionActorsTest, TheLookPadTakesOverFromTheKitsOwnUnderTheButtons) {
     SceneObject* sliderObj = engine.findAny("touchSenstivityslider");
     ASSERT_NE(sliderObj, nullptr);
     EXPECT_EQ(pad->touchSenstivityslider.get(), sliderObj->getComponent<ui::Slider>());
-    EXPECT_TRUE(sliderObj->activeInHierarchy());
-    const ui::Slider& slider = *pad->touchSenstivityslider;
+    EXPECT_FALSE(sliderObj->activeInHierarchy()) << "the look speed is set in the settings, off the look zone";
+    ui::Slider& slider = *pad->touchSenstivityslider;
     EXPECT_GT(slider.minValue(), 0.f) << "the value divides the drag";
     EXPECT_GT(slider.maxValue(), slider.minValue());
 
@@ -195,6 +196,42 @@ TEST_P(MissionActorsTest, TheLookPadTakesOverFromTheKitsOwnUnderTheButtons) {
     EXPECT_NEAR(area.x, screen.x + screen.w * 0.5f, 1.f) << "the right half";
     EXPECT_NEAR(area.right(), screen.right(), 1.f);
     EXPECT_NEAR(area.h, screen.h, 1.f);
+
+    // The slider and the touch look speed are one value, whichever side changes.
+    EXPECT_FLOAT_EQ(slider.value(), 3.f);
+    Settings(engine).set(opt::kLookTouchX, 200);
+    step();
+    EXPECT_FLOAT_EQ(slider.value(), 1.5f);
+    slider.setValue(6.f);
+    step();
+    EXPECT_EQ(engine.prefs().getInt(opt::kLookTouchX.key), 50);
+    EXPECT_FLOAT_EQ(slider.value(), 6.f);
+}
+
+TEST_P(MissionActorsTest, TheFireButtonTurnsTheViewBesideTheMissionsLookPad) {
+    Settings(engine).setFlag(opt::kSlowTouch, false);
+    Settings(engine).setFlag(opt::kFireTouch, false);
+    load(1);
+    auto touch = [&](InputEvent::Kind k, int id, vec2 at) {
+        InputEvent e{k};
+        e.index = id;
+        e.value = at;
+        engine.input().queue(e);
+        step();
+    };
+    touch(InputEvent::Kind::TouchDown, 1, vec2(20.f));  // a touch screen: the controls show
+    touch(InputEvent::Kind::TouchUp, 1, vec2(20.f));
+    step();
+    SceneObject* fireObj = engine.findAny("FireButton");
+    ASSERT_NE(fireObj, nullptr);
+    ASSERT_TRUE(fireObj->activeInHierarchy());
+    const vec2 fire = fireObj->getComponent<ui::RectTransform>()->screenCenter();
+    const float yaw0 = player().transform().eulerAngles().y;
+    touch(InputEvent::Kind::TouchDown, 2, fire);
+    touch(InputEvent::Kind::TouchMove, 2, fire + vec2(-60.f, 0.f));
+    step(2);
+    touch(InputEvent::Kind::TouchUp, 2, fire + vec2(-60.f, 0.f));
+    EXPECT_LT(deltaAngle(yaw0, player().transform().eulerAngles().y), -2.f) << "dragging the held fire button turns left";
 }
 
 TEST_P(MissionActorsTest, GuardsWalkTheirRoundsOnTheMesh) {

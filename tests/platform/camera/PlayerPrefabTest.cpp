@@ -5,6 +5,7 @@
 #include "content/prefabs/PlayerPrefab.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/camera/CameraEffects.h"
+#include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitCameraRig.h"
 #include "platform/kit/KitEnemyHealth.h"
@@ -14,9 +15,12 @@
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTouchControls.h"
+#include "platform/kit/KitTouchLayout.h"
+#include "platform/engine/Settings.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/render/scene/RenderComponents.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Ui.h"
 #include "support/EngineFixture.h"
 
@@ -200,6 +204,7 @@ TEST_F(PlayerPrefabTest, TouchControlsMoveTurnAndFire) {
     PlayerPrefabOptions o;
     o.alwaysShowTouchControls = true;
     KitEnemyHealth& target = enemy({0, 0, 12});
+    Settings(engine).setFlag(opt::kSlowTouch, false);  // the raw look, without the aim assist
     SceneObject& p = player(1, o);
     SceneObject& hud = p.transform().find("PlayerHud")->object();
     ASSERT_TRUE(hud.getComponent<KitTouchControls>()->shown());
@@ -239,6 +244,162 @@ TEST_F(PlayerPrefabTest, TouchControlsMoveTurnAndFire) {
     step(3);
     finger(InputEvent::Kind::TouchUp, 4, vec2(1100.f, 200.f));
     EXPECT_NEAR(deltaAngle(0.f, p.transform().eulerAngles().y) - yaw0, 20.f, 0.5f);
+}
+
+class TouchLayoutTest : public PlayerPrefabTest {
+protected:
+    SceneObject& hud() {
+        PlayerPrefabOptions o;
+        o.alwaysShowTouchControls = true;
+        SceneObject& p = player(1, o);
+        return p.transform().find("PlayerHud")->object();
+    }
+    void screen(int w, int h) {
+        engine.app().screenWidth = w;
+        engine.app().screenHeight = h;
+        step();
+    }
+};
+
+TEST_F(TouchLayoutTest, TheLeftHandedMirrorSwapsTheThumbs) {
+    SceneObject& h = hud();
+    const float half = engine.app().screenWidth * 0.5f;
+    const vec2 fire = centreOf(h, "TouchControls/FireButton"), stick = centreOf(h, "TouchControls/MoveStick");
+    ASSERT_GT(fire.x, half);
+    ASSERT_LT(stick.x, half);
+    Settings(engine).setFlag(opt::kLeftHanded, true);
+    step();
+    const vec2 fireL = centreOf(h, "TouchControls/FireButton"), stickL = centreOf(h, "TouchControls/MoveStick");
+    EXPECT_NEAR(fireL.x, engine.app().screenWidth - fire.x, 1.f);
+    EXPECT_NEAR(fireL.y, fire.y, 1.f);
+    EXPECT_GT(stickL.x, half);
+    EXPECT_LT(centreOf(h, "LookPad").x, half) << "the look area goes to the other thumb";
+    EXPECT_GT(centreOf(h, "TouchControls/StickZone").x, half);
+}
+
+TEST_F(TouchLayoutTest, AMovedButtonHoldsItsPlaceOnEveryScreenSize) {
+    SceneObject& h = hud();
+    Settings(engine).setControlPosition("fire", vec2(0.3f, 0.4f));
+    for (const glm::ivec2 size : {glm::ivec2(2400, 1080), glm::ivec2(1280, 720)}) {
+        screen(size.x, size.y);
+        const vec2 c = centreOf(h, "TouchControls/FireButton");
+        EXPECT_NEAR(c.x, 0.3f * size.x, 1.f) << size.x;
+        EXPECT_NEAR(c.y, 0.4f * size.y, 1.f) << size.x;
+    }
+}
+
+TEST_F(TouchLayoutTest, EveryButtonIsAThumbWideWithABackingPlate) {
+    SceneObject& h = hud();
+    engine.app().displayDpi = 420.f;  // a phone at 2400x1080
+    screen(2400, 1080);
+    Settings(engine).set(opt::kButtonSize, opt::kButtonSize.min);
+    step();
+    for (const char* b : {"FireButton", "AimButton", "ReloadButton", "GrenadeButton", "WeaponButton", "PauseButton"}) {
+        Transform* t = h.transform().find(std::string("TouchControls/") + b);
+        ASSERT_NE(t, nullptr) << b;
+        const Rect r = t->object().getComponent<ui::RectTransform>()->screenRect();
+        EXPECT_GE(std::min(r.w, r.h), 0.4f * 420.f - 0.5f) << b;
+        EXPECT_GT(t->object().getComponent<ui::Image>()->color.w, 0.3f) << b << " has a plate behind its icon";
+    }
+    // Bigger buttons grow past the minimum, and the opacity fades the whole set.
+    Settings(engine).set(opt::kButtonSize, 160);
+    Settings(engine).set(opt::kButtonOpacity, 40);
+    step();
+    const Rect fire = h.transform().find("TouchControls/FireButton")->object().getComponent<ui::RectTransform>()->screenRect();
+    EXPECT_NEAR(fire.w, 150.f * 1.6f * 1.5f, 1.f);
+    EXPECT_FLOAT_EQ(h.transform().find("TouchControls")->object().getComponent<ui::CanvasGroup>()->alpha, 0.4f);
+}
+
+TEST_F(TouchLayoutTest, TheStickFloatsToTheThumbAndGoesHome) {
+    SceneObject& h = hud();
+    SceneObject& p = *engine.findWithTag("Player");
+    const vec2 home = centreOf(h, "TouchControls/MoveStick");
+    const vec2 thumb = home + vec2(260.f, -120.f);
+    finger(InputEvent::Kind::TouchDown, 5, thumb);
+    EXPECT_NEAR(glm::length(centreOf(h, "TouchControls/MoveStick") - thumb), 0.f, 1.f);
+    const float z0 = p.transform().position().z;
+    finger(InputEvent::Kind::TouchMove, 5, thumb + vec2(0.f, -150.f));
+    run(0.5);
+    EXPECT_GT(p.transform().position().z - z0, 1.f) << "pushed up from where the thumb landed";
+    finger(InputEvent::Kind::TouchUp, 5, thumb + vec2(0.f, -150.f));
+    EXPECT_NEAR(glm::length(centreOf(h, "TouchControls/MoveStick") - home), 0.f, 1.f);
+}
+
+TEST_F(TouchLayoutTest, TheFireButtonAimsWhileItIsHeldAndDragged) {
+    SceneObject& h = hud();
+    SceneObject& p = *engine.findWithTag("Player");
+    const float yaw0 = deltaAngle(0.f, p.transform().eulerAngles().y);
+    const vec2 fire = centreOf(h, "TouchControls/FireButton");
+    finger(InputEvent::Kind::TouchDown, 6, fire);
+    step();  // the press is seen from the next frame on
+    EXPECT_TRUE(engine.input().getButton("Attack"));
+    finger(InputEvent::Kind::TouchMove, 6, fire + vec2(-100.f, 0.f));
+    step(2);
+    EXPECT_TRUE(engine.input().getButton("Attack")) << "dragging off the button keeps firing";
+    finger(InputEvent::Kind::TouchUp, 6, fire + vec2(-100.f, 0.f));
+    EXPECT_NEAR(deltaAngle(0.f, p.transform().eulerAngles().y) - yaw0, -100.f * 0.1f * 2.f, 0.5f);
+    step();
+    EXPECT_FALSE(engine.input().getButton("Attack"));
+}
+
+class AimAssistTest : public PlayerPrefabTest {
+protected:
+    KitAimAssist& assist(SceneObject& p) { return *p.transform().find("MainCamera")->object().getComponent<KitAimAssist>(); }
+    // A finger seen once makes this a touch screen.
+    void touchScreen() {
+        finger(InputEvent::Kind::TouchDown, 9, vec2(20.f, 20.f));
+        finger(InputEvent::Kind::TouchUp, 9, vec2(20.f, 20.f));
+    }
+};
+
+TEST_F(AimAssistTest, ByTouchTheLookSlowsOverAnEnemyAndTheGunFiresByItself) {
+    KitEnemyHealth& target = enemy({0, 0, 12});
+    SceneObject& p = player(1);
+    touchScreen();
+    KitAimAssist& a = assist(p);
+    ASSERT_EQ(a.device(), LookDevice::Touch);
+    step();
+    EXPECT_EQ(a.target(), static_cast<KitTarget*>(&target));
+    EXPECT_FLOAT_EQ(p.getComponentInChildren<KitLookInput>()->assistScale, a.slowdown);
+    run(0.3);
+    EXPECT_TRUE(a.firing());
+    EXPECT_TRUE(engine.input().getButton("Attack"));
+    run(1.0);
+    EXPECT_LT(target.hitPoints, target.maxHitPoints) << "auto-fire on a resting crosshair";
+
+    // Turned away: full speed, the trigger lets go.
+    p.transform().setRotation(glm::angleAxis(glm::radians(90.f), vec3(0, 1, 0)));
+    step(3);
+    EXPECT_EQ(a.target(), nullptr);
+    EXPECT_FALSE(a.firing());
+    EXPECT_FLOAT_EQ(p.getComponentInChildren<KitLookInput>()->assistScale, 1.f);
+    EXPECT_FALSE(engine.input().getButton("Attack"));
+}
+
+TEST_F(AimAssistTest, NeverThroughAWall) {
+    KitEnemyHealth& target = enemy({0, 0, 30});
+    box("Wall", {0, 1.5f, 15}, {10, 3, 0.5f});
+    SceneObject& p = player(1);
+    touchScreen();
+    run(1.0);
+    EXPECT_EQ(assist(p).target(), nullptr);
+    EXPECT_FALSE(assist(p).firing());
+    EXPECT_EQ(target.hitPoints, target.maxHitPoints);
+}
+
+TEST_F(AimAssistTest, TheMouseAimsAloneUnlessThePlayerAsks) {
+    enemy({0, 0, 30});
+    SceneObject& p = player(1);
+    KitAimAssist& a = assist(p);
+    ASSERT_EQ(a.device(), LookDevice::Mouse);
+    step(30);
+    EXPECT_EQ(a.target(), nullptr);
+    EXPECT_FLOAT_EQ(engine.input().mouseAssistScale, 1.f);
+    Settings(engine).setFlag(opt::kSlowMouse, true);
+    step();
+    EXPECT_NE(a.target(), nullptr);
+    EXPECT_FLOAT_EQ(engine.input().mouseAssistScale, a.slowdown);
+    EXPECT_FALSE(a.firing()) << "auto-fire stays off for the mouse";
 }
 
 TEST_F(PlayerPrefabTest, DeathEndsTheMissionAndTheControls) {

@@ -1,0 +1,86 @@
+#include "app/SettingsGlue.h"
+
+#include "platform/audio/scene/AudioSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/gui/ImmediateGui.h"
+
+namespace sp {
+namespace {
+// The arena's sound switch; 1 means sound on.
+constexpr const char* kAudioKey = "audio";
+}  // namespace
+
+RendererOptions rendererOptionsFor(const RenderQuality& quality) {
+    RendererOptions o;
+    o.msaaSamples = quality.antiAliasing ? 4 : 0;
+    return o;
+}
+
+SettingsGlue::SettingsGlue(Engine& engine, Window* window) : engine_(engine), window_(window) {}
+
+SettingsGlue* SettingsGlue::of(const Engine& engine) { return engine.system<SettingsGlue>(); }
+
+void SettingsGlue::beginFrame() {
+    const Settings s(engine_);
+    engine_.input().mouseLookScale = s.look(LookDevice::Mouse);
+    if (AudioSystem* audio = AudioSystem::of(engine_)) audio->mixer().setMasterVolume(s.volume());
+    // Writing what the key already holds costs nothing, so a fresh store is audible from the first
+    // frame on and the switch follows the mute at once.
+    engine_.prefs().setInt(kAudioKey, s.flag(opt::kMute) ? 0 : 1);
+    applyFullscreen(s);
+    const RenderQuality q = s.renderQuality();
+    if (!qualityKnown_ || !(q == quality_)) applyRenderQuality(q);
+}
+
+void SettingsGlue::applyFullscreen(const Settings& s) {
+    if (!window_ || !window_->isOpen() || engine_.app().isMobilePlatform()) return;
+    // F11 switches the window by itself; the option follows it, and a changed option switches it.
+    if (fullscreenShown_ && *fullscreenShown_ != window_->fullscreen()) {
+        Settings(engine_).setFlag(opt::kFullscreen, window_->fullscreen());
+    } else if (s.flag(opt::kFullscreen) != window_->fullscreen()) {
+        window_->toggleFullscreen();
+    }
+    fullscreenShown_ = window_->fullscreen();
+}
+
+void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
+    // Multisampling is chosen when the renderer is made (rendererOptionsFor), so a change of it
+    // takes the next start; shadows wait for the renderer to draw them.
+    if (qualityKnown_) logInfo("render quality: shadows ", q.shadows ? "on" : "off", ", anti-aliasing ",
+                               q.antiAliasing ? "on" : "off", " (anti-aliasing from the next start)");
+    quality_ = q;
+    qualityKnown_ = true;
+}
+
+void SettingsGlue::render() {
+    fpsTime_ += engine_.time().unscaledDeltaTime;
+    ++fpsFrames_;
+    if (fpsTime_ >= 0.5) {
+        fps_ = static_cast<float>(fpsFrames_ / fpsTime_);
+        fpsTime_ = 0.0;
+        fpsFrames_ = 0;
+    }
+    ImmediateGui* g = ImmediateGui::of(engine_);
+    if (!g || !g->inPass() || !Settings(engine_).flag(opt::kShowFps)) return;
+    gui::label(Rect{8.f, 8.f, 120.f, 24.f}, concat(static_cast<int>(fps_ + 0.5f), " FPS"));
+}
+
+void SettingsGlue::endFrame() {
+    if (!window_ || engine_.app().headless) return;
+    const int cap = Settings(engine_).frameCap();
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    if (cap > 0 && frameStart_ != 0) {
+        const Uint64 due = frameStart_ + freq / static_cast<Uint64>(cap);
+        // Sleep most of the wait, then spin the last millisecond for an even pace.
+        for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+            const Uint64 left = (due - now) * 1000 / freq;
+            if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
+        }
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+}
+
+}  // namespace sp

@@ -1,0 +1,52 @@
+// Connects the player's options to the platform each frame: mouse look speed, master volume and
+// mute (and the store's "audio" sound switch), fullscreen, the frame cap, the FPS readout and the
+// render quality. The one place where options meet the backends.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/engine/Settings.h"
+#include "platform/engine/System.h"
+
+namespace sp {
+
+class Engine;
+class Window;
+struct RendererOptions;
+
+/// How the renderer is made for a quality (anti-aliasing is chosen when it is created).
+RendererOptions rendererOptionsFor(const RenderQuality& quality);
+
+class SettingsGlue : public System {
+public:
+    /// window may be null (headless): no fullscreen, no frame cap.
+    SettingsGlue(Engine& engine, Window* window);
+    static SettingsGlue* of(const Engine& engine);
+
+    void beginFrame() override;
+    void render() override;
+    void endFrame() override;
+
+    /// The quality last handed to the renderer.
+    const RenderQuality& renderQuality() const { return quality_; }
+    /// Frames per second over the last half second of real time.
+    float fps() const { return fps_; }
+
+private:
+    void applyFullscreen(const Settings& s);
+    void applyRenderQuality(const RenderQuality& q);
+
+    Engine& engine_;
+    Window* window_;
+    RenderQuality quality_;
+    bool qualityKnown_ = false;
+    std::optional<bool> fullscreenShown_;
+    Uint64 frameStart_ = 0;
+    double fpsTime_ = 0.0;
+    int fpsFrames_ = 0;
+    float fps_ = 0.f;
+};
+
+}  // namespace sp

@@ -1,0 +1,214 @@
+#include "content/scenes/SettingsScreenScene.h"
+
+#include <string>
+#include <vector>
+
+#include "content/art/Palette.h"
+#include "content/prefabs/Assets.h"
+#include "frontend/OptionControls.h"
+#include "frontend/SettingsScreen.h"
+#include "frontend/TouchLayoutEditor.h"
+#include "platform/engine/Engine.h"
+#include "platform/kit/KitTouchLayout.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiBuilders.h"
+#include "platform/engine/Settings.h"
+
+namespace sp {
+namespace {
+
+namespace pal = palette;
+using ui::Place;
+
+// Over every HUD and dialog of the game.
+constexpr int kSortOrder = 50;
+constexpr float kRowHeight = 62.f;
+constexpr float kFirstRow = 130.f;
+const vec2 kWindow(1120.f, 640.f);
+
+ui::ButtonParts skinnedButton(SceneObject& parent, const std::string& name, const std::string& text, const Place& place,
+                              const vec4& tint, float fontSize = 26.f) {
+    ui::ButtonParts b = ui::makeButton(parent, name, text, place, tint, fontSize);
+    b.image->sprite = gameSprite("button");
+    b.label->bold = true;
+    b.label->color = pal::kPaper;
+    return b;
+}
+
+class Page {
+public:
+    Page(SceneObject& window, const std::string& name)
+        : root_(ui::makeElement(window, name, Place::fill()).object()) {}
+    SceneObject& root() { return root_; }
+
+    void caption(const std::string& text) {
+        ui::Text& t = ui::makeText(root_, "Caption" + std::to_string(row_), Place::center(vec2(420.f, 44.f), vec2(-270.f, y())),
+                                   text, 26.f, pal::kPaper, ui::TextAnchor::MiddleLeft);
+        t.bold = true;
+    }
+    void slider(const std::string& name, const std::string& text, const OptionKey& key) {
+        caption(text);
+        ui::SliderParts s = ui::makeSlider(root_, name, Place::center(vec2(380.f, 36.f), vec2(170.f, y())),
+                                           static_cast<float>(key.min), static_cast<float>(key.max),
+                                           static_cast<float>(key.fallback), true);
+        auto& o = s.slider->object().addComponent<OptionSlider>();
+        o.key = key;
+        o.slider = s.slider;
+        o.readout = &ui::makeText(root_, name + "Value", Place::center(vec2(110.f, 44.f), vec2(430.f, y())), "", 24.f,
+                                  pal::kAmber, ui::TextAnchor::MiddleLeft);
+        ++row_;
+    }
+    OptionChoice& choice(const std::string& name, const std::string& text, const OptionKey& key) {
+        caption(text);
+        ui::ButtonParts b = skinnedButton(root_, name, "", Place::center(vec2(220.f, 52.f), vec2(90.f, y())), pal::kSlateLight);
+        auto& o = b.button->object().addComponent<OptionChoice>();
+        o.key = key;
+        o.button = b.button;
+        o.label = b.label;
+        ++row_;
+        return o;
+    }
+    ui::ButtonParts action(const std::string& name, const std::string& text) {
+        ui::ButtonParts b = skinnedButton(root_, name, text, Place::center(vec2(320.f, 56.f), vec2(-140.f + 360.f * col_, y())),
+                                          pal::kOrange);
+        if (++col_ == 2) col_ = 0, ++row_;
+        return b;
+    }
+
+private:
+    float y() const { return kFirstRow - kRowHeight * static_cast<float>(row_); }
+    SceneObject& root_;
+    int row_ = 0;
+    int col_ = 0;
+};
+
+void lookPage(Page& p) {
+    p.slider("lookMouseX", "MOUSE LOOK, ACROSS", opt::kLookMouseX);
+    p.slider("lookMouseY", "MOUSE LOOK, UP AND DOWN", opt::kLookMouseY);
+    p.slider("lookTouchX", "TOUCH LOOK, ACROSS", opt::kLookTouchX);
+    p.slider("lookTouchY", "TOUCH LOOK, UP AND DOWN", opt::kLookTouchY);
+    p.slider("lookPadX", "GAMEPAD LOOK, ACROSS", opt::kLookPadX);
+    p.slider("lookPadY", "GAMEPAD LOOK, UP AND DOWN", opt::kLookPadY);
+    p.choice("invertY", "INVERT UP AND DOWN", opt::kInvertY);
+}
+
+void aimPage(Page& p) {
+    p.choice("assistTouch", "AIM SLOWDOWN, TOUCH", opt::kSlowTouch);
+    p.choice("assistPad", "AIM SLOWDOWN, GAMEPAD", opt::kSlowPad);
+    p.choice("assistMouse", "AIM SLOWDOWN, MOUSE", opt::kSlowMouse);
+    p.choice("autoFireTouch", "AUTO-FIRE, TOUCH", opt::kFireTouch);
+    p.choice("autoFirePad", "AUTO-FIRE, GAMEPAD", opt::kFirePad);
+    p.choice("autoFireMouse", "AUTO-FIRE, MOUSE", opt::kFireMouse);
+}
+
+void soundPage(Page& p) {
+    p.slider("volume", "MASTER VOLUME", opt::kVolume);
+    p.choice("mute", "MUTE", opt::kMute);
+}
+
+void graphicsPage(Page& p, bool desktop) {
+    p.choice("shadows", "SHADOWS", opt::kShadows);
+    p.choice("aa", "ANTI-ALIASING", opt::kAntiAliasing);
+    OptionChoice& cap = p.choice("frameCap", "FRAME CAP", opt::kFrameCap);
+    cap.values = {30, 60, 0};
+    cap.names = {"30", "60", "DISPLAY"};
+    p.choice("showFps", "SHOW FPS", opt::kShowFps);
+    if (desktop) p.choice("fullscreen", "FULLSCREEN", opt::kFullscreen);
+}
+
+// A handle per control over a dim screen, placed by the same rule as the controls themselves.
+SceneObject& layoutEditor(SceneObject& root) {
+    ui::Image& shade = ui::makePanel(root, "TouchLayoutEditor", Place::fill(), pal::alpha(pal::kSlate, 0.94f));
+    SceneObject& ed = shade.object();
+    auto& editor = ed.addComponent<TouchLayoutEditor>();
+    auto handle = [&](const TouchSlot& slot) {
+        const std::string name = "Handle_" + slot.name;
+        ui::Image& img = slot.area ? ui::makePanel(ed, name, Place::center(vec2(100.f)), pal::alpha(pal::kSteelLight, 0.18f))
+                                   : ui::makePanel(ed, name, Place::center(vec2(100.f)), gameSprite("stick_base"),
+                                                   pal::alpha(pal::kOrange, 0.85f));
+        img.object().addComponent<KitTouchLayoutItem>().control = slot.name;
+        img.object().addComponent<TouchLayoutHandle>().control = slot.name;
+        std::string caption = slot.name == "look" ? "LOOK AREA" : slot.name;
+        for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ui::Text& t = ui::makeText(img.object(), "Caption", Place::fill(), caption, 20.f, pal::kPaper);
+        t.bold = true;
+        t.raycastTarget = false;
+    };
+    // Areas first, so the buttons over them take their own presses.
+    for (const TouchSlot& s : defaultTouchLayout())
+        if (s.area) handle(s);
+    for (const TouchSlot& s : defaultTouchLayout())
+        if (!s.area) handle(s);
+
+    ui::Text& hint = ui::makeText(ed, "Hint", Place::at(vec2(0.5f, 1.f), vec2(900.f, 40.f), vec2(0.f, -130.f)),
+                                  "Drag each control to where your thumb wants it", 26.f, pal::kPaper);
+    hint.raycastTarget = false;
+    Ref<TouchLayoutEditor> e = &editor;
+    skinnedButton(ed, "Reset", "RESET", Place::at(vec2(0.5f, 1.f), vec2(220.f, 60.f), vec2(-120.f, -40.f)), pal::kRed)
+        .button->onClick.add([e] {
+            if (TouchLayoutEditor* x = e.get()) x->Reset();
+        });
+    Ref<SceneObject> self = &ed;
+    skinnedButton(ed, "CloseLayoutEditor", "DONE", Place::at(vec2(0.5f, 1.f), vec2(220.f, 60.f), vec2(120.f, -40.f)),
+                  pal::kGreen)
+        .button->onClick.add([self] {
+            if (SceneObject* x = self.get()) x->setActive(false);
+        });
+    ed.setActive(false);
+    return ed;
+}
+
+}  // namespace
+
+SceneObject& buildSettingsScreen(Engine& engine) {
+    ui::Canvas& canvas = ui::makeCanvas(engine, kSettingsOverlay, kSortOrder);
+    SceneObject& root = canvas.object();
+    root.setActive(false);
+    auto& screen = root.addComponent<SettingsScreen>();
+    Ref<SettingsScreen> s = &screen;
+
+    // A shade that takes every press: nothing under the screen reacts while it is open.
+    ui::makePanel(root, "SettingsShade", Place::fill(), pal::alpha(pal::kSlate, 0.8f));
+    ui::Image& window = ui::makePanel(root, "SettingsWindow", Place::center(kWindow), gameSprite("dialog"));
+    SceneObject& w = window.object();
+    ui::Text& title = ui::makeText(w, "SettingsTitle", Place::at(vec2(0.5f, 1.f), vec2(600.f, 60.f), vec2(0.f, -30.f)),
+                                   "SETTINGS", 44.f, pal::kGold);
+    title.bold = true;
+    skinnedButton(w, "Back", "BACK", Place::at(vec2(0.f, 1.f), vec2(170.f, 60.f), vec2(30.f, -30.f)), pal::kSlateLight)
+        .button->onClick.add([s] {
+            if (SettingsScreen* x = s.get()) x->Back();
+        });
+
+    const char* tabNames[] = {"LOOK", "AIM", "TOUCH", "SOUND", "GRAPHICS"};
+    for (int i = 0; i < 5; ++i) {
+        ui::ButtonParts tab = skinnedButton(w, "showPage" + std::to_string(i), tabNames[i],
+                                            Place::at(vec2(0.5f, 1.f), vec2(200.f, 56.f), vec2(-420.f + 210.f * i, -110.f)),
+                                            pal::kSteel, 24.f);
+        tab.button->onClick.add([s, i] {
+            if (SettingsScreen* x = s.get()) x->showPage(i);
+        });
+        screen.tabs.emplace_back(tab.button);
+    }
+
+    Page look(w, "PageLook"), aim(w, "PageAim"), touch(w, "PageTouch"), sound(w, "PageSound"), graphics(w, "PageGraphics");
+    lookPage(look);
+    aimPage(aim);
+    touch.choice("leftHanded", "LEFT-HANDED", opt::kLeftHanded);
+    touch.slider("buttonSize", "BUTTON SIZE", opt::kButtonSize);
+    touch.slider("buttonOpacity", "BUTTON OPACITY", opt::kButtonOpacity);
+    soundPage(sound);
+    graphicsPage(graphics, !engine.app().isMobilePlatform());
+    for (Page* p : {&look, &aim, &touch, &sound, &graphics}) screen.pages.emplace_back(&p->root());
+
+    SceneObject& editor = layoutEditor(root);
+    screen.layoutEditor = &editor;
+    Ref<SceneObject> ed = &editor;
+    touch.action("OpenLayoutEditor", "EDIT LAYOUT").button->onClick.add([ed] {
+        if (SceneObject* x = ed.get()) x->setActive(true);
+    });
+    editor.transform().setAsLastSibling();
+    root.setActive(true);
+    return root;
+}
+
+}  // namespace sp

@@ -1,0 +1,72 @@
+#include "platform/kit/KitTouchLayout.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace sp {
+
+const std::vector<TouchSlot>& defaultTouchLayout() {
+    // The thumbs' natural arcs at 16:9: the stick low left, fire low right with the others
+    // around it, pause out of the way at the top.
+    static const std::vector<TouchSlot> slots{
+        {"stick", {0.14f, 0.76f}, vec2(220.f), false},   {"look", {0.75f, 0.5f}, {0.5f, 1.f}, true},
+        {"fire", {0.895f, 0.77f}, vec2(150.f), false},   {"aim", {0.773f, 0.847f}, vec2(100.f), false},
+        {"reload", {0.777f, 0.674f}, vec2(96.f), false}, {"grenade", {0.684f, 0.854f}, vec2(96.f), false},
+        {"weapon", {0.684f, 0.674f}, vec2(96.f), false}, {"pause", {0.953f, 0.083f}, vec2(80.f), false, false},
+        {"jump", {0.906f, 0.556f}, vec2(100.f), false},
+    };
+    return slots;
+}
+
+const TouchSlot* findTouchSlot(const std::string& name) {
+    for (const TouchSlot& s : defaultTouchLayout())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+vec2 mirrorIf(bool on, vec2 f) { return on ? vec2(1.f - f.x, f.y) : f; }
+
+vec2 touchSlotCentre(const Settings& options, const TouchSlot& slot) {
+    const vec2 placed = options.controlPosition(slot.name).value_or(slot.centre);
+    return mirrorIf(slot.mirrors && options.flag(opt::kLeftHanded), placed);
+}
+
+float touchButtonSide(Engine& engine, const Settings& options, float baseSize, float canvasScale) {
+    const float dpi = engine.app().displayDpi > 0.f ? engine.app().displayDpi : kFallbackDpi;
+    const float minUnits = kMinTouchInches * dpi / std::max(canvasScale, 1e-3f);
+    return std::max(baseSize * options.fraction(opt::kButtonSize), minUnits);
+}
+
+void KitTouchLayoutItem::lateUpdate() {
+    const TouchSlot* slot = findTouchSlot(control);
+    auto* rt = object().getComponent<ui::RectTransform>();
+    if (!slot || !rt) {
+        engine().reportOnce(concat("touchlayout:", object().name()),
+                            concat("KitTouchLayoutItem on '", object().name(), "': no control '", control,
+                                   "' or no canvas element; it stays where it was built"));
+        return;
+    }
+    const Settings options(engine());
+    const vec2 c = touchSlotCentre(options, *slot);
+    // Canvas anchors have y up.
+    const vec2 anchor(c.x, 1.f - c.y);
+    if (slot->area) {
+        const vec2 half = slot->size * 0.5f;
+        rt->anchorMin = glm::clamp(anchor - half, vec2(0.f), vec2(1.f));
+        rt->anchorMax = glm::clamp(anchor + half, vec2(0.f), vec2(1.f));
+        rt->sizeDelta = vec2(0.f);
+        rt->anchoredPosition = vec2(0.f);
+    } else {
+        rt->anchorMin = rt->anchorMax = anchor;
+        const ui::Canvas* canvas = rt->canvas();
+        rt->sizeDelta = vec2(touchButtonSide(engine(), options, slot->size.x, canvas ? canvas->scale() : 1.f));
+    }
+    rt->pivot = vec2(0.5f);
+}
+
+}  // namespace sp

@@ -1,0 +1,58 @@
+// Where the on-screen touch controls sit: a default place per control as a fraction of the screen,
+// the player's own places from the options, the left-handed mirror, and a size that never falls
+// under a thumb's width on the display at hand.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace sp {
+
+class Engine;
+class Settings;
+
+/// One placeable control.
+struct TouchSlot {
+    std::string name;
+    /// Centre as a fraction of the screen: x rightwards, y downwards (right-handed layout).
+    vec2 centre{0.5f};
+    /// Canvas units at button size 1; for an area ("look"), its extent as a fraction of the screen.
+    vec2 size{100.f};
+    /// An area stretches over part of the screen instead of being a button.
+    bool area = false;
+    /// Follows the left-handed mirror (pause stays in its corner, clear of the readouts).
+    bool mirrors = true;
+};
+
+/// The default layout, one slot per name of touchControlNames().
+const std::vector<TouchSlot>& defaultTouchLayout();
+const TouchSlot* findTouchSlot(const std::string& name);
+
+/// The smallest hit area in inches; a thumb misses anything smaller.
+inline constexpr float kMinTouchInches = 0.4f;
+/// Display density assumed when the system does not say (a phone's baseline).
+inline constexpr float kFallbackDpi = 160.f;
+
+/// The centre of a control as shown now: the player's place or the default, mirrored for the
+/// left-handed.
+vec2 touchSlotCentre(const Settings& options, const TouchSlot& slot);
+/// Mirrors a fraction of the screen left to right when on.
+vec2 mirrorIf(bool on, vec2 fraction);
+/// A button's side in canvas units: its size times the player's button size, at least
+/// kMinTouchInches on this display.
+float touchButtonSide(Engine& engine, const Settings& options, float baseSize, float canvasScale);
+
+/// Keeps its object (a canvas element) at its control's place and size. Applied late every frame,
+/// so option changes and screen resizes show at once.
+class KitTouchLayoutItem : public Component {
+public:
+    /// A name of touchControlNames().
+    std::string control;
+
+    void lateUpdate() override;
+};
+
+}  // namespace sp

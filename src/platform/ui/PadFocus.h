@@ -1,0 +1,43 @@
+// Menu navigation with a gamepad: while nothing plays with the pad, the d-pad or the left stick
+// moves a visible focus between the canvas buttons and sliders that a press could reach, A clicks
+// the focused button, and left and right move a focused slider. B (back) is the pad's own.
+#pragma once
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/System.h"
+
+namespace sp {
+class Engine;
+class SceneObject;
+}  // namespace sp
+
+namespace sp::ui {
+
+class Selectable;
+
+class PadFocus : public System {
+public:
+    explicit PadFocus(Engine& engine);
+    static PadFocus* of(const Engine& engine);
+
+    /// Seconds a held direction waits before it repeats.
+    static constexpr float kRepeat = 0.3f;
+
+    void beginFrame() override;
+
+    /// The focused control, or nullptr (no pad in use, or nothing to focus).
+    Selectable* focused() const { return focus_.get(); }
+
+private:
+    void move(vec2 dir);
+    void show(bool on);
+
+    Engine& engine_;
+    Ref<Selectable> focus_;
+    Ref<SceneObject> frame_;
+    vec2 heldDir_{0.f};
+    float repeatIn_ = 0.f;
+};
+
+}  // namespace sp::ui

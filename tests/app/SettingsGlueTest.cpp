@@ -1,0 +1,105 @@
+// Each option reaches what it changes: the mouse, the pad and the invert reach the view, the
+// volume and mute reach the mixer, and mute drives the store's sound switch.
+#include "app/SettingsGlue.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/scene/AudioSystem.h"
+#include "platform/camera/LookSensitivity.h"
+#include "platform/engine/Gamepad.h"
+#include "platform/render/GlRenderer.h"
+#include "support/EngineFixture.h"
+
+namespace sp::test {
+namespace {
+
+class SettingsGlueTest : public EngineFixture {
+protected:
+    SettingsGlueTest()
+        : pad(engine.addSystem<Gamepad>(engine)),
+          audio(engine.addSystem<AudioSystem>(engine, false)),
+          glue(engine.addSystem<SettingsGlue>(engine, nullptr)) {
+        pad.queueConnected(true);
+    }
+    LookSensitivity& view() {
+        auto& look = engine.createObject("View").addComponent<LookSensitivity>();
+        step();
+        return look;
+    }
+    void mouse(vec2 d) {
+        InputEvent e{InputEvent::Kind::MouseDelta};
+        e.value = d;
+        engine.input().queue(e);
+        step();
+    }
+    Gamepad& pad;
+    AudioSystem& audio;
+    SettingsGlue& glue;
+    Settings options{engine};
+};
+
+TEST_F(SettingsGlueTest, AFreshStoreIsHeardAndMuteSilencesAndFlipsTheSoundSwitch) {
+    step();
+    EXPECT_EQ(engine.prefs().getInt("audio"), 1) << "a new player hears the game";
+    EXPECT_FLOAT_EQ(audio.mixer().masterVolume(), 1.f);
+    options.setFlag(opt::kMute, true);
+    step();
+    EXPECT_EQ(engine.prefs().getInt("audio"), 0);
+    EXPECT_FLOAT_EQ(audio.mixer().masterVolume(), 0.f);
+    options.setFlag(opt::kMute, false);
+    options.set(opt::kVolume, 40);
+    step();
+    EXPECT_EQ(engine.prefs().getInt("audio"), 1);
+    EXPECT_FLOAT_EQ(audio.mixer().masterVolume(), 0.4f);
+}
+
+TEST_F(SettingsGlueTest, MouseLookSpeedScalesEachAxis) {
+    LookSensitivity& look = view();
+    options.set(opt::kLookMouseX, 200);
+    options.set(opt::kLookMouseY, 50);
+    step();
+    const float yaw0 = look.transform().localEulerAngles().y;
+    mouse(vec2(10.f, -10.f));
+    EXPECT_NEAR(deltaAngle(yaw0, look.transform().localEulerAngles().y), 10.f * 0.1f * 2.f * look.sensitivityX, 1e-3f);
+    EXPECT_NEAR(look.pitch(), 10.f * 0.1f * 0.5f * look.sensitivityY, 1e-3f);
+}
+
+TEST_F(SettingsGlueTest, InvertFlipsThePitchOfEveryDevice) {
+    LookSensitivity& look = view();
+    mouse(vec2(0.f, -10.f));
+    const float up = look.pitch();
+    ASSERT_GT(up, 0.f) << "mouse up looks up";
+    options.setFlag(opt::kInvertY, true);
+    mouse(vec2(0.f, -10.f));
+    EXPECT_NEAR(look.pitch(), 0.f, 1e-3f);
+    pad.queueAxis(PadAxis::RightY, -1.f);  // stick up
+    step(10);
+    EXPECT_LT(look.pitch(), 0.f) << "inverted, stick up looks down";
+}
+
+TEST_F(SettingsGlueTest, PadLookSpeedScalesTheRightStick) {
+    LookSensitivity& look = view();
+    auto turnFor = [&](int frames) {
+        const float y0 = look.transform().localEulerAngles().y;
+        pad.queueAxis(PadAxis::RightX, 1.f);
+        step(frames);
+        pad.queueAxis(PadAxis::RightX, 0.f);
+        step();
+        return deltaAngle(y0, look.transform().localEulerAngles().y);
+    };
+    const float normal = turnFor(10);
+    EXPECT_GT(normal, 5.f);
+    options.set(opt::kLookPadX, 200);
+    EXPECT_NEAR(turnFor(10), normal * 2.f, 0.1f);
+}
+
+TEST_F(SettingsGlueTest, TheRendererIsMadeForTheChosenQuality) {
+    EXPECT_EQ(rendererOptionsFor({true, true}).msaaSamples, 4);
+    EXPECT_EQ(rendererOptionsFor({true, false}).msaaSamples, 0);
+    options.setFlag(opt::kShadows, false);
+    step();
+    EXPECT_FALSE(glue.renderQuality().shadows);
+}
+
+}  // namespace
+}  // namespace sp::test
