@@ -4,6 +4,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/scene/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/gui/ImmediateGui.h"
 
@@ -13,9 +15,18 @@ namespace {
 constexpr const char* kAudioKey = "audio";
 }  // namespace
 
+RenderSettings renderSettingsFor(const RenderQuality& quality) {
+    // SP_AA / SP_SHADOWS still override for testing; "on" keeps the renderer's own pick, which is
+    // multisampling on a GPU and none on a software renderer, where it would cost most of the frame.
+    RenderSettings r = RenderSettings::fromEnvironment();
+    if (!quality.antiAliasing) r.antiAliasing = AntiAliasing::Off;
+    r.shadows = r.shadows && quality.shadows;
+    return r;
+}
+
 RendererOptions rendererOptionsFor(const RenderQuality& quality) {
     RendererOptions o;
-    o.msaaSamples = quality.antiAliasing ? 4 : 0;
+    o.settings = renderSettingsFor(quality);
     return o;
 }
 
@@ -47,12 +58,18 @@ void SettingsGlue::applyFullscreen(const Settings& s) {
 }
 
 void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
-    // Multisampling is chosen when the renderer is made (rendererOptionsFor), so a change of it
-    // takes the next start; shadows wait for the renderer to draw them.
-    if (qualityKnown_) logInfo("render quality: shadows ", q.shadows ? "on" : "off", ", anti-aliasing ",
-                               q.antiAliasing ? "on" : "off", " (anti-aliasing from the next start)");
+    if (qualityKnown_)
+        logInfo("render quality: shadows ", q.shadows ? "on" : "off", ", anti-aliasing ", q.antiAliasing ? "on" : "off");
     quality_ = q;
     qualityKnown_ = true;
+    // The renderer takes both while it runs; new render targets come with the next frame.
+    if (RenderSystem* rs = RenderSystem::of(engine_)) {
+        RenderSettings r = rs->renderer().settings();
+        const RenderSettings wanted = renderSettingsFor(q);
+        r.antiAliasing = wanted.antiAliasing;
+        r.shadows = wanted.shadows;
+        rs->renderer().setSettings(r);
+    }
 }
 
 void SettingsGlue::render() {

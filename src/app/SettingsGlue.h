@@ -9,6 +9,8 @@
 
 #include "platform/engine/Settings.h"
 #include "platform/engine/System.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderSettings.h"
 
 namespace sp {
 
@@ -18,6 +20,8 @@ struct RendererOptions;
 
 /// How the renderer is made for a quality (anti-aliasing is chosen when it is created).
 RendererOptions rendererOptionsFor(const RenderQuality& quality);
+/// The renderer settings the options ask for, over the SP_AA / SP_SHADOWS overrides.
+RenderSettings renderSettingsFor(const RenderQuality& quality);
 
 class SettingsGlue : public System {
 public:

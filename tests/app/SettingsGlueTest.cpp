@@ -2,6 +2,11 @@
 // volume and mute reach the mixer, and mute drives the store's sound switch.
 #include "app/SettingsGlue.h"
 
+#include <memory>
+
+#include "platform/render/NullRenderer.h"
+#include "platform/render/scene/RenderSystem.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/audio/scene/AudioSystem.h"
@@ -94,11 +99,20 @@ TEST_F(SettingsGlueTest, PadLookSpeedScalesTheRightStick) {
 }
 
 TEST_F(SettingsGlueTest, TheRendererIsMadeForTheChosenQuality) {
-    EXPECT_EQ(rendererOptionsFor({true, true}).msaaSamples, 4);
-    EXPECT_EQ(rendererOptionsFor({true, false}).msaaSamples, 0);
+    // On keeps the renderer's own pick (none on a software renderer); off is off.
+    EXPECT_EQ(rendererOptionsFor({true, true}).settings.antiAliasing, RenderSettings::fromEnvironment().antiAliasing);
+    EXPECT_EQ(rendererOptionsFor({true, false}).settings.antiAliasing, AntiAliasing::Off);
+    EXPECT_FALSE(rendererOptionsFor({false, true}).settings.shadows);
+    EXPECT_EQ(rendererOptionsFor({true, true}).msaaSamples, -1);
+    // And the running renderer follows a change at once.
+    auto& rs = engine.addSystem<RenderSystem>(engine, std::make_unique<NullRenderer>(), nullptr);
     options.setFlag(opt::kShadows, false);
     step();
     EXPECT_FALSE(glue.renderQuality().shadows);
+    EXPECT_FALSE(rs.renderer().settings().shadows);
+    options.setFlag(opt::kAntiAliasing, false);
+    step();
+    EXPECT_EQ(rs.renderer().settings().antiAliasing, AntiAliasing::Off);
 }
 
 }  // namespace
