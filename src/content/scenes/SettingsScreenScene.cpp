@@ -87,8 +87,8 @@ void lookPage(Page& p) {
     p.slider("lookMouseY", "MOUSE LOOK, UP AND DOWN", opt::kLookMouseY);
     p.slider("lookTouchX", "TOUCH LOOK, ACROSS", opt::kLookTouchX);
     p.slider("lookTouchY", "TOUCH LOOK, UP AND DOWN", opt::kLookTouchY);
-    p.slider("lookPadX", "GAMEPAD LOOK, ACROSS", opt::kLookPadX);
-    p.slider("lookPadY", "GAMEPAD LOOK, UP AND DOWN", opt::kLookPadY);
+    p.slider("lookPadX", "PAD LOOK, ACROSS", opt::kLookPadX);
+    p.slider("lookPadY", "PAD LOOK, UP AND DOWN", opt::kLookPadY);
     p.choice("invertY", "INVERT UP AND DOWN", opt::kInvertY);
 }
 
