@@ -147,14 +147,13 @@ Replay monkey(uint64_t seed, long long frames) {
     Gen g(seed);
     Replay r;
     Budget b;
-    int scene = static_cast<int>(seed % kScenes);
+    int start = static_cast<int>(seed % kScenes), scene = start;
     r.push_back({directive("start " + std::to_string(scene))});
-    while (b.frames < frames) {
-        // Short soaks still start once in every scene.
-        const int runLength = static_cast<int>(std::clamp<long long>(frames / kScenes, 300, 5000));
-        const long long runEnd = b.frames + g.range(runLength / 2, runLength);
+    // Short soaks still start once in every scene.
+    for (int run = 0; run < kScenes || b.frames < frames; ++run) {
+        const long long runEnd = b.frames + std::clamp<long long>(frames / kScenes, 300, 5000);
         if (g.chance(0.5)) r.push_back({"player god on"});
-        while (b.frames < runEnd && b.frames < frames) {
+        while (b.frames < runEnd) {
             Group a = monkeyAction(g, scene);
             if (a[0].starts_with("load ")) scene = std::stoi(a[0].substr(5));
             a.push_back("step " + std::to_string(g.range(1, 12)));
@@ -167,7 +166,7 @@ Replay monkey(uint64_t seed, long long frames) {
             if (g.chance(0.02)) r.push_back(prefCheck());
         }
         r.push_back(prefCheck());
-        scene = (scene + 1) % kScenes;
+        scene = start = (start + 1) % kScenes;
         r.push_back({directive("restart " + std::to_string(scene))});
     }
     r.push_back({directive("end")});
@@ -246,8 +245,10 @@ Replay fuzz(uint64_t seed, long long frames) {
     Budget b;
     int scene = static_cast<int>(seed % kScenes);
     r.push_back({directive("start " + std::to_string(scene))});
-    while (b.frames < frames) {
-        for (int i = g.range(100, 400); i > 0 && b.frames < frames; --i) {
+    // Short soaks still start once in every scene.
+    for (int run = 0; run < kScenes || b.frames < frames; ++run) {
+        const long long runEnd = b.frames + std::clamp<long long>(frames / kScenes, 300, 3000);
+        for (int i = g.range(100, 400); i > 0 && b.frames < runEnd; --i) {
             Group l = {fuzzLine(g)};
             // Lines that would run up to a million frames are bounded but slow: keep the budget honest.
             if ((l[0].starts_with("step ") || l[0].starts_with("wait ")) && Budget::runsLong(l[0]))
