@@ -356,10 +356,14 @@ Outcome play(const Config& config, const Replay& replay, uint64_t gameSeed, cons
     return o;
 }
 
-Replay shrink(const Config& config, const Replay& replay, uint64_t gameSeed, const std::string& kind, int maxRuns) {
+Replay shrink(const Config& config, const Replay& replay, uint64_t gameSeed, const std::string& kind, int maxRuns,
+              double maxSeconds) {
     Replay best = replay;
     int runs = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     const auto fails = [&](const Replay& r) {
+        if (std::chrono::steady_clock::now() > deadline) runs = maxRuns;
+        if (runs >= maxRuns) return false;
         ++runs;
         const Outcome o = play(config, r, gameSeed, config.workDir + "/shrink");
         return o.failure && o.failure->kind == kind;

@@ -57,8 +57,10 @@ Outcome play(const Config& config, const Replay& replay, uint64_t gameSeed, cons
 /// Makes a replay of about frames frames for the mode from the seed.
 Replay generate(Mode mode, uint64_t seed, long long frames);
 
-/// Removes groups while the same kind of failure still happens; gives up after maxRuns plays.
-Replay shrink(const Config& config, const Replay& replay, uint64_t gameSeed, const std::string& kind, int maxRuns);
+/// Removes groups while the same kind of failure still happens; gives up after maxRuns plays or
+/// maxSeconds, with the shortest replay found so far.
+Replay shrink(const Config& config, const Replay& replay, uint64_t gameSeed, const std::string& kind, int maxRuns,
+              double maxSeconds = 1e9);
 
 /// Lines of a replay, one per line, bytes outside printable ASCII written as \xNN (and '\' as \\).
 std::string formatReplay(const Replay& replay);

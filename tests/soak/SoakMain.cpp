@@ -1,6 +1,6 @@
 // soak: runs the monkey, the fuzzer and the SIGKILL loop against the game binary.
 //   soak [--mode monkey|fuzz|kill|all] [--seed N] [--frames N] [--bin DIR] [--work DIR]
-//        [--replay FILE] [--shrink-runs N] [--verbose]
+//        [--replay FILE] [--shrink-runs N] [--shrink-seconds N] [--verbose]
 // --frames is per mode. A failure prints its seed and a shrunk replay (drive lines, one a line)
 // that `soak --replay FILE` plays again; the exit code is 1 then.
 #include <unistd.h>
@@ -21,7 +21,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: soak [--mode monkey|fuzz|kill|all] [--seed N] [--frames N] [--bin DIR] [--work DIR]\n"
-                 "            [--replay FILE] [--shrink-runs N] [--verbose]\n";
+                 "            [--replay FILE] [--shrink-runs N] [--shrink-seconds N] [--verbose]\n";
     return 2;
 }
 
@@ -42,7 +42,7 @@ void report(const char* what, uint64_t seed, const Outcome& o, double seconds) {
 
 int main(int argc, char** argv) {
     std::string modeArg = "all", replayFile;
-    long long seed = 1, frames = 20000, shrinkRuns = 150;
+    long long seed = 1, frames = 20000, shrinkRuns = 150, shrinkSeconds = 300;
     Config config;
     const char* binDir = std::getenv("SP_BIN_DIR");
     config.binary = std::string(binDir ? binDir : "build/default/bin") + "/strikepoint";
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && (v = next()) && number(v, seed) && seed >= 0) {}
         else if (a == "--frames" && (v = next()) && number(v, frames) && frames > 0) {}
         else if (a == "--shrink-runs" && (v = next()) && number(v, shrinkRuns) && shrinkRuns >= 0) {}
+        else if (a == "--shrink-seconds" && (v = next()) && number(v, shrinkSeconds) && shrinkSeconds >= 0) {}
         else if (a == "--bin" && (v = next())) config.binary = std::string(v) + "/strikepoint";
         else if (a == "--work" && (v = next())) config.workDir = v;
         else if (a == "--replay" && (v = next())) replayFile = v;
@@ -106,9 +107,10 @@ int main(int argc, char** argv) {
         ++failed;
         std::printf("  %s: %s\n  game output kept in %s\n", o.failure->kind.c_str(), o.failure->detail.c_str(),
                     dir.c_str());
-        std::printf("  shrinking (at most %lld plays)...\n", shrinkRuns);
+        std::printf("  shrinking (at most %lld plays, %lld s)...\n", shrinkRuns, shrinkSeconds);
         std::fflush(stdout);
-        const Replay small = shrink(config, replay, s, o.failure->kind, static_cast<int>(shrinkRuns));
+        const Replay small =
+            shrink(config, replay, s, o.failure->kind, static_cast<int>(shrinkRuns), static_cast<double>(shrinkSeconds));
         const std::string file = config.workDir + "/failing-" + modeName(mode) + "-" + std::to_string(s) + ".replay";
         std::ofstream(file, std::ios::binary) << formatReplay(small);
         std::printf("  shortest replay found (soak --seed %llu --replay %s):\n", static_cast<unsigned long long>(s),
