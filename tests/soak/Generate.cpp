@@ -281,7 +281,8 @@ Replay kill(uint64_t seed, long long frames) {
     Gen g(seed);
     Replay r;
     Budget b;
-    const char* const balances[] = {"0", "1", "99", "150", "5000", "100000", "2000000"};
+    // The top two sit where a mission's coins or a sum must saturate rather than wrap.
+    const char* const balances[] = {"0", "1", "99", "150", "5000", "100000", "2000000", "2147483000", "2147483647"};
     r.push_back({directive("start 3")});
     while (b.frames < frames) {
         Group c;
@@ -290,9 +291,10 @@ Replay kill(uint64_t seed, long long frames) {
             const int level = g.range(1, kLevels);
             c = {"pref set currentLevel " + std::to_string(level), "pref set levels" + std::to_string(level) + " 1",
                  "pref set TotalReward " + std::string(g.pick(balances)), "load " + std::to_string(g.chance(0.5) ? 4 : 5),
-                 "step " + std::to_string(g.range(10, 120)), "enemies"};
+                 "step " + std::to_string(g.range(240, 420)), "enemies"};
+            // The first wave is in by then, numbered from 1.
             for (int i = g.range(0, 4); i > 0; --i)
-                c.push_back("hit " + std::to_string(g.range(0, 12)) + " head 1000");
+                c.push_back("hit " + std::to_string(g.range(1, 6)) + " head 1000");
             c.insert(c.end(), {"player damage 100000", "step " + std::to_string(g.range(1, 200)), "pref get TotalReward"});
         } else {
             // Buying: pick a gun and buy it with whatever the balance is.
