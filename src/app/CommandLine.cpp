@@ -16,7 +16,7 @@ const char* usageText() {
            "  --drive        read drive commands from standard input, answer in JSON lines\n"
            "  --prefs PATH   the preference store file (default: the per-user data folder)\n"
            "  --seed N       seed of the random generator\n"
-           "  --dt SECONDS   frame time of every stepped frame (default 1/60, at most 1)\n"
+           "  --dt SECONDS   frame time of every stepped frame (default 1/60, 0.0001 to 1)\n"
            "  --scene INDEX  the scene to start in (default 0)\n"
            "  --screen WxH   screen size of a headless run (default 1280x720)\n"
            "  --offline      report no internet connection\n"
@@ -53,8 +53,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.seedGiven = true;
         } else if (a == "--dt") {
             if (!value(v)) return std::nullopt;
-            if (!toDouble(v, o.dt) || o.dt <= 0 || o.dt > 1) {
-                error = "--dt needs seconds above 0 and at most 1";
+            if (!toDouble(v, o.dt) || o.dt < DriveSession::kMinFrameTime || o.dt > 1) {
+                error = "--dt needs seconds from 0.0001 to 1";
                 return std::nullopt;
             }
         } else if (a == "--scene") {

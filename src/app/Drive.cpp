@@ -13,7 +13,6 @@
 namespace sp {
 namespace {
 
-constexpr long long kMaxFrames = 1'000'000;   // one step command
 constexpr double kMaxWait = 3600.0;           // seconds, one wait command
 constexpr double kMaxCoordinate = 100000.0;   // pixels
 
@@ -155,8 +154,12 @@ std::string DriveSession::cmdWait(const Args& a) {
     if (a.size() != 1 || !parseDouble(a[0], s)) return json::error("usage: wait SECONDS");
     if (s < 0 || s > kMaxWait) return json::error("wait must be 0 to 3600 seconds");
     const double until = engine_.time().unscaledTime + s;
-    // Count frames rather than sum floats so a wait of k frames' worth runs exactly k frames.
-    const long long frames = static_cast<long long>(std::ceil(s / dt_ - 1e-9));
+    // Count frames rather than sum floats so a wait of k frames' worth runs exactly k frames. The
+    // count is checked as a double: a tiny frame time must not overflow the conversion.
+    const double count = std::ceil(s / dt_ - 1e-9);
+    if (!(count <= static_cast<double>(kMaxFrames)))
+        return json::error("wait would run more than " + std::to_string(kMaxFrames) + " frames at this frame time");
+    const long long frames = static_cast<long long>(std::max(count, 0.0));
     for (long long i = 0; i < frames && engine_.time().unscaledTime + 1e-9 < until; ++i) {
         runFrame();
         if (engine_.app().quitRequested()) break;

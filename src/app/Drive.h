@@ -17,6 +17,12 @@ public:
     /// A handler answers one command; it gets the words after the command name.
     using Handler = std::function<std::string(const Args& args)>;
 
+    /// The shortest frame time a session runs at (--dt); shorter ones make a wait of a few seconds
+    /// run for hours.
+    static constexpr double kMinFrameTime = 1e-4;
+    /// The most frames one step or wait command runs; a longer run is an error answer, not a hang.
+    static constexpr long long kMaxFrames = 1'000'000;
+
     DriveSession(Engine& engine, double frameTime);
 
     /// Answers one line; never throws.

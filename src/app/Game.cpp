@@ -42,6 +42,26 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 constexpr size_t kMaxLine = 4096;
+
+// getline with a cap: a client that never sends a newline must not make memory grow without end.
+// The rest of an overlong line is read and dropped.
+bool readCommandLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty() || tooLong;
+        }
+        if (c == '\n') return true;
+        if (line.size() <= kMaxLine)
+            line += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+}
 }  // namespace
 
 bool stopSignalled() { return g_stop != 0; }
@@ -130,8 +150,9 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
         pad = std::make_unique<SdlGamepad>(Gamepad::of(engine));
     }
     std::string line;
-    while (!session.quitRequested() && !stopSignalled() && std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    bool tooLong = false;
+    while (!session.quitRequested() && !stopSignalled() && readCommandLine(std::cin, line, tooLong)) {
+        if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
         // A driven window still answers its window system between commands.
         if (events) {
             for (SDL_Event ev; SDL_PollEvent(&ev);)
@@ -139,7 +160,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
             events->afterEvents();
         }
         std::string answer =
-            line.size() > kMaxLine ? json::error("line longer than 4096 characters") : session.handle(line);
+            tooLong || line.size() > kMaxLine ? json::error("line longer than 4096 characters") : session.handle(line);
         std::cout << answer << '\n' << std::flush;
         if (engine.app().quitRequested()) break;
     }

@@ -1,79 +1,73 @@
-// A small JSON writer for the drive protocol's one-line answers.
+// The drive protocol's one-line answers, built on a JSON library so every line a client reads is
+// valid UTF-8 JSON whatever bytes a command or a log line carried.
 #pragma once
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Math.h"
 
 namespace sp::json {
 
-inline std::string quote(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
+using Value = nlohmann::ordered_json;
+
+/// One line of JSON; bytes that are not UTF-8 become U+FFFD rather than breaking the line.
+inline std::string dump(const Value& v) { return v.dump(-1, ' ', false, Value::error_handler_t::replace); }
+
+/// A double as the value it prints as: whole numbers stay integers ("1", not "1.0"), non-finite
+/// values become null.
+inline Value numberValue(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0) return static_cast<std::int64_t>(v);
+    return v;
+}
+/// A float by its shortest decimal text, so 0.1f answers 0.1 and not 0.10000000149011612.
+inline Value numberValue(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    double d = v;
+    std::from_chars(buf, r.ptr, d);
+    return numberValue(d);
 }
 
-/// Shortest text that reads back as the same number; non-finite values become null.
-inline std::string number(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-inline std::string number(float v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+inline std::string quote(const std::string& s) { return dump(Value(s)); }
+inline std::string number(double v) { return dump(numberValue(v)); }
+inline std::string number(float v) { return dump(numberValue(v)); }
 inline std::string number(long long v) { return std::to_string(v); }
 
-inline std::string vec(const vec3& v) { return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]"; }
+inline Value vecValue(const vec3& v) { return Value::array({numberValue(v.x), numberValue(v.y), numberValue(v.z)}); }
+inline std::string vec(const vec3& v) { return dump(vecValue(v)); }
 
-inline std::string strings(const std::vector<std::string>& xs) {
-    std::string out = "[";
-    for (size_t i = 0; i < xs.size(); ++i) out += (i ? "," : "") + quote(xs[i]);
-    return out + "]";
-}
+inline std::string strings(const std::vector<std::string>& xs) { return dump(Value(xs)); }
 
 /// Builds {"ok":true,...} answers field by field.
 class Answer {
 public:
-    Answer& raw(const std::string& key, const std::string& jsonValue) {
-        body_ += "," + quote(key) + ":" + jsonValue;
+    Answer() : body_(Value::object({{"ok", true}})) {}
+    /// jsonValue is JSON text (from the helpers above, or put together from them); text that does
+    /// not parse throws, which the session answers as a failed command.
+    Answer& raw(const std::string& key, const std::string& jsonValue) { return value(key, Value::parse(jsonValue)); }
+    Answer& value(const std::string& key, Value v) {
+        body_[key] = std::move(v);
         return *this;
     }
-    Answer& str(const std::string& key, const std::string& v) { return raw(key, quote(v)); }
-    Answer& num(const std::string& key, double v) { return raw(key, number(v)); }
-    Answer& num(const std::string& key, float v) { return raw(key, number(v)); }
-    Answer& integer(const std::string& key, long long v) { return raw(key, number(v)); }
-    Answer& boolean(const std::string& key, bool v) { return raw(key, v ? "true" : "false"); }
-    std::string text() const { return "{\"ok\":true" + body_ + "}"; }
+    Answer& str(const std::string& key, const std::string& v) { return value(key, v); }
+    Answer& num(const std::string& key, double v) { return value(key, numberValue(v)); }
+    Answer& num(const std::string& key, float v) { return value(key, numberValue(v)); }
+    Answer& integer(const std::string& key, long long v) { return value(key, v); }
+    Answer& boolean(const std::string& key, bool v) { return value(key, v); }
+    std::string text() const { return dump(body_); }
 
 private:
-    std::string body_;
+    Value body_;
 };
 
-inline std::string error(const std::string& what) { return "{\"ok\":false,\"error\":" + quote(what) + "}"; }
+inline std::string error(const std::string& what) { return dump(Value::object({{"ok", false}, {"error", what}})); }
 
 }  // namespace sp::json

@@ -1,6 +1,8 @@
 // The drive protocol in-process: answers, bad input and determinism.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "app/Drive.h"
 #include "app/DriveApp.h"
@@ -147,6 +149,65 @@ TEST_F(DriveTest, CommandsAnswerAsDocumented) {
     EXPECT_TRUE(session.quitRequested());
 }
 
+// A strict client rejects a line with bytes that are not UTF-8, so no answer may carry them raw.
+TEST_F(DriveTest, EveryAnswerIsStrictUtf8JsonWhateverTheBytes) {
+    const std::string lines[] = {
+        "bogus\xff\xfe",
+        "load \xc0\xaf",
+        "find \xed\xa0\x80",           // a lone surrogate
+        "key down \xf4\x90\x80\x80",  // past U+10FFFF
+        "pref set \xe2\x82 1",          // cut short
+        std::string("find a\0b", 8),
+        "net \x1b[2J",
+        "find caf\xc3\xa9",             // valid UTF-8 comes back as it was
+    };
+    logError("raw bytes in a log line: \xff\xfe\x01");
+    for (const std::string& line : lines) {
+        const std::string answer = session.handle(line);
+        nlohmann::json parsed;
+        ASSERT_NO_THROW(parsed = nlohmann::json::parse(answer)) << answer;
+        EXPECT_TRUE(parsed.contains("ok")) << answer;
+    }
+    const std::string error = session.handle("net caf\xc3\xa9\xff");
+    EXPECT_EQ(nlohmann::json::parse(error)["ok"], false);
+    EXPECT_EQ(session.handle("bogus\xff"), "{\"ok\":false,\"error\":\"unknown command 'bogus\xef\xbf\xbd'\"}");
+    const std::string log = session.handle("log");
+    ASSERT_TRUE(nlohmann::json::accept(log)) << log;
+    EXPECT_NE(log.find("raw bytes in a log line: \\\\xff\\\\xfe\\\\x01"), std::string::npos) << log;
+}
+
+// A tiny frame time made a wait overflow its frame count (no frame at all) or run for hours.
+TEST(DriveFrameBounds, WaitPastTheFrameBoundIsAnErrorThatRunsNothing) {
+    struct Case {
+        double dt;
+        const char* line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {1e-300, "wait 3600", false}, {1e-9, "wait 1", false},    {1e-7, "wait 1", false},
+        {1e-4, "wait 100.5", false},  {1e-4, "wait 1", true},     {1.0 / 60, "wait 3600", true},
+        {1e-4, "step 1000001", false}, {1e-4, "wait 0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " at dt " + std::to_string(c.dt));
+        StaticReset::resetAll();
+        Engine engine;
+        engine.prefs().openInMemory();
+        engine.clampFrames = false;
+        engine.registerScene({0, "Empty", [](Engine&) {}});
+        engine.loadSceneNow(0);
+        DriveSession s(engine, c.dt);
+        const auto before = engine.time().frameCount;
+        const std::string answer = s.handle(c.line);
+        EXPECT_EQ(answer.starts_with("{\"ok\":true"), c.ok) << answer;
+        if (!c.ok) {
+            EXPECT_EQ(engine.time().frameCount, before) << "a refused command runs no frame";
+        } else if (c.dt == 1e-4 && std::string(c.line) == "wait 1") {
+            EXPECT_EQ(engine.time().frameCount, before + 10000);
+        }
+    }
+}
+
 TEST_F(DriveTest, KeyPressIsDownOnTheNextFrameAndUpOnTheOneAfter) {
     struct Watch : Component {
         std::vector<int> seen;
@@ -235,7 +296,8 @@ TEST(DriveDeterminism, SameSeedSameScriptSameStateHash) {
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--dt", "0"}, {"--dt", "-1"}, {"--dt", "5"}, {"--dt"}, {"--seed", "x"}, {"--scene", "-2"},
+        {"--dt", "0"}, {"--dt", "-1"}, {"--dt", "5"}, {"--dt"}, {"--dt", "1e-300"}, {"--dt", "1e-9"},
+        {"--dt", "0.00009"}, {"--dt", "nan"}, {"--seed", "x"}, {"--scene", "-2"},
         {"--screen", "100"}, {"--screen", "10x10"}, {"--prefs", ""}, {"--wat"}, {"--frames", "-3"}};
     for (auto& args : bad) {
         std::string error;

@@ -9,8 +9,12 @@ namespace sp {
 
 enum class LogLevel { Info, Warning, Error };
 
-/// Writes one line to standard error and keeps it until the next takeLogLines().
+/// Writes one line to standard error and keeps it until the next takeLogLines(). The text is made
+/// safe first (see logSafe), so a line quoting a file's bytes stays readable UTF-8 text.
 void logLine(LogLevel level, const std::string& text);
+
+/// The text with control characters (but tab and newline) and bytes that are not UTF-8 written as \xNN.
+std::string logSafe(const std::string& text);
 
 /// The lines written since the last call (oldest first); at most a few thousand are kept.
 std::vector<std::string> takeLogLines();

@@ -247,9 +247,33 @@ Schema inspectSchema(sqlite3* db, std::string& error) {
         if (strcasecmp(name.c_str(), "value") == 0) valueOk = strcasecmp(declared.c_str(), "INTEGER") == 0;
     }
     sqlite3_finalize(stmt);
-    if (columns == 2 && keyOk && valueOk) return Schema::Ours;
-    error = "its prefs table does not have the columns key TEXT PRIMARY KEY, value INTEGER";
-    return Schema::Foreign;
+    if (columns != 2 || !keyOk || !valueOk) {
+        error = "its prefs table does not have the columns key TEXT PRIMARY KEY, value INTEGER";
+        return Schema::Foreign;
+    }
+    // Anything beside the table and its key index (a trigger, a view, another table or index) can
+    // change or block what a write does, so such a file is not ours to write through.
+    stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT type, name FROM sqlite_master WHERE NOT ((type = 'table' AND lower(name) = 'prefs') "
+                       "OR (type = 'index' AND lower(name) = 'sqlite_autoindex_prefs_1'))",
+                       -1, &stmt, nullptr);
+    if (!stmt) {
+        error = concat("cannot list what it holds: ", sqlite3_errmsg(db));
+        return Schema::Foreign;
+    }
+    const int rc2 = sqlite3_step(stmt);
+    if (rc2 == SQLITE_ROW) {
+        const auto text = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(stmt, i);
+            return printable(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        error = concat("it holds more than the prefs table (", text(0), " '", text(1), "')");
+    } else if (rc2 != SQLITE_DONE) {
+        error = concat("cannot list what it holds: ", sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(stmt);
+    return rc2 == SQLITE_DONE ? Schema::Ours : Schema::Foreign;
 }
 
 }  // namespace
@@ -330,6 +354,8 @@ struct PrefStore::Db {
             rc = sqlite3_open_v2(attempt.name.c_str(), &db->handle, attempt.flags, nullptr);
             if (rc == SQLITE_OK) {
                 sqlite3_busy_timeout(db->handle, kBusyTimeoutMs);
+                // The file may come from anywhere: its schema must not get to call SQL functions.
+                sqlite3_db_config(db->handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
                 std::string count;
                 rc = queryText(db->handle, "SELECT count(*) FROM sqlite_master", count);
                 if (rc == SQLITE_ROW) return db;
@@ -415,6 +441,9 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
     } else if (::access(path_.c_str(), R_OK) != 0) {
         error = concat("cannot read it: ", errnoText());
         return false;
+    } else if (st.st_size == 0) {
+        // What a crash between creating the file and the first commit leaves; nothing was in it.
+        logInfo("prefs: ", path_, " is empty; starting it as a new store");
     }
     makeCompanionsPrivate(path_);
 

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/adnet/PublisherSettings.h"
 #include "support/EngineFixture.h"
@@ -85,6 +88,26 @@ TEST_F(PublisherFile, AMissingFileOrAFolderGivesEmptyIds) {
                     s.videoGameId.empty());
     }
     EXPECT_EQ(logsWith("ad account ids are empty").size(), 2u);
+}
+
+// A terminal reading stderr must not be steered by the file's bytes, and a strict reader of the
+// drive log must get UTF-8.
+TEST_F(PublisherFile, BinaryFileLogsOnlySafeText) {
+    const auto path = (dir / "publisher.ini").string();
+    std::string bytes = "caf\xc3\xa9\x1b[2J\xff\xc0\xaf\xed\xa0\x80 = 1\n";
+    std::mt19937 rng(11);
+    for (int i = 0; i < 4000; ++i) bytes += static_cast<char>(i % 97 == 0 ? '\n' : i % 89 == 0 ? '=' : rng());
+    std::ofstream(path, std::ios::binary) << bytes;
+    takeLogLines();
+    loadPublisherSettings(path);
+    const auto lines = takeLogLines();
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_NE(lines[0].find("unknown key 'caf\xc3\xa9\\x1b[2J\\xff\\xc0\\xaf\\xed\\xa0\\x80'"), std::string::npos)
+        << lines[0];
+    for (const std::string& line : lines) {
+        for (unsigned char c : line) EXPECT_TRUE((c >= 0x20 && c != 0x7f) || c == '\t') << "byte " << int(c) << " in " << line;
+        EXPECT_NO_THROW(nlohmann::json(line).dump()) << "not UTF-8: " << line;
+    }
 }
 
 TEST_F(PublisherFile, LivesBesideThePreferenceStore) {

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Logged {
-    std::vector<std::string> errors, warnings;
+    std::vector<std::string> errors, warnings, infos;
 };
 
 Logged takeLogged() {
@@ -37,6 +37,8 @@ Logged takeLogged() {
             out.errors.push_back(std::move(line));
         else if (line.starts_with("warning: "))
             out.warnings.push_back(std::move(line));
+        else
+            out.infos.push_back(std::move(line));
     }
     return out;
 }
@@ -356,6 +358,28 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
              sqliteCli(path, "create table prefs(k text, v int); insert into prefs values('a', 1)");
          },
          true},
+        // A trigger or a second table can change or block what a write does.
+        {"trigger on prefs",
+         [](const std::string& path) {
+             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
+                             "create table spy(key text, value integer);"
+                             "create trigger keep after update on prefs begin "
+                             "update prefs set value = old.value where key = new.key; end;"
+                             "insert into prefs values('coins', 1)");
+         },
+         true},
+        {"extra table beside prefs",
+         [](const std::string& path) {
+             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
+                             "create table notes(t text)");
+         },
+         true},
+        {"index on prefs values",
+         [](const std::string& path) {
+             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
+                             "create unique index one_each on prefs(value)");
+         },
+         true},
         {"empty file", [](const std::string& path) { writeBytes(path, ""); }, false},
     };
     const std::regex asideName(R"(prefs\.sqlite\.corrupt-(\d{8}T\d{6}Z))");
@@ -401,11 +425,15 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
         } else {
             EXPECT_TRUE(aside.empty());
             EXPECT_TRUE(log.errors.empty());
+            EXPECT_EQ(log.infos.size(), 1u) << "an empty file is taken as new, and says so";
+            for (const std::string& line : log.infos) EXPECT_NE(line.find(path + " is empty"), std::string::npos) << line;
         }
         EXPECT_TRUE(store.snapshot().empty());
         store.setInt("coins", 5);
         EXPECT_TRUE(store.commit());
         EXPECT_EQ(sqliteCli(path, "select value from prefs where key='coins'"), "5");
+        EXPECT_EQ(sqliteCli(path, "select type || ' ' || name from sqlite_master order by name"),
+                  "table prefs\nindex sqlite_autoindex_prefs_1");
         EXPECT_EQ(sqliteCli(path, "pragma integrity_check"), "ok");
     }
 }
