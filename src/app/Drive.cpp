@@ -115,7 +115,12 @@ std::string DriveSession::dispatch(const Args& w) {
     if (cmd == "active") return cmdActive(a);
     if (cmd == "pref") return cmdPref(a);
     if (cmd == "timescale") {
-        if (!a.empty()) return json::error("timescale takes no arguments");
+        if (a.size() == 1 && a[0] == "holds")
+            return json::Answer()
+                .num("value", engine_.time().timeScale)
+                .raw("holds", json::strings(engine_.timeScale().owners()))
+                .text();
+        if (!a.empty()) return json::error("usage: timescale [holds]");
         return json::Answer().num("value", engine_.time().timeScale).text();
     }
     if (cmd == "time") {

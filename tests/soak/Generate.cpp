@@ -49,7 +49,7 @@ private:
 };
 
 Group stateCheck() {
-    Group g = {"timescale"};
+    Group g = {"timescale holds"};
     for (const char* d : kDialogs) g.push_back(std::string("active ") + d);
     g.push_back("time");
     return g;

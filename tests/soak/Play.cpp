@@ -237,8 +237,15 @@ private:
         if ((l.starts_with("step") || l.starts_with("wait")) && a.contains("scene") && a["scene"].is_number_integer())
             lastScene_ = a["scene"].get<int>();
         const bool ok = a["ok"].get<bool>();
-        if (l == "timescale" && ok) {
+        if (l.starts_with("timescale") && ok) {
             timeScale_ = a["value"].get<double>();
+            // The arena's pause menu is drawn by the immediate GUI, not a canvas object: its hold
+            // on time is what says it is open.
+            if (a.contains("holds")) {
+                arenaMenu_ = false;
+                for (const auto& h : a["holds"])
+                    if (h.is_string() && h.get<std::string>() == "arena pause") arenaMenu_ = true;
+            }
         } else if (l.starts_with("active ") && ok) {
             const std::string name = l.substr(7);
             const bool open = a["active"].get<bool>();
@@ -262,7 +269,7 @@ private:
     }
 
     void judgeStuck() {
-        bool anyOpen = false;
+        bool anyOpen = arenaMenu_;
         for (const char* d : kDialogs) anyOpen = anyOpen || dialogs_[d];
         if (timeScale_ == 0 && !anyOpen) {
             if (frozenSince_ < 0) frozenSince_ = real_;
@@ -331,6 +338,7 @@ private:
     long long frame_ = 0;
     int scene_ = 0, lastScene_ = 0;
     double timeScale_ = 1, real_ = 0, frozenSince_ = -1, cardFailSince_ = -1;
+    bool arenaMenu_ = false;
     bool closeClicked_ = false;
     std::map<std::string, bool> dialogs_;
     std::set<std::string> unlocked_;
@@ -343,7 +351,11 @@ const char* modeName(Mode m) { return m == Mode::Monkey ? "monkey" : m == Mode::
 bool knownKey(const std::string& key) {
     static const std::regex known(
         "currentLevel|levels[0-9]+|RoboScene[0-9]+|TotalReward|Car[0-9]+|EquipGuns|MinutesAndSeconds|Score|"
-        "Conscent_toggle|UserBasedADS|audio");
+        "Conscent_toggle|UserBasedADS|audio|"
+        // The settings screen's options and the touch layout's moved controls.
+        "opt\\.(look(Mouse|Touch|Pad)[XY]|invertY|volume|mute|assist(Mouse|Touch|Pad)|autoFire(Mouse|Touch|Pad)|"
+        "leftHanded|buttonSize|buttonOpacity|shadows|aa|frameCap|showFps|fullscreen)|"
+        "opt\\.pos\\.(stick|look|fire|aim|reload|grenade|weapon|pause|jump)\\.[xy]");
     return std::regex_match(key, known);
 }
 
@@ -373,7 +385,7 @@ Replay shrink(const Config& config, const Replay& replay, uint64_t gameSeed, con
         best.resize(o.failedGroup + 1);
     ++runs;
     // Most groups are state queries; try without all but the last one in a single play.
-    const auto query = [](const Group& g) { return g[0] == "timescale" || g[0].starts_with("pref get"); };
+    const auto query = [](const Group& g) { return g[0].starts_with("timescale") || g[0].starts_with("pref get"); };
     Replay fewer;
     for (size_t i = 0; i < best.size(); ++i)
         if (i + 1 == best.size() || !query(best[i])) fewer.push_back(best[i]);

@@ -27,6 +27,12 @@ void TimeScale::sceneChanged() {
     apply();
 }
 
+std::vector<std::string> TimeScale::owners() const {
+    std::vector<std::string> out;
+    for (const auto& [owner, keep] : holds_) out.push_back(owner);
+    return out;
+}
+
 void TimeScale::apply() { time_.timeScale = holds_.empty() ? base_ : 0.f; }
 
 }  // namespace sp

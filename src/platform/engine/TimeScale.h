@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sp {
 
@@ -20,6 +21,8 @@ public:
     void release(const std::string& owner);
     bool held(const std::string& owner) const { return holds_.count(owner) > 0; }
     bool anyHold() const { return !holds_.empty(); }
+    /// Who holds time now, by name.
+    std::vector<std::string> owners() const;
 
     /// The scale time runs at while nobody holds it (1 unless the game slows time down itself).
     void setBase(float scale);
