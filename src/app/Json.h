@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,20 @@ inline std::string quote(const std::string& s) {
 }
 
 /// Shortest text that reads back as the same number; non-finite values become null.
+#ifdef __EMSCRIPTEN__
+// The web toolchain's library has no floating-point to_chars: the fewest digits that read back.
+template <class T>
+std::string shortestNumber(T v) {
+    char buf[40];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
+}
+inline std::string number(double v) { return std::isfinite(v) ? shortestNumber(v) : "null"; }
+inline std::string number(float v) { return std::isfinite(v) ? shortestNumber(v) : "null"; }
+#else
 inline std::string number(double v) {
     if (!std::isfinite(v)) return "null";
     char buf[32];
@@ -46,6 +61,7 @@ inline std::string number(float v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
+#endif
 inline std::string number(long long v) { return std::to_string(v); }
 
 inline std::string vec(const vec3& v) { return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]"; }
