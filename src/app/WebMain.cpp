@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -78,9 +79,18 @@ void syncCommitted() {
     startSync();
 }
 
+// Degrees right and up from the camera's forward to a world point.
+vec3 bearing(const Transform& cam, const vec3& world) {
+    const vec3 d = world - cam.position();
+    const float f = glm::dot(d, cam.forward()), r = glm::dot(d, cam.right()), u = glm::dot(d, cam.up());
+    return {glm::degrees(std::atan2(r, f)), glm::degrees(std::atan2(u, std::hypot(r, f))), glm::length(d)};
+}
+
 std::string screenAim(Engine& engine) {
     SceneCamera* cam = SceneCamera::main(engine);
     if (!cam) return json::error("no main camera");
+    const Transform& view = cam->transform();
+    const vec3 f = view.forward();
     std::string list = "[";
     bool first = true;
     for (KitTarget* t : engine.findObjectsOfType<KitTarget>()) {
@@ -92,12 +102,17 @@ std::string screenAim(Engine& engine) {
         list += ",\"health\":" + json::number(t->targetHealth());
         list += ",\"screen\":" + json::vec(s);
         // Where each hit zone is on screen: what a thumb on the look pad has to bring to the middle.
-        for (KitHitZone* z : t->object().getComponentsInChildren<KitHitZone>(true))
-            list += ",\"" + z->zone + "\":" + json::vec(cam->worldToScreenPoint(z->transform().position()));
+        for (KitHitZone* z : t->object().getComponentsInChildren<KitHitZone>(true)) {
+            const vec3 at = z->transform().position();
+            list += ",\"" + z->zone + "\":" + json::vec(cam->worldToScreenPoint(at));
+            list += ",\"" + z->zone + "Bearing\":" + json::vec(bearing(view, at));
+        }
         list += "}";
     }
     return json::Answer()
         .raw("targets", list + "]")
+        .num("yaw", glm::degrees(std::atan2(f.x, f.z)))
+        .num("pitch", glm::degrees(std::asin(glm::clamp(f.y, -1.f, 1.f))))
         .integer("width", engine.app().screenWidth)
         .integer("height", engine.app().screenHeight)
         .text();
@@ -142,6 +157,9 @@ bool start() {
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     WindowOptions wo;
     wo.gles = true;  // WebGL 2
+    // One pixel per CSS pixel: a phone's full device resolution costs its GPU three times the
+    // fill for a sharper picture the game does not need.
+    wo.highDpi = false;
     wo.width = cssW > 0 ? static_cast<int>(cssW) : 1280;
     wo.height = cssH > 0 ? static_cast<int>(cssH) : 720;
     g.window = std::make_unique<Window>();
