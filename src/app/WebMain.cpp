@@ -62,6 +62,7 @@ void startSync() {
     }
     g.syncing = true;
     EM_ASM({
+        Module.spSaving = true;
         FS.syncfs(false, function(err) {
             if (err) console.error("progress: saving to IndexedDB failed:", err);
             _sp_web_synced(err ? 0 : 1);
@@ -223,11 +224,12 @@ EMSCRIPTEN_KEEPALIVE void sp_web_loaded(int ok) {
 EMSCRIPTEN_KEEPALIVE void sp_web_synced(int ok) {
     sp::WebGame& g = sp::game();
     g.syncing = false;
-    EM_ASM({ if (Module.spSynced) Module.spSynced($0); }, ok);
     if (g.syncAgain) {
         g.syncAgain = false;
         sp::startSync();
     }
+    // spSaving stays true while a later commit still waits to be saved.
+    EM_ASM({ Module.spSaving = $1 != 0; if (Module.spSynced) Module.spSynced($0); }, ok, g.syncing ? 1 : 0);
 }
 
 // The page is going away or out of sight: commit and save now, the next frame may never come.

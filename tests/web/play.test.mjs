@@ -55,6 +55,8 @@ test("the splash, consent, menu, shop and level selection by touch", async () =>
   const seen = await page.evaluate(() => window.spSceneSeen);
   assert.ok("Splash" in seen || (await query(page, "scene")).name === "Splash",
             `the game opens on the splash (saw ${JSON.stringify(seen)} by ${first.toFixed(0)} ms)`);
+  // The splash fades in; its picture is there once the fade is done.
+  await waitFor("the splash to fade in", async () => (await ok("time")).scene >= 1.5, 10000);
   await shoot("1-splash");
 
   await waitForScene(page, "MainMenu", 20000);
@@ -118,6 +120,7 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
     await drag(page, padX, padY, 0, -40);
   }
   let lockId = null, shots = 0, walks = 0;
+  let approach = { id: null, dist: 0, since: 0 };
   const end = Date.now() + 150000;
   for (;;) {
     const kill = (await ok("text text_kill")).text;
@@ -137,8 +140,11 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
     const tolYaw = Math.max(0.25, (Math.atan(0.18 / dist) * 180) / Math.PI);
     const tolPitch = Math.max(0.3, (Math.atan(0.3 / dist) * 180) / Math.PI);
     if (Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch) {
-      if (dist > 25) {
-        // Out of the pistol's reach: walk at it with the stick, then aim again.
+      if (dist > 30) {
+        // Out of the pistol's reach. Enemies come at the player; one that does not is walked at
+        // with the stick.
+        if (approach.id !== target.id || dist < approach.dist - 1) approach = { id: target.id, dist, since: Date.now() };
+        if (Date.now() - approach.since < 3000) { await sleep(150); continue; }
         await page.touchscreen.touchStart(stick.x, stick.y);
         await frames(page, 1);
         await page.touchscreen.touchMove(stick.x, stick.y - 40);
@@ -148,9 +154,12 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
         ++walks;
         continue;
       }
+      // The last kill takes the controls away with the win.
+      const fire = await ok("center FireButton");
+      if (!fire.active) continue;
       // An empty gun is reloaded by its button, as a player would.
       if ((await ok("text AmmoText")).text.trim() === "0") await tapName(page, "ReloadButton");
-      await tapName(page, "FireButton", 60);
+      await tap(page, fire.x, fire.y, 60);
       ++shots;
       continue;
     }
@@ -174,11 +183,9 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
 
 test("a reload keeps the progress and does not ask about ads again", async () => {
   const reward = (await ok("pref get TotalReward")).value;
-  // Saved to IndexedDB after the commit that holds the win.
-  await waitFor("the save to IndexedDB", async () => page.evaluate(() => (window.spSyncs || 0) > 0), 10000);
-  const syncs = await page.evaluate(() => window.spSyncs);
-  await sleep(500);
-  assert.equal(await page.evaluate(() => window.spSyncs), syncs, "no save is still under way");
+  // The win was committed frames ago; its save to IndexedDB has to be through.
+  await frames(page, 3);
+  await waitFor("the save to IndexedDB", async () => page.evaluate(() => (window.spSyncs || 0) > 0 && !Module.spSaving), 10000);
 
   await page.reload();
   // The store is read before the game starts, so the first screen already knows the player.
