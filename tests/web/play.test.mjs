@@ -140,15 +140,15 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
     const tolYaw = Math.max(0.25, (Math.atan(0.18 / dist) * 180) / Math.PI);
     const tolPitch = Math.max(0.3, (Math.atan(0.3 / dist) * 180) / Math.PI);
     if (Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch) {
-      if (dist > 30) {
+      if (dist > 28) {
         // Out of the pistol's reach. Enemies come at the player; one that does not is walked at
         // with the stick.
         if (approach.id !== target.id || dist < approach.dist - 1) approach = { id: target.id, dist, since: Date.now() };
-        if (Date.now() - approach.since < 3000) { await sleep(150); continue; }
+        if (Date.now() - approach.since < 1500) { await sleep(150); continue; }
         await page.touchscreen.touchStart(stick.x, stick.y);
         await frames(page, 1);
         await page.touchscreen.touchMove(stick.x, stick.y - 40);
-        await sleep(700);
+        await sleep(1000);
         await page.touchscreen.touchEnd();
         await frames(page, 1);
         ++walks;
@@ -159,8 +159,8 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
       if (!fire.active) continue;
       // An empty gun is reloaded by its button, as a player would.
       if ((await ok("text AmmoText")).text.trim() === "0") await tapName(page, "ReloadButton");
-      await tap(page, fire.x, fire.y, 60);
-      ++shots;
+      for (let i = 0; i < 2; ++i) await tap(page, fire.x, fire.y);
+      shots += 2;
       continue;
     }
     const mx = clampDrag(right / yawPerPx), my = clampDrag(up / pitchPerPx);
