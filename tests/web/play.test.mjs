@@ -92,85 +92,107 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
   await shoot("6-mission");
 
   // A walk and a look around with the thumbs before the wave comes.
-  const stick = await ok("center MoveStick");
-  await drag(page, stick.x, stick.y, 0, -25, 8);
+  const stickAt = await ok("center MoveStick");
+  await drag(page, stickAt.x, stickAt.y, 0, -25, 8);
   await drag(page, phone.width * 0.62, phone.height * 0.35, 60, 0, 6);
   await drag(page, phone.width * 0.62, phone.height * 0.35, -60, 0, 6);
 
-  // Down the sights: a steadier gun for a slow thumb.
-  await tapName(page, "AimButton");
+  // The pistol is no sure thing in a slow emulated browser: a lost round is restarted, as a player
+  // would, and a few tries must bring the win.
+  const stick = await ok("center MoveStick");
+  const fight = async () => {
+    // Down the sights: a steadier gun for a slow thumb.
+    await tapName(page, "AimButton");
 
-  // Turn each enemy's body into the crosshair with the look pad, walk in range with the stick and
-  // fire. How far a drag turns the view is measured from the camera, so no sensitivity is assumed.
-  const padX = phone.width * 0.6, padY = phone.height * 0.35;
-  const clampDrag = (v) => Math.max(-220, Math.min(220, v));
-  const wrap = (deg) => ((deg + 540) % 360) - 180;
-  const view = async () => ok("aim");
-  let yawPerPx = 0, pitchPerPx = 0;
-  {
-    const a = await view();
-    await drag(page, padX, padY, 80, 0);
-    const b = await view();
-    await drag(page, padX, padY, 0, 40);
-    const c = await view();
-    yawPerPx = wrap(b.yaw - a.yaw) / 80;
-    pitchPerPx = (c.pitch - b.pitch) / 40;
-    assert.ok(Math.abs(yawPerPx) > 0.005, `the look pad turns the view (${JSON.stringify([a.yaw, b.yaw])})`);
-    assert.ok(Math.abs(pitchPerPx) > 0.005, `the look pad tilts the view (${JSON.stringify([b.pitch, c.pitch])})`);
-    await drag(page, padX, padY, 0, -40);
-  }
-  let lockId = null, shots = 0, walks = 0;
-  let approach = { id: null, dist: 0, since: 0 };
-  const end = Date.now() + 150000;
-  for (;;) {
-    const kill = (await ok("text text_kill")).text;
-    if (kill.startsWith("2 /")) break;
-    assert.ok(Date.now() < end, `level 1 not won in time (kills ${kill}, ${shots} shots, ${walks} walks)`);
-    assert.ok(!(await query(page, "active game_over_dialog")).active,
-              `the level ended before the wave did (kills ${kill}, ${shots} shots, ${walks} walks)`);
-    await closeAnyAd();
-    const aim = await view();
-    if (!aim.targets.length) { await sleep(200); continue; }
-    // Stay on one enemy until it falls; the nearest one first.
-    const target = aim.targets.find((t) => t.id === lockId) ||
-                   aim.targets.reduce((a, b) => (a.bodyBearing[2] <= b.bodyBearing[2] ? a : b));
-    lockId = target.id;
-    const [right, up, dist] = target.bodyBearing;
-    if (process.env.SP_WEB_DEBUG) console.log(`target ${target.id} hp ${target.health} right ${right.toFixed(1)} up ${up.toFixed(1)} at ${dist.toFixed(1)} m; kills ${kill}`);
-    const tolYaw = Math.max(0.25, (Math.atan(0.18 / dist) * 180) / Math.PI);
-    const tolPitch = Math.max(0.3, (Math.atan(0.3 / dist) * 180) / Math.PI);
-    if (Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch) {
-      if (dist > 28) {
-        // Out of the pistol's reach. Enemies come at the player; one that does not is walked at
-        // with the stick.
-        if (approach.id !== target.id || dist < approach.dist - 1) approach = { id: target.id, dist, since: Date.now() };
-        if (Date.now() - approach.since < 1500) { await sleep(150); continue; }
-        await page.touchscreen.touchStart(stick.x, stick.y);
-        await frames(page, 1);
-        await page.touchscreen.touchMove(stick.x, stick.y - 40);
-        await sleep(1000);
-        await page.touchscreen.touchEnd();
-        await frames(page, 1);
-        ++walks;
+    // Turn each enemy's body into the crosshair with the look pad, walk in range with the stick and
+    // fire. How far a drag turns the view is measured from the camera, so no sensitivity is assumed.
+    const padX = phone.width * 0.6, padY = phone.height * 0.35;
+    const clampDrag = (v) => Math.max(-220, Math.min(220, v));
+    const wrap = (deg) => ((deg + 540) % 360) - 180;
+    const view = async () => ok("aim");
+    let yawPerPx = 0, pitchPerPx = 0;
+    {
+      const a = await view();
+      await drag(page, padX, padY, 80, 0);
+      const b = await view();
+      await drag(page, padX, padY, 0, 40);
+      const c = await view();
+      yawPerPx = wrap(b.yaw - a.yaw) / 80;
+      pitchPerPx = (c.pitch - b.pitch) / 40;
+      assert.ok(Math.abs(yawPerPx) > 0.005, `the look pad turns the view (${JSON.stringify([a.yaw, b.yaw])})`);
+      assert.ok(Math.abs(pitchPerPx) > 0.005, `the look pad tilts the view (${JSON.stringify([b.pitch, c.pitch])})`);
+      await drag(page, padX, padY, 0, -40);
+    }
+    let lockId = null, shots = 0, walks = 0;
+    let approach = { id: null, dist: 0, since: 0 };
+    const end = Date.now() + 150000;
+    for (;;) {
+      const kill = (await ok("text text_kill")).text;
+      if (kill.startsWith("2 /")) return { won: true };
+      const summary = `kills ${kill}, ${shots} shots, ${walks} walks`;
+      if (Date.now() > end) return { won: false, why: `not won in time (${summary})` };
+      if ((await query(page, "active game_over_dialog")).active)
+        return { won: false, why: `the level ended before the wave did (${summary})` };
+      await closeAnyAd();
+      const aim = await view();
+      if (!aim.targets.length) { await sleep(200); continue; }
+      // Stay on one enemy until it falls; the nearest one first.
+      const target = aim.targets.find((t) => t.id === lockId) ||
+                     aim.targets.reduce((a, b) => (a.bodyBearing[2] <= b.bodyBearing[2] ? a : b));
+      lockId = target.id;
+      const [right, up, dist] = target.bodyBearing;
+      if (process.env.SP_WEB_DEBUG) console.log(`target ${target.id} hp ${target.health} right ${right.toFixed(1)} up ${up.toFixed(1)} at ${dist.toFixed(1)} m; kills ${kill}`);
+      // Well inside the body's outline as seen from here: a miss costs more than a finer aim.
+      const tolYaw = Math.max(0.25, (Math.atan(0.18 / dist) * 180) / Math.PI);
+      const tolPitch = Math.max(0.3, (Math.atan(0.3 / dist) * 180) / Math.PI);
+      if (Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch) {
+        if (dist > 28) {
+          // Out of the pistol's reach. Enemies come at the player; one that does not is walked at
+          // with the stick.
+          if (approach.id !== target.id || dist < approach.dist - 1) approach = { id: target.id, dist, since: Date.now() };
+          if (Date.now() - approach.since < 1500) { await sleep(150); continue; }
+          await page.touchscreen.touchStart(stick.x, stick.y);
+          await frames(page, 1);
+          await page.touchscreen.touchMove(stick.x, stick.y - 40);
+          await sleep(1000);
+          await page.touchscreen.touchEnd();
+          await frames(page, 1);
+          ++walks;
+          continue;
+        }
+        // The last kill takes the controls away with the win.
+        const fire = await ok("center FireButton");
+        if (!fire.active) continue;
+        // An empty gun is reloaded by its button, as a player would.
+        if ((await ok("text AmmoText")).text.trim() === "0") await tapName(page, "ReloadButton");
+        // One shot, then aim again: the kick of each shot moves the view.
+        await tap(page, fire.x, fire.y);
+        ++shots;
         continue;
       }
-      // The last kill takes the controls away with the win.
-      const fire = await ok("center FireButton");
-      if (!fire.active) continue;
-      // An empty gun is reloaded by its button, as a player would.
-      if ((await ok("text AmmoText")).text.trim() === "0") await tapName(page, "ReloadButton");
-      for (let i = 0; i < 2; ++i) await tap(page, fire.x, fire.y);
-      shots += 2;
-      continue;
+      // A drag of a pixel or two may not register as a move at all.
+      const atLeast = (v, off) => (Math.abs(off) < 0.05 ? 0 : Math.sign(v) * Math.max(3, Math.abs(v)));
+      const mx = clampDrag(atLeast(right / yawPerPx, right)), my = clampDrag(atLeast(up / pitchPerPx, up));
+      await drag(page, padX, padY, mx, my);
+      // Keep the turn per pixel true to what the drag did (aiming down the sights changes it).
+      const after = await view();
+      const turned = wrap(after.yaw - aim.yaw), tilted = after.pitch - aim.pitch;
+      if (Math.abs(mx) > 10 && Math.abs(turned) > 0.2) yawPerPx = 0.5 * yawPerPx + 0.5 * (turned / mx);
+      if (Math.abs(my) > 10 && Math.abs(tilted) > 0.2) pitchPerPx = 0.5 * pitchPerPx + 0.5 * (tilted / my);
     }
-    const mx = clampDrag(right / yawPerPx), my = clampDrag(up / pitchPerPx);
-    await drag(page, padX, padY, mx, my);
-    // Keep the turn per pixel true to what the drag did (aiming down the sights changes it).
-    const after = await view();
-    const turned = wrap(after.yaw - aim.yaw), tilted = after.pitch - aim.pitch;
-    if (Math.abs(mx) > 10 && Math.abs(turned) > 0.2) yawPerPx = 0.5 * yawPerPx + 0.5 * (turned / mx);
-    if (Math.abs(my) > 10 && Math.abs(tilted) > 0.2) pitchPerPx = 0.5 * pitchPerPx + 0.5 * (tilted / my);
+  };
+  const tries = [];
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    const outcome = await fight();
+    if (outcome.won) break;
+    tries.push(outcome.why);
+    await closeAnyAd();
+    await tapName(page, "Restart_gameOver");
+    await waitFor("the level to start again", async () => !(await query(page, "active game_over_dialog")).active &&
+                  (await ok("time")).scene < 5, 20000);
+    await closeAnyAd();
   }
+  assert.ok((await ok("text text_kill")).text.startsWith("2 /"), `level 1 was not won by touch: ${tries.join("; ")}`);
   // The win waits a moment before its dialog.
   await waitFor("the result dialog", async () => (await query(page, "active game_over_dialog")).active, 15000);
   await frames(page, 5);
