@@ -60,8 +60,16 @@ bool DriveSession::parseInt(const std::string& s, long long& out) {
 
 bool DriveSession::parseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
+#ifdef __EMSCRIPTEN__
+    // No floating-point from_chars there; strtod with from_chars' limits (no blanks, sign or hex).
+    if (s.find_first_of(" \t\n\r\f\v+xX") != std::string::npos) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+#else
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+#endif
 }
 
 SceneObject* DriveSession::resolve(const std::string& name) const {

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,11 +31,20 @@ inline Value numberValue(double v) {
 /// A float by its shortest decimal text, so 0.1f answers 0.1 and not 0.10000000149011612.
 inline Value numberValue(float v) {
     if (!std::isfinite(v)) return nullptr;
-    char buf[32];
+    char buf[40];
+#ifdef __EMSCRIPTEN__
+    // The web toolchain's library has no floating-point to_chars: the fewest digits that read back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<float>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return numberValue(std::strtod(buf, nullptr));
+#else
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     double d = v;
     std::from_chars(buf, r.ptr, d);
     return numberValue(d);
+#endif
 }
 
 inline std::string quote(const std::string& s) { return dump(Value(s)); }

@@ -1,6 +1,9 @@
 #include "platform/engine/App.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -47,6 +50,10 @@ const char* App::packageId() { return SP_PACKAGE_ID; }
 std::string App::platform() { return SDL_GetPlatform(); }
 
 bool App::isMobilePlatform() const {
+#ifdef __EMSCRIPTEN__
+    // In a browser, a touch screen is what makes it a phone or tablet.
+    if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; })) return true;
+#endif
     const std::string p = platform();
     return p == "Android" || p == "iOS";
 }
@@ -57,6 +64,10 @@ Reachability App::internetReachability() const {
 }
 
 Reachability systemReachability() {
+#ifdef __EMSCRIPTEN__
+    // The browser knows whether it has a network; it does not say which kind.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalArea : Reachability::NotReachable;
+#endif
     // Linux and Android both expose the routing table; a default route means a way out.
     std::ifstream routes("/proc/net/route");
     std::string line;

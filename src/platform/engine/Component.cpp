@@ -90,8 +90,9 @@ bool Component::hasMethod(const std::string& name) const {
 }
 
 bool Component::callMethod(const std::string& name, const MessageArg& arg) {
-    for (auto& [n, fn] : methods_) {
-        if (n != name) continue;
+    for (auto& method : methods_) {
+        if (method.first != name) continue;
+        auto& fn = method.second;  // a plain reference: older compilers cannot capture bindings
         engine().safeCall(this, name.c_str(), [&] { fn(arg); });
         return true;
     }

@@ -2,7 +2,7 @@
 // header (#version, and precision on ES) differs between desktop and phones.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi_internal.h"
 
 #include <string>
 

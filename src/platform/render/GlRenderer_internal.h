@@ -7,7 +7,7 @@
 #include "platform/render/Resources_internal.h"
 #include "platform/render/Window.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi_internal.h"
 
 #include <unordered_map>
 #include <vector>

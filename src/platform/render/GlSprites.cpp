@@ -123,16 +123,26 @@ GLuint GlRenderer::Impl::fontPageTexture(const FontAtlasPage& page) {
         glGenTextures(1, &p.id);
         glBindTexture(GL_TEXTURE_2D, p.id);
         // One coverage channel read as premultiplied white: (c, c, c, c).
+#ifndef __EMSCRIPTEN__
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindTexture(GL_TEXTURE_2D, p.id);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no swizzles: the page goes up as premultiplied white RGBA instead.
+    std::vector<uint8_t> rgba(page.coverage.size() * 4);
+    for (size_t i = 0; i < page.coverage.size(); ++i)
+        std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, page.coverage[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE, page.coverage.data());
+#endif
     glGenerateMipmap(GL_TEXTURE_2D);
     p.version = page.version;
     return p.id;

@@ -3,7 +3,7 @@
 #include "platform/engine/Log.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/GlApi_internal.h"
 
 #include <cstring>
 

@@ -1,0 +1,273 @@
+// The browser build's entry point. The page's animation frames drive the same engine frames as the
+// desktop window; progress lives in IndexedDB; a read-only query lets the page and its tests see
+// which screen is up and where things are on it.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Drive.h"
+#include "app/DriveKit.h"
+#include "app/DriveUi.h"
+#include "app/Game.h"
+#include "app/Json.h"
+#include "app/SdlInput.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/kit/KitHitZone.h"
+#include "platform/kit/KitTarget.h"
+#include "platform/render/Window.h"
+#include "platform/render/scene/RenderComponents.h"
+#include "platform/ui/RectTransform.h"
+
+namespace sp {
+namespace {
+
+// IndexedDB holds this folder between visits.
+constexpr const char* kStoreDir = "/progress";
+
+struct WebGame {
+    Options options;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<DriveSession> inspector;
+    Uint64 last = 0;
+    bool storeLoaded = false;
+    bool started = false;
+    bool stopped = false;
+    bool syncing = false;
+    bool syncAgain = false;
+    uint64_t syncedTransactions = 0;
+    std::string answer;
+};
+
+WebGame& game() {
+    static WebGame g;
+    return g;
+}
+
+void startSync() {
+    WebGame& g = game();
+    if (g.syncing) {
+        g.syncAgain = true;  // one sync at a time; the next one picks up what came meanwhile
+        return;
+    }
+    g.syncing = true;
+    EM_ASM({
+        Module.spSaving = true;
+        FS.syncfs(false, function(err) {
+            if (err) console.error("progress: saving to IndexedDB failed:", err);
+            _sp_web_synced(err ? 0 : 1);
+        });
+    });
+}
+
+// Saves what the store committed since the last sync.
+void syncCommitted() {
+    WebGame& g = game();
+    if (!g.engine) return;
+    const uint64_t n = g.engine->prefs().transactionCount();
+    if (n == g.syncedTransactions) return;
+    g.syncedTransactions = n;
+    startSync();
+}
+
+// Degrees right and up from the camera's forward to a world point.
+vec3 bearing(const Transform& cam, const vec3& world) {
+    const vec3 d = world - cam.position();
+    const float f = glm::dot(d, cam.forward()), r = glm::dot(d, cam.right()), u = glm::dot(d, cam.up());
+    return {glm::degrees(std::atan2(r, f)), glm::degrees(std::atan2(u, std::hypot(r, f))), glm::length(d)};
+}
+
+std::string screenAim(Engine& engine) {
+    SceneCamera* cam = SceneCamera::main(engine);
+    if (!cam) return json::error("no main camera");
+    const Transform& view = cam->transform();
+    const vec3 f = view.forward();
+    std::string list = "[";
+    bool first = true;
+    for (KitTarget* t : engine.findObjectsOfType<KitTarget>()) {
+        if (!t->targetAlive()) continue;
+        const vec3 s = cam->worldToScreenPoint(t->targetPosition());
+        list += first ? "{" : ",{";
+        first = false;
+        list += "\"id\":" + json::number(static_cast<long long>(t->targetId()));
+        list += ",\"health\":" + json::number(t->targetHealth());
+        list += ",\"screen\":" + json::vec(s);
+        // Where each hit zone is on screen: what a thumb on the look pad has to bring to the middle.
+        for (KitHitZone* z : t->object().getComponentsInChildren<KitHitZone>(true)) {
+            const vec3 at = z->transform().position();
+            list += ",\"" + z->zone + "\":" + json::vec(cam->worldToScreenPoint(at));
+            list += ",\"" + z->zone + "Bearing\":" + json::vec(bearing(view, at));
+        }
+        list += "}";
+    }
+    return json::Answer()
+        .raw("targets", list + "]")
+        .num("yaw", glm::degrees(std::atan2(f.x, f.z)))
+        .num("pitch", glm::degrees(std::asin(glm::clamp(f.y, -1.f, 1.f))))
+        .integer("width", engine.app().screenWidth)
+        .integer("height", engine.app().screenHeight)
+        .text();
+}
+
+void registerInspectCommands(DriveSession& s) {
+    s.registerCommand("center", [&s](const DriveSession::Args& a) {
+        if (a.size() != 1) return json::error("usage: center NAME");
+        SceneObject* o = s.resolve(a[0]);
+        const auto* rt = o ? o->getComponent<ui::RectTransform>() : nullptr;
+        if (!rt) return json::error("no canvas element '" + a[0] + "'");
+        const vec2 c = rt->screenCenter();
+        return json::Answer()
+            .boolean("active", o->activeInHierarchy())
+            .num("x", c.x)
+            .num("y", c.y)
+            .text();
+    });
+    s.registerCommand("aim", [&s](const DriveSession::Args& a) {
+        if (!a.empty()) return json::error("usage: aim");
+        return screenAim(s.engine());
+    });
+}
+
+// Only questions: nothing the page asks may change the game or run a frame.
+bool readOnly(const std::vector<std::string>& words) {
+    static const std::set<std::string> kAsk = {"scene", "find", "active", "text", "image", "time",
+                                               "enemies", "player", "center", "aim", "log"};
+    if (words.empty()) return false;
+    if (words[0] == "pref") return words.size() == 3 && words[1] == "get";
+    if (words[0] == "player") return words.size() == 1;
+    return kAsk.count(words[0]) > 0;
+}
+
+bool start() {
+    WebGame& g = game();
+    // Touches arrive as fingers only; a touch must not also click as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    WindowOptions wo;
+    wo.gles = true;  // WebGL 2
+    // One pixel per CSS pixel: a phone's full device resolution costs its GPU three times the
+    // fill for a sharper picture the game does not need.
+    wo.highDpi = false;
+    wo.width = cssW > 0 ? static_cast<int>(cssW) : 1280;
+    wo.height = cssH > 0 ? static_cast<int>(cssH) : 720;
+    g.window = std::make_unique<Window>();
+    if (!g.window->create(wo)) return false;
+    g.engine = std::make_unique<Engine>();
+    g.options.prefsPath = std::string(kStoreDir) + "/prefs.sqlite";
+    if (!setUpGame(*g.engine, g.options, g.window.get())) return false;
+    g.input = std::make_unique<SdlInput>(*g.engine, *g.window);
+    g.inspector = std::make_unique<DriveSession>(*g.engine, g.options.dt);
+    registerUiDriveCommands(*g.inspector);
+    registerPlayerDriveCommands(*g.inspector);
+    registerEnemyDriveCommands(*g.inspector);
+    registerInspectCommands(*g.inspector);
+    g.syncedTransactions = g.engine->prefs().transactionCount();
+    g.last = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void stop() {
+    WebGame& g = game();
+    g.stopped = true;
+    emscripten_cancel_main_loop();
+    if (g.engine) g.engine->prefs().commit();
+    syncCommitted();
+    EM_ASM({ if (Module.spStopped) Module.spStopped(); });
+}
+
+void frame() {
+    WebGame& g = game();
+    if (g.stopped || !g.storeLoaded) return;  // the page says it is loading until the store is in
+    if (!g.started) {
+        g.started = true;
+        if (!start()) {
+            logError("web: the game could not start");
+            g.stopped = true;
+            emscripten_cancel_main_loop();
+            EM_ASM({ if (Module.spFailed) Module.spFailed(); });
+            return;
+        }
+        EM_ASM({ if (Module.spStarted) Module.spStarted(); });
+    }
+    for (SDL_Event ev; SDL_PollEvent(&ev);) g.input->handle(ev);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!g.engine->inBackground())
+        g.engine->runFrame(static_cast<double>(now - g.last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    g.last = now;
+    syncCommitted();
+    if (g.engine->app().quitRequested()) stop();
+}
+
+}  // namespace
+}  // namespace sp
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sp_web_loaded(int ok) {
+    if (!ok) sp::logWarning("progress: IndexedDB could not be read; starting from what is in memory");
+    sp::game().storeLoaded = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void sp_web_synced(int ok) {
+    sp::WebGame& g = sp::game();
+    g.syncing = false;
+    if (g.syncAgain) {
+        g.syncAgain = false;
+        sp::startSync();
+    }
+    // spSaving stays true while a later commit still waits to be saved.
+    EM_ASM({ Module.spSaving = $1 != 0; if (Module.spSynced) Module.spSynced($0); }, ok, g.syncing ? 1 : 0);
+}
+
+// The page is going away or out of sight: commit and save now, the next frame may never come.
+EMSCRIPTEN_KEEPALIVE void sp_web_flush() {
+    sp::WebGame& g = sp::game();
+    if (!g.engine) return;
+    g.engine->prefs().commit();
+    sp::syncCommitted();
+}
+
+// Answers one read-only question as one line of JSON (the drive protocol's answers).
+EMSCRIPTEN_KEEPALIVE const char* sp_web_query(const char* line) {
+    sp::WebGame& g = sp::game();
+    std::istringstream in(line ? line : "");
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (!g.inspector)
+        g.answer = sp::json::error("the game has not started");
+    else if (!sp::readOnly(words))
+        g.answer = sp::json::error("only questions are answered here");
+    else
+        g.answer = g.inspector->handle(line);
+    return g.answer.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    sp::installStopSignals();
+    EM_ASM({
+        FS.mkdir(UTF8ToString($0));
+        FS.mount(IDBFS, {}, UTF8ToString($0));
+        FS.syncfs(true, function(err) {
+            if (err) console.error("progress: reading IndexedDB failed:", err);
+            _sp_web_loaded(err ? 0 : 1);
+        });
+    }, sp::kStoreDir);
+    // Frames come with the browser's animation frames; main() returns to the page at once.
+    emscripten_set_main_loop(sp::frame, 0, 0);
+    return 0;
+}
