@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <system_error>
 
 #include "content/sounds/Recipes_internal.h"
 #include "platform/engine/Log.h"
@@ -108,9 +109,19 @@ void SoundBank::build() {
 
 void SoundBank::prefetch() {
     if (worker_.joinable() || built()) return;
-    worker_ = std::thread([this] {
-        for (size_t i = 0; i < recipeTable().size() && !stop_; ++i) make(i);
-    });
+#ifdef __EMSCRIPTEN__
+    // The web build has no threads: each clip is still made on its first use.
+    return;
+#else
+    try {
+        worker_ = std::thread([this] {
+            for (size_t i = 0; i < recipeTable().size() && !stop_; ++i) make(i);
+        });
+    } catch (const std::system_error& e) {
+        // A worker is only a head start; without one each clip is made on its first use.
+        logWarning("sounds: no worker to build clips ahead (", e.what(), "); each is made when first played");
+    }
+#endif
 }
 
 ClipPtr SoundBank::get(std::string_view name) {
