@@ -114,9 +114,11 @@ void GunSelection::update() {
 
 void GunSelection::GenerateRayCast() {
     Input& in = engine().input();
-    bool pressed = in.getMouseButtonDown(0);
+    // A press the canvas took (BUY, SELECT, a gun button) is not also a tap on the model behind it.
+    bool pressed = in.getMouseButtonDown(0) && !in.pointerOnUi(-1);
     vec2 pointer = in.mousePosition();
-    if (!pressed && in.touchCount() > 0 && in.touches()[0].phase == TouchPhase::Began) {
+    if (!pressed && in.touchCount() > 0 && in.touches()[0].phase == TouchPhase::Began &&
+        !in.pointerOnUi(in.touches()[0].fingerId)) {
         pressed = true;
         pointer = in.touches()[0].position;
     }

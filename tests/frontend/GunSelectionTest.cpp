@@ -30,6 +30,7 @@ protected:
 
         ui::Canvas& canvas = ui::makeCanvas(engine, "Canvas");
         SceneObject& c = canvas.object();
+        canvasObject = &c;
         SceneObject& shop = engine.createObject("GunSelection");
         shop.setActive(false);
         shop.addComponent<AudioSource>();
@@ -45,6 +46,7 @@ protected:
             bars[static_cast<size_t>(i)] = &ui::makePanel(c, "Specs" + std::to_string(i), ui::Place::center(vec2(100, 10)),
                                                           vec4(1.f));
             bars[static_cast<size_t>(i)]->fillAmount = 0.f;
+            bars[static_cast<size_t>(i)]->raycastTarget = false;  // as in the shop: a bar takes no taps
             gs->Specs.emplace_back(&bars[static_cast<size_t>(i)]->object());
             gs->locks.emplace_back(&ui::makeElement(c, "locks" + std::to_string(i), ui::Place::fill()).object().transform());
         }
@@ -70,6 +72,7 @@ protected:
     }
 
     GunSelection* gs = nullptr;
+    SceneObject* canvasObject = nullptr;
     std::array<ui::Image*, 4> bars{};
 };
 
@@ -202,6 +205,30 @@ TEST_F(GunSelectionTest, FirstTouchOnTheOwnedModelOpensLevelSelection) {
     touch.value = kScreenCentre;
     engine.input().queue(touch);
     EXPECT_EQ(sceneAfterFrame(), 3);
+}
+
+TEST_F(GunSelectionTest, APressOnAButtonOverTheModelStaysWithTheButton) {
+    openShop();
+    int clicks = 0;
+    ui::makeButton(*canvasObject, "SelectButton", "SELECT", ui::Place::center(vec2(200, 80))).button->onClick.add([&] { ++clicks; });
+    step();
+    tap(kScreenCentre);
+    step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(engine.loadPending()) << "the mouse press went through the button to the model";
+
+    InputEvent down{InputEvent::Kind::TouchDown};
+    down.index = 3;
+    down.value = kScreenCentre;
+    engine.input().queue(down);
+    step();
+    EXPECT_FALSE(engine.loadPending()) << "the touch went through the button to the model";
+    InputEvent up{InputEvent::Kind::TouchUp};
+    up.index = 3;
+    up.value = kScreenCentre;
+    engine.input().queue(up);
+    step();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(GunSelectionTest, SelectIgnoresOwnershipAndBackReturnsToTheMenu) {
