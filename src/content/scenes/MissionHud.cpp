@@ -119,15 +119,15 @@ void pauseDialog(SceneObject& root, MissionHud& hud) {
     ui::Image& window = ui::makePanel(d, "PauseWindow", Place::center(vec2(460.f, 540.f), vec2(0.f, -30.f)), gameSprite("dialog"));
     SceneObject& w = window.object();
     label(w, "PauseTitle", Place::at(kTopCentre, vec2(400.f, 60.f), vec2(0.f, -36.f)), "PAUSED", 48.f, pal::kGold);
-    hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(vec2(320.f, 78.f), vec2(0.f, 40.f)),
+    hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(vec2(320.f, 78.f), vec2(0.f, 66.f)),
                                 pal::kGreen, 32.f);
-    hud.Restart_gamepause = &button(w, "Restart_gamepause", "RESTART", Place::center(vec2(320.f, 70.f), vec2(0.f, -50.f)),
+    hud.Restart_gamepause = &button(w, "Restart_gamepause", "RESTART", Place::center(vec2(320.f, 70.f), vec2(0.f, -22.f)),
                                     pal::kOrange);
-    hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU", Place::center(vec2(320.f, 70.f), vec2(0.f, -134.f)),
+    hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU", Place::center(vec2(320.f, 70.f), vec2(0.f, -104.f)),
                                  pal::kSlateLight);
     // The mission stays paused under the settings; closing them shows this dialog again.
     Engine* e = &root.engine();
-    button(w, "SettingsButton", "SETTINGS", Place::center(vec2(320.f, 60.f), vec2(0.f, -214.f)), pal::kSteel)
+    button(w, "SettingsButton", "SETTINGS", Place::center(vec2(320.f, 60.f), vec2(0.f, -182.f)), pal::kSteel)
         .onClick.add([e] { SettingsScreen::open(*e); });
     hud.game_pause_dialog = &d;
     d.setActive(false);
