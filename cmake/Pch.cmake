@@ -2,7 +2,9 @@
 # parse is most of the build: compile them once per configuration. The hosts' flags must match their
 # users' (definitions, sanitizers, -O/-g), or GCC quietly ignores the header and parses as before.
 option(SP_PCH "Precompile the common standard, GLM and GoogleTest headers" ON)
-if(EMSCRIPTEN OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# ccache declines PCH users unless told to be sloppy about them, and it already makes repeat builds
+# cheap: with a launcher the headers are parsed as before.
+if(EMSCRIPTEN OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_LAUNCHER)
   set(SP_PCH OFF)
 endif()
 
