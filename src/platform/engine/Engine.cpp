@@ -329,7 +329,7 @@ void Engine::runFrame(double realDt) {
     loadPendingScene();
     for (auto& s : systems_) s->endFrame();
     compact();
-    prefs_.commit();
+    prefs_.commitWithoutWaiting();  // a frame never waits for the disk
 }
 
 void Engine::runPausedFrame(double realDt) {
@@ -348,7 +348,7 @@ void Engine::runPausedFrame(double realDt) {
     // A load asked for before the pause goes ahead; the new scene's first steps wait for the game.
     loadPendingScene();
     compact();
-    prefs_.commit();
+    prefs_.commitWithoutWaiting();  // a frame never waits for the disk
 }
 
 // ---------------------------------------------------------------- removal
@@ -552,6 +552,7 @@ bool Engine::loadSceneNow(int index) {
 void Engine::doLoad(int index) {
     const SceneInfo* info = sceneInfo(index);
     if (!info) return;
+    prefs_.checkpoint();  // behind the loading card, where a wait for the disk goes unseen
     for (auto& s : systems_) s->sceneUnloading();
     for (SceneObject* r : rootObjects())
         if (!r->survivesLoad()) destroyNow(*r);
