@@ -448,7 +448,13 @@ void Engine::setAppPaused(AppPause cause, bool on) {
     pauseCauses_ = on ? (before | bit) : (before & ~bit);
     if (pauseCauses_ == before) return;
     if (before == 0) {
-        prefs_.commit();
+        // Leaving the window may be the last the game sees of the process: that commit waits for the
+        // disk. An ad card comes up inside a frame, which must not.
+        constexpr unsigned kLeaving = static_cast<unsigned>(AppPause::FocusLost) | static_cast<unsigned>(AppPause::Background);
+        if (bit & kLeaving)
+            prefs_.commit();
+        else
+            prefs_.commitWithoutWaiting();
         input_.releaseAll();
     }
     if ((before == 0) != (pauseCauses_ == 0)) {
