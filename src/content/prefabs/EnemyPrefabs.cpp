@@ -144,9 +144,18 @@ Template enemyTemplate(int tier) {
         tier = std::clamp(tier, 0, 2);
     }
     static const char* const names[] = {"EasyEnemy", "MediumEnemy", "HardEnemy"};
-    return Template{names[tier], [tier](SceneObject& root) {
+    // The model and clips are built once per template, when the map is made: a wave spawn then only
+    // places parts that share the meshes and clips.
+    struct Art {
+        ModelPart model;
+        std::vector<std::shared_ptr<const AnimClip>> clips;
+    };
+    auto art = std::make_shared<Art>();
+    art->model = soldierModel(tier);
+    art->clips = soldierClips(art->model);
+    return Template{names[tier], [tier, art = std::shared_ptr<const Art>(art)](SceneObject& root) {
         Engine& engine = root.engine();
-        const ModelPart model = soldierModel(tier);
+        const ModelPart& model = art->model;
         const float bulk = tier == 2 ? 1.12f : 1.f;
         root.setTag("Enemy");
         spawnModelParts(engine, model, &root.transform());
@@ -201,7 +210,7 @@ Template enemyTemplate(int tier) {
         }
         root.addComponent<KitEnemyAI>();
         auto& anim = root.addComponent<Animation>();
-        for (auto& clip : soldierClips(model)) anim.addClip(clip);
+        for (auto& clip : art->clips) anim.addClip(clip);
         anim.play("idle");
         auto& voice = root.addComponent<AudioSource>();
         voice.spatialBlend = 1.f;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -11,15 +10,7 @@
 namespace sp {
 namespace {
 
-struct Accum {
-    glm::vec3 position{0.0f};
-    glm::vec4 rotation{0.0f};  // summed as xyzw, sign-aligned to the first contribution
-    glm::vec3 scale{0.0f};
-    float wPosition = 0.0f, wRotation = 0.0f, wScale = 0.0f;
-    float remaining = 1.0f;
-    bool hasReference = false;
-    glm::vec4 reference{0.0f};
-};
+using Accum = PoseAccum;
 
 void accumulate(Accum& a, const TrackPose& p, float w) {
     if (p.hasPosition) {
@@ -81,6 +72,7 @@ void LegacyAnimation::addClip(std::string name, std::shared_ptr<const AnimClip> 
     if (State* s = find(name)) {
         s->clip = std::move(clip);
         s->layer = layer;
+        rebuildSlots();
         return;
     }
     State s;
@@ -88,6 +80,22 @@ void LegacyAnimation::addClip(std::string name, std::shared_ptr<const AnimClip> 
     s.clip = std::move(clip);
     s.layer = layer;
     states_.push_back(std::move(s));
+    rebuildSlots();
+}
+
+void LegacyAnimation::rebuildSlots() {
+    paths_.clear();
+    for (const State& s : states_)
+        for (const AnimTrack& t : s.clip->tracks()) paths_.push_back(t.path);
+    std::sort(paths_.begin(), paths_.end());
+    paths_.erase(std::unique(paths_.begin(), paths_.end()), paths_.end());
+    for (State& s : states_) {
+        s.slots.clear();
+        for (const AnimTrack& t : s.clip->tracks())
+            s.slots.push_back(static_cast<uint32_t>(std::lower_bound(paths_.begin(), paths_.end(), t.path) -
+                                                    paths_.begin()));
+    }
+    ++slotVersion_;
 }
 
 bool LegacyAnimation::hasClip(std::string_view name) const { return find(name) != nullptr; }
@@ -237,43 +245,57 @@ void LegacyAnimation::update(float dt) {
     }
 }
 
-Pose LegacyAnimation::sample() const {
-    std::vector<const State*> active;
+void LegacyAnimation::blend() const {
+    active_.clear();
     for (const State& s : states_)
-        if ((s.enabled || s.endPending) && s.weight > 0.0f) active.push_back(&s);
-    std::stable_sort(active.begin(), active.end(),
+        if ((s.enabled || s.endPending) && s.weight > 0.0f) active_.push_back(&s);
+    std::stable_sort(active_.begin(), active_.end(),
                      [](const State* a, const State* b) { return a->layer > b->layer; });
 
-    std::map<std::string, Accum, std::less<>> acc;
-    std::map<std::string_view, float> layerSum;
-    for (size_t i = 0; i < active.size();) {
+    acc_.assign(paths_.size(), PoseAccum{});
+    layerSum_.assign(paths_.size(), 0.0f);
+    for (size_t i = 0; i < active_.size();) {
         // One layer at a time: its clips share what higher layers left of each track, normalised
         // when their weights add up past 1.
         size_t end = i;
-        layerSum.clear();
-        while (end < active.size() && active[end]->layer == active[i]->layer) {
-            for (const AnimTrack& t : active[end]->clip->tracks()) layerSum[t.path] += active[end]->weight;
+        inLayer_.clear();
+        while (end < active_.size() && active_[end]->layer == active_[i]->layer) {
+            for (uint32_t slot : active_[end]->slots) {
+                if (std::find(inLayer_.begin(), inLayer_.end(), slot) == inLayer_.end()) {
+                    inLayer_.push_back(slot);
+                    layerSum_[slot] = 0.0f;
+                }
+                layerSum_[slot] += active_[end]->weight;
+            }
             ++end;
         }
         for (size_t j = i; j < end; ++j) {
-            const State& s = *active[j];
+            const State& s = *active_[j];
             const float local = s.clip->localTime(s.time);
-            for (const AnimTrack& t : s.clip->tracks()) {
-                Accum& a = acc[t.path];
-                const float share = s.weight / std::max(layerSum[t.path], 1.0f) * a.remaining;
-                if (share > 0.0f) accumulate(a, AnimClip::sampleTrack(t, local), share);
+            const std::vector<AnimTrack>& tracks = s.clip->tracks();
+            for (size_t k = 0; k < tracks.size(); ++k) {
+                const uint32_t slot = s.slots[k];
+                Accum& a = acc_[slot];
+                const float share = s.weight / std::max(layerSum_[slot], 1.0f) * a.remaining;
+                if (share > 0.0f) accumulate(a, AnimClip::sampleTrack(tracks[k], local), share);
             }
         }
-        for (const auto& [path, sum] : layerSum) {
-            Accum& a = acc.find(path)->second;
-            a.remaining *= 1.0f - std::min(sum, 1.0f);
-        }
+        for (uint32_t slot : inLayer_) acc_[slot].remaining *= 1.0f - std::min(layerSum_[slot], 1.0f);
         i = end;
     }
+}
 
+void LegacyAnimation::sampleSlots(std::vector<TrackPose>& out) const {
+    blend();
+    out.resize(paths_.size());
+    for (size_t i = 0; i < paths_.size(); ++i) out[i] = acc_[i].remaining < 1.0f ? finish(acc_[i]) : TrackPose{};
+}
+
+Pose LegacyAnimation::sample() const {
+    blend();
     Pose pose;
-    for (const auto& [path, a] : acc)
-        if (a.remaining < 1.0f) pose.emplace(path, finish(a));
+    for (size_t i = 0; i < paths_.size(); ++i)
+        if (acc_[i].remaining < 1.0f) pose.emplace(paths_[i], finish(acc_[i]));
     return pose;
 }
 

@@ -1,6 +1,7 @@
 // Plays named clips with per-clip layers and weights; cross-fades move weights linearly.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,11 +11,24 @@
 #include "platform/anim/AnimClip.h"
 #include "platform/anim/Pose.h"
 
+#include <glm/vec4.hpp>
+
 namespace sp {
 
 enum class PlayMode {
     StopSameLayer,  ///< other clips on the clip's layer stop (or fade out)
     StopAll,        ///< every other clip stops (or fades out)
+};
+
+/// One path's running blend while a pose is sampled.
+struct PoseAccum {
+    glm::vec3 position{0.0f};
+    glm::vec4 rotation{0.0f};  // summed as xyzw, sign-aligned to the first contribution
+    glm::vec3 scale{0.0f};
+    float wPosition = 0.0f, wRotation = 0.0f, wScale = 0.0f;
+    float remaining = 1.0f;
+    bool hasReference = false;
+    glm::vec4 reference{0.0f};
 };
 
 class LegacyAnimation {
@@ -49,6 +63,14 @@ public:
     /// The blended pose: higher layers first, lower layers fill the weight they leave.
     Pose sample() const;
 
+    /// Every track path of the registered clips, sorted: the slots sampleSlots() fills.
+    const std::vector<std::string>& slotPaths() const { return paths_; }
+    /// Changes whenever slotPaths() does.
+    uint32_t slotVersion() const { return slotVersion_; }
+    /// The pose sample() gives, without building a map (the per-frame path): out[i] is the pose of
+    /// slotPaths()[i], and a weight of 0 marks a path that sample() would leave out.
+    void sampleSlots(std::vector<TrackPose>& out) const;
+
 private:
     struct State {
         std::string name;
@@ -61,14 +83,24 @@ private:
         float fadeRate = 0.0f;  // weight per second; 0 = jump
         bool enabled = false;
         bool endPending = false;  // a Once clip that ended this update still shows its last frame
+        std::vector<uint32_t> slots;  // per track of the clip, its index in paths_
     };
 
     State* find(std::string_view name);
     const State* find(std::string_view name) const;
     State* findOrWarn(std::string_view name) const;
     static void halt(State& s);
+    void rebuildSlots();
+    void blend() const;
 
     std::vector<State> states_;
+    std::vector<std::string> paths_;
+    uint32_t slotVersion_ = 0;
+    // Scratch for blend(), kept between frames so sampling does not allocate.
+    mutable std::vector<const State*> active_;
+    mutable std::vector<PoseAccum> acc_;
+    mutable std::vector<float> layerSum_;
+    mutable std::vector<uint32_t> inLayer_;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

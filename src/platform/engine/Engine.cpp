@@ -329,7 +329,7 @@ void Engine::runFrame(double realDt) {
     loadPendingScene();
     for (auto& s : systems_) s->endFrame();
     compact();
-    prefs_.commit();
+    prefs_.commitWithoutWaiting();  // a frame never waits for the disk
 }
 
 void Engine::runPausedFrame(double realDt) {
@@ -348,7 +348,7 @@ void Engine::runPausedFrame(double realDt) {
     // A load asked for before the pause goes ahead; the new scene's first steps wait for the game.
     loadPendingScene();
     compact();
-    prefs_.commit();
+    prefs_.commitWithoutWaiting();  // a frame never waits for the disk
 }
 
 // ---------------------------------------------------------------- removal
@@ -448,7 +448,13 @@ void Engine::setAppPaused(AppPause cause, bool on) {
     pauseCauses_ = on ? (before | bit) : (before & ~bit);
     if (pauseCauses_ == before) return;
     if (before == 0) {
-        prefs_.commit();
+        // Leaving the window may be the last the game sees of the process: that commit waits for the
+        // disk. An ad card comes up inside a frame, which must not.
+        constexpr unsigned kLeaving = static_cast<unsigned>(AppPause::FocusLost) | static_cast<unsigned>(AppPause::Background);
+        if (bit & kLeaving)
+            prefs_.commit();
+        else
+            prefs_.commitWithoutWaiting();
         input_.releaseAll();
     }
     if ((before == 0) != (pauseCauses_ == 0)) {
@@ -552,6 +558,7 @@ bool Engine::loadSceneNow(int index) {
 void Engine::doLoad(int index) {
     const SceneInfo* info = sceneInfo(index);
     if (!info) return;
+    prefs_.checkpoint();  // behind the loading card, where a wait for the disk goes unseen
     for (auto& s : systems_) s->sceneUnloading();
     for (SceneObject* r : rootObjects())
         if (!r->survivesLoad()) destroyNow(*r);

@@ -11,6 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -285,6 +290,7 @@ struct PrefStore::Db {
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     bool wal = false;
+    int logPages = 0;  // in the write-ahead log, as of the last commit
 
     ~Db() {
         for (sqlite3_stmt* stmt : {begin, upsert, commit, rollback}) sqlite3_finalize(stmt);
@@ -335,6 +341,16 @@ struct PrefStore::Db {
         std::string mode;
         queryText(handle, "PRAGMA journal_mode", mode);
         wal = mode == "wal";
+        // Our hook replaces SQLite's automatic checkpoint, which would sync in the middle of a frame:
+        // checkpoint() runs at scene loads instead.
+        if (wal)
+            sqlite3_wal_hook(
+                handle,
+                [](void* self, sqlite3*, const char*, int pages) {
+                    static_cast<Db*>(self)->logPages = pages;
+                    return SQLITE_OK;
+                },
+                this);
         return execute(handle, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", error);
     }
 
@@ -367,9 +383,97 @@ struct PrefStore::Db {
     }
 };
 
+// Flushes for commitWithoutWaiting(): the worker syncs the write-ahead log through its own file
+// descriptor, which is the sync a FULL commit would have made, without taking any of SQLite's locks
+// (a frame's next commit never waits for it).
+struct PrefStore::Flusher {
+    explicit Flusher(std::string walPath) : path_(std::move(walPath)) {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Flusher() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void request() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++asked_;
+        }
+        wake_.notify_all();
+    }
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const uint64_t target = asked_;
+        done_.wait(lock, [&] { return flushed_ >= target; });
+    }
+    uint64_t flushed() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return synced_;
+    }
+    /// The first failure not yet reported, for the main thread to log (the log is not thread-safe).
+    std::string takeFailure() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(failure_, std::string());
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || asked_ > flushed_; });
+            if (asked_ == flushed_ && stop_) break;
+            const uint64_t target = asked_;
+            lock.unlock();
+            std::string error;
+            const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fdatasync(fd) != 0) error = errnoText();
+            if (fd >= 0) ::close(fd);
+            lock.lock();
+            if (error.empty()) ++synced_;
+            // The values are in the log either way; the next flush or commit() syncs them.
+            else if (!warned_ && (warned_ = true)) failure_ = error;
+            flushed_ = target;
+            done_.notify_all();
+        }
+    }
+
+    std::string path_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    uint64_t asked_ = 0, flushed_ = 0, synced_ = 0;
+    bool stop_ = false;
+    bool warned_ = false;  // one report per worker: a failing disk would repeat it every flush
+    std::string failure_;
+};
+
+namespace {
+// Pages in the log past which a frame's commit checkpoints anyway (and syncs); far beyond what a
+// mission writes, so in play the checkpoint waits for the next scene load.
+constexpr int kMaxLogPages = 8000;
+}  // namespace
+
 PrefStore::PrefStore() = default;
 PrefStore::~PrefStore() {
     close();
+}
+
+void PrefStore::stopFlusher() { flusher_.reset(); }
+
+void PrefStore::waitForFlushes() {
+    if (flusher_) flusher_->waitIdle();
+}
+
+uint64_t PrefStore::flushCount() const { return flusher_ ? flusher_->flushed() : 0; }
+
+void PrefStore::checkpoint() {
+    if (!db_ || !db_->wal || db_->logPages == 0) return;
+    if (sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+        db_->logPages = 0;
 }
 
 std::string PrefStore::defaultPath() {
@@ -547,13 +651,32 @@ bool PrefStore::hasKey(const std::string& key) const {
     return values_.contains(key);
 }
 
-bool PrefStore::commit() {
+bool PrefStore::commit() { return commitImpl(true); }
+
+bool PrefStore::commitWithoutWaiting() { return commitImpl(false); }
+
+bool PrefStore::commitImpl(bool waitForDisk) {
     if (dirty_.empty()) return true;
     if (commitFailing_ && persistent_ && ++failedCommits_ % kReconnectEvery == 0) reconnect();
     std::string error = "the store is not open";
-    if (db_ && writeDirty(error)) {
+    // Only a file in WAL mode can take a commit now and the sync later.
+    if (!waitForDisk && !(db_ && db_->wal && persistent_)) waitForDisk = true;
+    if (!waitForDisk && !flusher_) {
+        try {
+            flusher_ = std::make_unique<Flusher>(path_ + "-wal");
+        } catch (const std::system_error&) {
+            waitForDisk = true;
+        }
+    }
+    bool durable = false;
+    if (db_ && writeDirty(error, waitForDisk, durable)) {
         ++transactions_;
         dirty_.clear();
+        if (!waitForDisk && durable) flusher_->request();
+        if (db_->logPages > kMaxLogPages) checkpoint();
+        if (flusher_)
+            if (std::string failed = flusher_->takeFailure(); !failed.empty())
+                logWarning("prefs: background flush of ", path_, " failed (", failed, "); the next commit retries");
         if (commitFailing_) logInfo("prefs: saving to ", path_, " works again");
         commitFailing_ = false;
         return true;
@@ -567,7 +690,7 @@ bool PrefStore::commit() {
     return false;
 }
 
-bool PrefStore::writeDirty(std::string& error) {
+bool PrefStore::writeDirty(std::string& error, bool waitForDisk, bool& durable) {
     if (!db_->prepareStatements(error)) return false;
     const auto run = [&](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
@@ -576,9 +699,8 @@ bool PrefStore::writeDirty(std::string& error) {
         return rc == SQLITE_DONE;
     };
     // One durable key makes the whole commit durable; the fsync then also covers earlier routine ones.
-    bool durable = false;
     for (const std::string& key : dirty_) durable = durable || !transient_.contains(key);
-    const bool fullSync = durable && db_->wal;
+    const bool fullSync = durable && db_->wal && waitForDisk;
     if (fullSync && !execute(db_->handle, "PRAGMA synchronous=FULL", error)) return false;
     bool ok = run(db_->begin);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -601,6 +723,7 @@ bool PrefStore::writeDirty(std::string& error) {
 }
 
 void PrefStore::reconnect() {
+    stopFlusher();
     db_.reset();
     std::string error;
     const bool missing = !pathExists(path_);
@@ -618,6 +741,7 @@ void PrefStore::reconnect() {
 
 void PrefStore::close() {
     if (db_ || !dirty_.empty()) commit();
+    stopFlusher();
     if (!dirty_.empty())
         logError("prefs: ", dirty_.size(), " changed value(s) could not be saved", persistent_ ? " to " : "",
                  path_, " and are lost");

@@ -39,6 +39,18 @@ class PrefStore {
     /// Returns true when nothing was left unsaved. On failure the changes stay pending and are retried
     /// by later commits; only the first failure in a row is logged.
     bool commit();
+    /// The end-of-frame commit: commit() without waiting for the disk. The changes are in the store's
+    /// log when it returns, so a killed process loses nothing; a durable change is then flushed to the
+    /// disk by a worker thread, so only a power cut in those few milliseconds could drop it. Stores
+    /// without a write-ahead log, or where no worker can be had, fall back to commit().
+    bool commitWithoutWaiting();
+    /// Returns once every flush asked for by commitWithoutWaiting() has reached the disk.
+    void waitForFlushes();
+    /// Flushes the worker has completed since the store was opened.
+    uint64_t flushCount() const;
+    /// Copies the write-ahead log into the main file (syncing both): for a loading screen, since
+    /// commits never do it on their own below a very long log.
+    void checkpoint();
     /// Commits what is pending, then closes. The values are dropped from memory.
     void close();
 
@@ -65,14 +77,18 @@ class PrefStore {
 
   private:
     struct Db;
+    struct Flusher;
 
     bool openFileDb(std::string& error, bool& damaged);
     void openMemoryDb();
     bool loadValues(std::string& error, bool& damaged);
-    bool writeDirty(std::string& error);
+    bool commitImpl(bool waitForDisk);
+    bool writeDirty(std::string& error, bool waitForDisk, bool& durable);
+    void stopFlusher();
     void reconnect();
 
     std::unique_ptr<Db> db_;
+    std::unique_ptr<Flusher> flusher_;
     std::string path_;
     bool persistent_ = false;
     std::unordered_map<std::string, int> values_;

@@ -112,7 +112,12 @@ KitEnemyAI::Senses KitEnemyAI::sense(SceneObject* player) {
     Senses s;
     const double now = engine().time().time;
     const vec3 pos = transform().position();
-    const KitPlayer* kp = player ? kitPlayerOf(*player) : nullptr;
+    if (!player) playerKit_ = nullptr;
+    else if (!playerKit_ || playerKitOf_ != player) {
+        playerKit_ = kitPlayerOf(*player);
+        playerKitOf_ = player;
+    }
+    const KitPlayer* kp = playerKit_.get();
     if (!player || !kp || kp->dead) return s;
 
     const vec3 eye = pos + kUp * eyeHeight;

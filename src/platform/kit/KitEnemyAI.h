@@ -12,6 +12,7 @@ namespace sp {
 
 class KitEnemyAttack;
 class KitEnemyHealth;
+class KitPlayer;
 class KitPatrolRoute;
 class NavMeshAgent;
 class Animation;
@@ -89,6 +90,8 @@ private:
     Ref<KitEnemyAttack> attack_;
     Ref<Animation> anim_;
     Ref<SceneObject> player_;
+    Ref<KitPlayer> playerKit_;  // the player's KitPlayer, looked up again when the player changes
+    const SceneObject* playerKitOf_ = nullptr;
     std::string clip_;
 
     vec3 home_{0.f};

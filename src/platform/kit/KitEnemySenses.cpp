@@ -15,8 +15,29 @@ SceneObject* kitFindPlayer(const Engine& engine) { return engine.findWithTag("Pl
 
 KitPlayer* kitPlayerOf(const SceneObject& player) { return player.getComponentInChildren<KitPlayer>(); }
 
+namespace {
+// Every enemy asks for the main camera every frame; a scene search each time made the sight checks
+// grow with the scene. The camera found is kept for the rest of the frame while it still qualifies.
+SceneCamera* mainCameraThisFrame(const Engine& engine) {
+    static const Engine* cachedFor = nullptr;
+    static uint64_t cachedFrame = 0;
+    static Ref<SceneCamera> cached;
+    const uint64_t frame = engine.time().frameCount;
+    if (cachedFor == &engine && cachedFrame == frame) {
+        SceneCamera* c = cached.get();
+        if (!c) return SceneCamera::main(engine);
+        if (c->enabled() && c->object().activeInHierarchy() && c->object().tag() == "MainCamera") return c;
+    }
+    SceneCamera* c = SceneCamera::main(engine);
+    cachedFor = &engine;
+    cachedFrame = frame;
+    cached = c;
+    return c;
+}
+}  // namespace
+
 vec3 kitPlayerHead(const Engine& engine, const SceneObject& player) {
-    if (SceneCamera* cam = SceneCamera::main(engine)) {
+    if (SceneCamera* cam = mainCameraThisFrame(engine)) {
         const Transform& ct = cam->transform();
         const auto* rig = cam->object().getComponent<KitCameraRig>();
         if (ct.isChildOf(player.transform()) || (rig && rig->player() == &player)) return ct.position();

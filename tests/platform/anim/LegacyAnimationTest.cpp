@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "AnimTestClips.h"
 #include "platform/anim/LegacyAnimation.h"
 #include "platform/engine/Log.h"
@@ -80,6 +82,54 @@ TEST(PlayMode, StopSameLayerLeavesOtherLayersStopAllDoesNot) {
     anim.stop();
     EXPECT_FALSE(anim.isPlaying());
     EXPECT_TRUE(anim.sample().empty());
+}
+
+// The per-frame slot sampling must give exactly the map's pose, through layers, fades and a clip
+// replaced mid-play (which adds a path).
+TEST(Layers, SlotSamplingMatchesThePoseMap) {
+    LegacyAnimation anim;
+    auto base = test::holdClip("base", 1.0f);
+    base->addPosition("arm", 0.0f, {1, 0, 0});
+    base->addRotation("arm", 0.0f, glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+    base->addRotation("arm", 1.0f, glm::angleAxis(-0.9f, glm::vec3(1, 0, 0)));
+    anim.addClip(base, 0);
+    anim.addClip(test::holdClip("walk", 3.0f, 1.0f, WrapMode::Loop, "leg"), 0);
+    anim.addClip(test::holdClip("aim", 5.0f, 1.0f, WrapMode::Loop, "arm"), 1);
+    auto check = [&](const char* when) {
+        std::vector<TrackPose> slots;
+        anim.sampleSlots(slots);
+        const Pose pose = anim.sample();
+        ASSERT_EQ(slots.size(), anim.slotPaths().size()) << when;
+        size_t shown = 0;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            auto it = pose.find(anim.slotPaths()[i]);
+            if (it == pose.end()) {
+                EXPECT_EQ(slots[i].weight, 0.0f) << when << " " << anim.slotPaths()[i];
+                continue;
+            }
+            ++shown;
+            const TrackPose& a = it->second;
+            const TrackPose& b = slots[i];
+            EXPECT_EQ(a.weight, b.weight) << when;
+            EXPECT_EQ(a.hasPosition, b.hasPosition) << when;
+            EXPECT_EQ(a.hasRotation, b.hasRotation) << when;
+            EXPECT_EQ(a.position, b.position) << when;
+            EXPECT_EQ(a.rotation, b.rotation) << when;
+        }
+        EXPECT_EQ(shown, pose.size()) << when;
+    };
+    check("nothing playing");
+    anim.play("base");
+    anim.crossFade("walk", 0.5f);
+    anim.update(0.2f);
+    check("base fading to walk");
+    anim.crossFade("aim", 1.0f);
+    anim.update(0.3f);
+    check("aim fading in over two base clips");
+    auto replaced = test::holdClip("walk", 7.0f, 1.0f, WrapMode::Loop, "hip");
+    anim.addClip(replaced, 0);
+    anim.update(0.1f);
+    check("walk replaced by a clip on another path");
 }
 
 TEST(Layers, HigherLayerOverridesOnlyTheTracksItAnimates) {

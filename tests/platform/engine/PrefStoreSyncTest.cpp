@@ -6,7 +6,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -16,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int g_syncs = 0;
+std::atomic<int> g_syncs{0};
+std::atomic<int> g_callerSyncs{0};  // on the thread that runs the test
+std::thread::id g_caller;
 sqlite3_vfs* g_real = nullptr;
 
 struct CountingFile {
@@ -34,6 +38,7 @@ int cWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
 int cTruncate(sqlite3_file* f, sqlite3_int64 s) { return realOf(f)->pMethods->xTruncate(realOf(f), s); }
 int cSync(sqlite3_file* f, int flags) {
     ++g_syncs;
+    if (std::this_thread::get_id() == g_caller) ++g_callerSyncs;
     return realOf(f)->pMethods->xSync(realOf(f), flags);
 }
 int cSize(sqlite3_file* f, sqlite3_int64* s) { return realOf(f)->pMethods->xFileSize(realOf(f), s); }
@@ -78,6 +83,7 @@ int vTime64(sqlite3_vfs*, sqlite3_int64* t) { return g_real->xCurrentTimeInt64(g
 class PrefStoreSync : public ::testing::Test {
   protected:
     void SetUp() override {
+        g_caller = std::this_thread::get_id();
         g_real = sqlite3_vfs_find(nullptr);
         ASSERT_NE(g_real, nullptr);
         vfs_ = {2,       static_cast<int>(sizeof(CountingFile)) + g_real->szOsFile,
@@ -129,6 +135,34 @@ TEST_F(PrefStoreSync, OnlyCommitsOfDurableKeysWaitForTheDisk) {
     EXPECT_EQ(again.getInt("MinutesAndSeconds"), 8);
     EXPECT_EQ(again.getInt("TotalReward"), 50);
     EXPECT_EQ(again.getInt("levels3"), 1);
+}
+
+// The end-of-frame commit: the frame's thread never syncs, yet the durable change reaches the disk
+// (through the worker) and every change is there for the next process.
+TEST_F(PrefStoreSync, FrameCommitsLeaveTheSyncToTheWorker) {
+    ASSERT_TRUE(store_.open(dir_ + "/prefs.sqlite"));
+    store_.setTransient("MinutesAndSeconds");
+    syncsFor({{"TotalReward", 1}});
+    const int callerBefore = g_callerSyncs;
+    for (int second = 1; second <= 200; ++second) {
+        store_.setInt("MinutesAndSeconds", second);
+        ASSERT_TRUE(store_.commitWithoutWaiting());
+    }
+    const uint64_t flushesBefore = store_.flushCount();
+    store_.setInt("TotalReward", 75);
+    store_.setInt("levels10", 1);
+    ASSERT_TRUE(store_.commitWithoutWaiting());
+    EXPECT_EQ(g_callerSyncs, callerBefore) << "no frame commit waits for the disk";
+    store_.waitForFlushes();
+    EXPECT_EQ(store_.flushCount(), flushesBefore + 1) << "the banked coins were flushed by the worker";
+    EXPECT_EQ(g_callerSyncs, callerBefore);
+
+    // A second process (the store is still open here) reads everything, as after a kill.
+    PrefStore other;
+    ASSERT_TRUE(other.open(dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(other.getInt("TotalReward"), 75);
+    EXPECT_EQ(other.getInt("levels10"), 1);
+    EXPECT_EQ(other.getInt("MinutesAndSeconds"), 200);
 }
 
 }  // namespace

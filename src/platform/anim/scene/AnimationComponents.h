@@ -21,9 +21,17 @@ class Transform;
 class PoseApplier {
 public:
     void apply(Transform& root, const Pose& pose);
+    /// The player's current pose, sampled into slots (no map per frame).
+    void apply(Transform& root, const LegacyAnimation& player);
 
 private:
+    void set(Transform& t, const TrackPose& tp);
+
     std::map<std::string, Ref<Transform>> cache_;
+    const LegacyAnimation* slotSource_ = nullptr;
+    uint32_t slotVersion_ = 0;
+    std::vector<Ref<Transform>> slotTargets_;
+    std::vector<TrackPose> slotPoses_;
 };
 
 /// Named clips played by name, with cross-fades (legacy clip animation).
@@ -74,6 +82,7 @@ public:
 
 private:
     std::vector<Component*> members_;
+    std::vector<Component*> frameMembers_;
 };
 
 }  // namespace sp
