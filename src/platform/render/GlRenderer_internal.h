@@ -151,8 +151,6 @@ struct GlRenderer::Impl {
     void resolve(const Rect& glRect);
     /// Blurs rect of the draw target in place.
     void blur(const Rect& glRect, float radius, int passes);
-    /// Copies the finished scene target onto the window.
-    void present(glm::ivec2 size);
     void drawPost(GLuint texture, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps);
 
     /// Samples for the targets from the options and settings; the targets are remade on the next frame.

@@ -130,24 +130,6 @@ void GlRenderer::Impl::drawPost(GLuint tex, const Rect& uvRect, glm::vec2 step, 
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void GlRenderer::Impl::present(glm::ivec2 size) {
-    // A textured triangle, not glBlitFramebuffer: the scene target and the window differ in format,
-    // and a software driver compiles a fresh blit shader for that on every start, where this program
-    // comes from its shader cache. Texel centres map 1:1, so the filter does not change a pixel.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    post.use();
-    glBindVertexArray(emptyVao);
-    drawPost(targets.sceneColor, {0.f, 0.f, 1.f, 1.f}, glm::vec2(0.f), glm::vec4(0.f, 0.f, 1.f, 1.f), false);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-}
-
 void GlRenderer::Impl::blur(const Rect& r, float radius, int passes) {
     const glm::vec2 full(targets.size), half(targets.halfSize);
     if (r.empty()) return;
