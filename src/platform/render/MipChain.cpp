@@ -20,7 +20,18 @@ std::vector<MipLevel> buildMipChain(const uint8_t* pixels, int width, int height
             const int y0 = std::min(2 * y, sh - 1);
             const int y1 = std::min(2 * y + 1, sh - 1);
             const int y2 = (sh & 1) && y == level.height - 1 && sh > 1 ? sh - 1 : -1;
-            for (int x = 0; x < level.width; ++x) {
+            // Away from a folded edge every texel is a plain 2x2 block: the quick loop does those.
+            const bool plainRow = y2 < 0 && 2 * y + 1 < sh;
+            const int plainX = sw >= 2 ? ((sw & 1) ? level.width - 1 : level.width) : 0;
+            if (plainRow) {
+                const uint8_t* r0 = src + static_cast<size_t>(2 * y) * sw * channels;
+                const uint8_t* r1 = r0 + static_cast<size_t>(sw) * channels;
+                uint8_t* out = level.pixels.data() + static_cast<size_t>(y) * level.width * channels;
+                for (int x = 0; x < plainX; ++x, out += channels)
+                    for (int c = 0, k = 2 * x * channels; c < channels; ++c, ++k)
+                        out[c] = static_cast<uint8_t>((r0[k] + r0[k + channels] + r1[k] + r1[k + channels] + 2) / 4);
+            }
+            for (int x = plainRow ? plainX : 0; x < level.width; ++x) {
                 const int x0 = std::min(2 * x, sw - 1);
                 const int x1 = std::min(2 * x + 1, sw - 1);
                 const int x2 = (sw & 1) && x == level.width - 1 && sw > 1 ? sw - 1 : -1;
