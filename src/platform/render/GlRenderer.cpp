@@ -29,9 +29,7 @@ GLuint makeTexture(const Image& image, const TextureOptions& o) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     const std::vector<uint8_t> pixels = premultiplied(image);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, pixels.data(), o.mipmaps);
     const GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
     const GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);

@@ -187,6 +187,10 @@ struct GlRenderer::Impl {
 
 void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& env);
 
+/// glTexImage2D of level 0 and, with `mipmaps`, of every smaller level made on the CPU (GlSetup.cpp).
+void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
+                  bool mipmaps);
+
 /// A camera's viewport in whole GL pixels (origin bottom-left) of a target.
 Rect glViewportRect(const Camera& cam, glm::ivec2 target);
 

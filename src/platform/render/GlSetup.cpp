@@ -3,6 +3,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/GlShaders_internal.h"
+#include "platform/render/MipChain.h"
 
 #include <SDL2/SDL.h>
 
@@ -16,9 +17,7 @@ GLuint rgbaTexture(const Image& image, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels().data());
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, image.pixels().data(), mipmaps);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -47,6 +46,17 @@ SpriteUniforms spriteUniforms(const GlProgram& p) {
 }
 
 }  // namespace
+
+void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
+                  bool mipmaps) {
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    if (!mipmaps) return;
+    const std::vector<MipLevel> chain = buildMipChain(pixels, width, height, channels);
+    for (size_t i = 0; i < chain.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internalFormat), chain[i].width,
+                     chain[i].height, 0, format, GL_UNSIGNED_BYTE, chain[i].pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.size()));
+}
 
 bool GlRenderer::Impl::init() {
     gles = !epoxy_is_desktop_gl();

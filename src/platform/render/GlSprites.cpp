@@ -139,11 +139,10 @@ GLuint GlRenderer::Impl::fontPageTexture(const FontAtlasPage& page) {
     std::vector<uint8_t> rgba(page.coverage.size() * 4);
     for (size_t i = 0; i < page.coverage.size(); ++i)
         std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, page.coverage[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    uploadTexels(GL_RGBA8, GL_RGBA, page.width, page.height, 4, rgba.data(), true);
 #else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE, page.coverage.data());
+    uploadTexels(GL_R8, GL_RED, page.width, page.height, 1, page.coverage.data(), true);
 #endif
-    glGenerateMipmap(GL_TEXTURE_2D);
     p.version = page.version;
     return p.id;
 }

@@ -1,6 +1,8 @@
 // Sources and the listener in a headless scene: timing follows real time, as heard sound would.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/audio/scene/AudioSystem.h"
 #include "support/EngineFixture.h"
 
@@ -61,6 +63,36 @@ TEST_F(AudioSceneTest, PositionedSourcesFadeWithDistanceAndTheListenerSwitchSile
     audio.setListenerEnabled(false);
     EXPECT_EQ(m.gain(src.voice()).left, 0.f);
     EXPECT_TRUE(src.isPlaying()) << "the switch silences, it does not stop";
+}
+
+// SDL's dummy driver: a real device with its own callback thread, on any machine.
+class AudioDeviceTest : public EngineFixture {
+protected:
+    AudioDeviceTest() {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved = old;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~AudioDeviceTest() override {
+        if (saved.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    }
+    std::string saved;
+};
+
+TEST_F(AudioDeviceTest, OpensAfterTheFirstFrameAndAClipStartedBeforeKeepsPlaying) {
+    auto& audio = engine.addSystem<AudioSystem>(engine, true);
+    EXPECT_FALSE(audio.live()) << "the first frame must not wait for the device";
+    auto& src = engine.createObject("speaker").addComponent<AudioSource>(
+        makeClip("beep", std::vector<float>(22050, 0.5f)));
+    src.play();
+    step();
+    EXPECT_TRUE(audio.live());
+    EXPECT_TRUE(src.isPlaying());
+    step(10);
+    EXPECT_TRUE(audio.live()) << "opened once, not again every frame";
+    EXPECT_TRUE(src.isPlaying());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace sp {
 
 AudioSystem::AudioSystem(Engine& engine, bool wantDevice)
-    : engine_(engine), backend_(openAudioBackend(mixer_, wantDevice)) {}
+    : engine_(engine), backend_(openAudioBackend(mixer_, false)), deviceWanted_(wantDevice) {}
 
 AudioSystem::~AudioSystem() { backend_.reset(); }
 
@@ -41,5 +41,11 @@ void AudioSystem::lateFrame(float) {
 void AudioSystem::paused(bool background) { mixer_.setMuted(background); }
 
 void AudioSystem::sceneLoaded(int) { nextSearch_ = 0; }
+
+void AudioSystem::endFrame() {
+    if (!deviceWanted_) return;
+    deviceWanted_ = false;
+    backend_ = openAudioBackend(mixer_, true);
+}
 
 }  // namespace sp

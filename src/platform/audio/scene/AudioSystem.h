@@ -17,7 +17,9 @@ class Engine;
 
 class AudioSystem : public System {
 public:
-    /// wantDevice false (headless) plays nothing but keeps every clip's timing.
+    /// wantDevice false (headless) plays nothing but keeps every clip's timing. The device itself
+    /// opens at the end of the first frame: opening it (and a sound server's probing) must not hold
+    /// back the first picture, and until then the mixer keeps time as it does headless.
     AudioSystem(Engine& engine, bool wantDevice);
     ~AudioSystem() override;
     static AudioSystem* of(const Engine& engine);
@@ -25,6 +27,7 @@ public:
     void lateFrame(float dt) override;
     void paused(bool background) override;
     void sceneLoaded(int index) override;
+    void endFrame() override;
 
     Mixer& mixer() { return mixer_; }
     bool live() const { return backend_ && backend_->live(); }
@@ -41,6 +44,7 @@ private:
     std::vector<AudioSource*> sources_;
     Ref<AudioListener> listener_;
     uint64_t nextSearch_ = 0;  // frame of the next scan while no listener is known
+    bool deviceWanted_ = false;  // and not tried yet
 };
 
 }  // namespace sp
