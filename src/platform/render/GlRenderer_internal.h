@@ -131,6 +131,7 @@ struct GlRenderer::Impl {
     HandleWarnings warnings;
     std::unordered_map<uint64_t, GlFontPage> fontPages;
     GlTargets targets;
+    bool blurTargetsFailed = false;
     glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
     uint64_t frameNumber = 0;
     bool haveFrame = false;
@@ -156,6 +157,8 @@ struct GlRenderer::Impl {
     void resolve(const Rect& glRect);
     /// Blurs rect of the draw target in place.
     void blur(const Rect& glRect, float radius, int passes);
+    /// The two half-size blur targets, made the first time a view is blurred.
+    bool ensureBlurTargets();
     void drawPost(GLuint texture, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps);
 
     /// Samples for the targets from the options and settings; the targets are remade on the next frame.
