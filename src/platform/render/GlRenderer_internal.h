@@ -105,6 +105,11 @@ struct GlRenderer::Impl {
     bool programs3dTried = false, programs3dOk = false;
     bool software = false;
     GlShadow shadow;
+    // The view's point lights; each mesh gets the ones that reach it.
+    glm::vec4 viewLightPosRange[16];
+    glm::vec3 viewLightColor[16];
+    int viewLightCount = 0;
+    uint32_t litLightMask = 0;  ///< which of them the lit program holds now
     LitUniforms litU{};
     SpriteUniforms billboardU{}, spriteU{};
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
@@ -126,6 +131,7 @@ struct GlRenderer::Impl {
     HandleWarnings warnings;
     std::unordered_map<uint64_t, GlFontPage> fontPages;
     GlTargets targets;
+    bool blurTargetsFailed = false;
     glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
     uint64_t frameNumber = 0;
     bool haveFrame = false;
@@ -151,6 +157,8 @@ struct GlRenderer::Impl {
     void resolve(const Rect& glRect);
     /// Blurs rect of the draw target in place.
     void blur(const Rect& glRect, float radius, int passes);
+    /// The two half-size blur targets, made the first time a view is blurred.
+    bool ensureBlurTargets();
     void drawPost(GLuint texture, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps);
 
     /// Samples for the targets from the options and settings; the targets are remade on the next frame.
@@ -167,6 +175,8 @@ struct GlRenderer::Impl {
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
                      const glm::mat4& viewProj);
     void drawMesh(const MeshDraw& draw, const GlMesh& mesh);
+    /// Uploads the view's point lights that reach the mesh's world bounds (none when unlit).
+    void setMeshLights(const Bounds& world, bool lit);
 
     // GlBurst.cpp
     /// False (logged once) when the program cannot be built; the draw is then skipped.

@@ -51,7 +51,9 @@ void GlRenderer::Impl::drawSky(const Camera&, const Sky& s, const glm::mat4& vie
     glUniform3fv(skyZenith, 1, glm::value_ptr(s.zenith));
     glUniform3fv(skyHorizon, 1, glm::value_ptr(s.horizon));
     glUniform3fv(skyGround, 1, glm::value_ptr(s.ground));
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane behind whatever was drawn: the depth test skips every covered pixel.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -84,25 +86,51 @@ void GlRenderer::Impl::setLitFrame(const Camera& cam, const Environment& env, co
         glBindTexture(GL_TEXTURE_2D, shadow.depth);
         glActiveTexture(GL_TEXTURE0);
     }
+    const int n = std::min(static_cast<int>(lights.size()), shaders::kMaxLights);
+    viewLightCount = n;
+    for (int i = 0; i < n; ++i) {
+        viewLightPosRange[i] = glm::vec4(lights[i].position, std::max(lights[i].range, 1e-3f));
+        viewLightColor[i] = lights[i].color * lights[i].intensity;
+    }
+    glUniform1i(u.lightCount, 0);
+    litLightMask = 0;
+    setFogUniforms(u.fogMode, u.fogColor, u.fogParams, env);
+    glUniform1i(u.texture, 0);
+}
+
+void GlRenderer::Impl::setMeshLights(const Bounds& world, bool lit) {
+    // Only the lights whose reach touches the mesh: the shader's light loop runs for every pixel.
+    uint32_t mask = 0;
+    for (int i = 0; lit && i < viewLightCount; ++i) {
+        const glm::vec3 c(viewLightPosRange[i]);
+        const float r = viewLightPosRange[i].w;
+        const glm::vec3 nearest = glm::clamp(c, world.min, world.max);
+        const glm::vec3 gap = nearest - c;
+        if (glm::dot(gap, gap) <= r * r) mask |= 1u << i;
+    }
+    if (mask == litLightMask) return;
+    litLightMask = mask;
     glm::vec4 posRange[shaders::kMaxLights];
     glm::vec3 colors[shaders::kMaxLights];
-    const int n = std::min(static_cast<int>(lights.size()), shaders::kMaxLights);
-    for (int i = 0; i < n; ++i) {
-        posRange[i] = glm::vec4(lights[i].position, std::max(lights[i].range, 1e-3f));
-        colors[i] = lights[i].color * lights[i].intensity;
+    int n = 0;
+    for (int i = 0; i < viewLightCount; ++i) {
+        if (!(mask & (1u << i))) continue;
+        posRange[n] = viewLightPosRange[i];
+        colors[n] = viewLightColor[i];
+        ++n;
     }
+    const LitUniforms& u = litU;
     glUniform1i(u.lightCount, n);
     if (n > 0) {
         glUniform4fv(u.lightPosRange, n, glm::value_ptr(posRange[0]));
         glUniform3fv(u.lightColor, n, glm::value_ptr(colors[0]));
     }
-    setFogUniforms(u.fogMode, u.fogColor, u.fogParams, env);
-    glUniform1i(u.texture, 0);
 }
 
 void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
     const Material& m = d.material ? *d.material : defaultMaterial();
     const LitUniforms& u = litU;
+    setMeshLights(mesh.bounds.transformed(d.world), !m.unlit);
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.world));
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.world)));
     glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
@@ -147,6 +175,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     glDepthMask(GL_TRUE);
     const glm::mat4 viewProj = cam.projectionMatrix(aspect) * cam.viewMatrix();
 
+    bool skyPending = false;
     switch (cam.clear) {
         case ClearMode::Sky:
             if (env.sky.mode == SkyMode::Color || !ready3d) {
@@ -154,7 +183,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             } else {
                 glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(cam, env.sky, viewProj);
+                skyPending = true;
             }
             break;
         case ClearMode::Color:
@@ -164,7 +193,10 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case ClearMode::None: break;
     }
-    if (!view.draws || !ready3d) return;
+    if (!view.draws || !ready3d) {
+        if (skyPending) drawSky(cam, env.sky, viewProj);
+        return;
+    }
     const DrawList& dl = *view.draws;
     const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect, options.maxPointLights);
     stats->pointLights = static_cast<int>(lights.size());
@@ -209,6 +241,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     for (const Item& it : opaque) drawMesh(dl.meshes[it.index], *it.mesh);
+    if (skyPending) drawSky(cam, env.sky, viewProj);
 
     if (!blended.empty()) {
         glEnable(GL_BLEND);

@@ -13,18 +13,27 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;
+uniform vec3 uToSun;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vShadowPos;
+out vec3 vAmbient;
+out float vFacing;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorldPos = world.xyz;
-    vNormal = uNormalMat * aNormal;
-    // Pushed out along the normal so a surface does not shadow itself; done per vertex to keep the
-    // fragment shader cheap on software renderers.
-    vShadowPos = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * (uShadowTexel * 1.5), 1.0)).xyz;
+    vec3 n = normalize(uNormalMat * aNormal);
+    vNormal = n;
+    // The sky-to-ground ambient and the sun's angle are per vertex: the faces are flat or gently
+    // curved, so it looks the same and spares a software renderer most of the per-pixel work.
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vFacing = dot(n, uToSun);
+    // Pushed out along the normal so a surface does not shadow itself.
+    vShadowPos = (uShadowMatrix * vec4(world.xyz + n * (uShadowTexel * 1.5), 1.0)).xyz;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * world;
@@ -37,6 +46,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
+in vec3 vShadowPos;
+in vec3 vAmbient;
+in float vFacing;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform int uUnlit;
@@ -44,7 +56,6 @@ uniform int uUseTexture;
 uniform int uFogOn;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
-uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -56,13 +67,12 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform int uShadowOn;
 uniform mediump sampler2DShadow uShadowMap;
-in vec3 vShadowPos;
 out vec4 fragColor;
 
 // 1 in full sun, 0 in shadow. One hardware-compared tap, filtered over 2x2 texels, softens the
 // edge; the shadow fades out towards the border of the map instead of ending in a line.
-float sunVisibility(float facing) {
-    if (uShadowOn == 0 || facing <= 0.0) return 1.0;
+float sunVisibility() {
+    if (uShadowOn == 0) return 1.0;
     vec2 edge = min(vShadowPos.xy, 1.0 - vShadowPos.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     if (fade <= 0.0 || vShadowPos.z >= 1.0) return 1.0;
@@ -84,18 +94,21 @@ void main() {
     }
     vec3 color = base.rgb;
     if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        float facing = dot(n, uToSun);
-        light += uSunColor * (max(facing, 0.0) * sunVisibility(facing));
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 d = uLightPosRange[i].xyz - vWorldPos;
-            float dist = length(d);
-            float x = dist / uLightPosRange[i].w;
-            float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-            float att = edge * edge / (1.0 + 25.0 * x * x);
-            light += uLightColor[i] * (att * max(dot(n, d / max(dist, 0.0001)), 0.0));
+        // A back face (double-sided materials) is lit as if its normal were flipped.
+        vec3 light = gl_FrontFacing ? vAmbient : uAmbientGround + uAmbientSky - vAmbient;
+        float facing = gl_FrontFacing ? vFacing : -vFacing;
+        if (facing > 0.0) light += uSunColor * (facing * sunVisibility());
+        if (uLightCount > 0) {
+            vec3 n = normalize(vNormal);
+            if (!gl_FrontFacing) n = -n;
+            for (int i = 0; i < uLightCount; ++i) {
+                vec3 d = uLightPosRange[i].xyz - vWorldPos;
+                float dist = length(d);
+                float x = dist / uLightPosRange[i].w;
+                float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+                float att = edge * edge / (1.0 + 25.0 * x * x);
+                light += uLightColor[i] * (att * max(dot(n, d / max(dist, 0.0001)), 0.0));
+            }
         }
         color *= light;
     }
@@ -105,28 +118,31 @@ void main() {
 }
 )";
 
+// Drawn after the opaque meshes at the far plane, so only the pixels they left open are shaded.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
-    vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    vec2 ndc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // The view ray is affine across the screen, so it can be made per vertex and interpolated.
+    vec4 nearP = uInvViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 farP = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vDir = farP.xyz / farP.w - nearP.xyz / nearP.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))
-                          : mix(uHorizon, uGround, pow(-dir.y, 0.35));
-    fragColor = vec4(c, 1.0);
+    float y = normalize(vDir).y;
+    bool up = y >= 0.0;
+    float t = pow(abs(y), up ? 0.55 : 0.35);
+    fragColor = vec4(mix(uHorizon, up ? uZenith : uGround, t), 1.0);
 }
 )";
 

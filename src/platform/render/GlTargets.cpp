@@ -64,6 +64,7 @@ bool GlRenderer::Impl::ensureTargets(glm::ivec2 size) {
     if (targets.size == size && targets.sceneFbo) return true;
     if (failedTargetSize == size) return false;  // already logged
     destroyTargets();
+    blurTargetsFailed = false;
     GlTargets& t = targets;
     t.size = size;
     glGenFramebuffers(1, &t.sceneFbo);
@@ -91,13 +92,6 @@ bool GlRenderer::Impl::ensureTargets(glm::ivec2 size) {
         }
     }
     t.halfSize = glm::max(size / 2, glm::ivec2(1));
-    for (int i = 0; ok && i < 2; ++i) {
-        glGenFramebuffers(1, &t.halfFbo[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.halfFbo[i]);
-        t.halfTex[i] = colorTexture(t.halfSize);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.halfTex[i], 0);
-        ok = complete("blur");
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         destroyTargets();
@@ -130,9 +124,31 @@ void GlRenderer::Impl::drawPost(GLuint tex, const Rect& uvRect, glm::vec2 step, 
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+bool GlRenderer::Impl::ensureBlurTargets() {
+    // Made on the first blur: most frames never blur, and a software renderer keeps them in our memory.
+    GlTargets& t = targets;
+    if (t.halfFbo[0]) return true;
+    if (blurTargetsFailed) return false;
+    bool ok = true;
+    for (int i = 0; ok && i < 2; ++i) {
+        glGenFramebuffers(1, &t.halfFbo[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.halfFbo[i]);
+        t.halfTex[i] = colorTexture(t.halfSize);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.halfTex[i], 0);
+        ok = complete("blur");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
+    if (ok) return true;
+    glDeleteFramebuffers(2, t.halfFbo);
+    glDeleteTextures(2, t.halfTex);
+    t.halfFbo[0] = t.halfFbo[1] = t.halfTex[0] = t.halfTex[1] = 0;
+    blurTargetsFailed = true;  // logged once; views are then shown unblurred
+    return false;
+}
+
 void GlRenderer::Impl::blur(const Rect& r, float radius, int passes) {
     const glm::vec2 full(targets.size), half(targets.halfSize);
-    if (r.empty()) return;
+    if (r.empty() || !ensureBlurTargets()) return;
     resolve(r);
     // The view's rectangle at half resolution, and the same area as uvs of each target.
     const Rect h{std::floor(r.x * 0.5f), std::floor(r.y * 0.5f), std::ceil(r.w * 0.5f), std::ceil(r.h * 0.5f)};
