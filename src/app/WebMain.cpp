@@ -22,7 +22,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitHitZone.h"
+#include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitTarget.h"
+#include "platform/kit/KitTypes.h"
+#include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
@@ -92,6 +95,17 @@ std::string screenAim(Engine& engine) {
     if (!cam) return json::error("no main camera");
     const Transform& view = cam->transform();
     const vec3 f = view.forward();
+    PhysicsSystem* physics = PhysicsSystem::of(engine);
+    const uint32_t blockMask = kDefaultRaycastMask & ~(1u << kLayerPlayer) & ~(1u << kLayerPickup);
+    // What a player would see: the first thing on the line from the eye to a zone is the target.
+    auto inSight = [&](const KitTarget* t, const vec3& at) {
+        if (!physics) return false;
+        const vec3 d = at - view.position();
+        const float dist = glm::length(d);
+        if (dist < 0.01f) return true;
+        auto hit = physics->raycast(view.position(), d / dist, dist + 0.5f, blockMask);
+        return hit && hit->object && hit->object->getComponentInParent<KitTarget>() == t;
+    };
     std::string list = "[";
     bool first = true;
     for (KitTarget* t : engine.findObjectsOfType<KitTarget>()) {
@@ -107,11 +121,17 @@ std::string screenAim(Engine& engine) {
             const vec3 at = z->transform().position();
             list += ",\"" + z->zone + "\":" + json::vec(cam->worldToScreenPoint(at));
             list += ",\"" + z->zone + "Bearing\":" + json::vec(bearing(view, at));
+            list += std::string(",\"") + z->zone + "Seen\":" + (inSight(t, at) ? "true" : "false");
         }
         list += "}";
     }
+    // The target the aim assist has under the crosshair (0: none), as the game itself decides it.
+    long long under = 0;
+    for (KitAimAssist* a : engine.findObjectsOfType<KitAimAssist>())
+        if (a->target()) under = static_cast<long long>(a->target()->targetId());
     return json::Answer()
         .raw("targets", list + "]")
+        .integer("under", under)
         .num("yaw", glm::degrees(std::atan2(f.x, f.z)))
         .num("pitch", glm::degrees(std::asin(glm::clamp(f.y, -1.f, 1.f))))
         .integer("width", engine.app().screenWidth)
