@@ -35,6 +35,9 @@ namespace {
 
 // IndexedDB holds this folder between visits.
 constexpr const char* kStoreDir = "/progress";
+// Phone browsers size a CSS pixel as a density-independent pixel, about 1/160 inch. SDL reports
+// 96 dpi per device pixel instead, which on a 3x phone made every touch button three times its size.
+constexpr float kCssPixelsPerInch = 160.f;
 
 struct WebGame {
     Options options;
@@ -188,6 +191,9 @@ bool start() {
     g.engine = std::make_unique<Engine>();
     g.options.prefsPath = std::string(kStoreDir) + "/prefs.sqlite";
     if (!setUpGame(*g.engine, g.options, g.window.get())) return false;
+    int drawW = 0, drawH = 0;
+    SDL_GL_GetDrawableSize(g.window->sdlWindow(), &drawW, &drawH);
+    g.engine->app().displayDpi = kCssPixelsPerInch * (drawW > 0 && wo.width > 0 ? static_cast<float>(drawW) / wo.width : 1.f);
     g.input = std::make_unique<SdlInput>(*g.engine, *g.window);
     g.inspector = std::make_unique<DriveSession>(*g.engine, g.options.dt);
     registerUiDriveCommands(*g.inspector);
