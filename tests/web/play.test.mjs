@@ -100,13 +100,15 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
   // The pistol is no sure thing in a slow emulated browser: a lost round is restarted, as a player
   // would, and a few tries must bring the win.
   const stick = await ok("center MoveStick");
-  // Everything the thumbs act on, read in one go: a frame under SwiftShader is slow, and every
-  // question the test asks apart is time the enemies have.
-  const look = () => page.evaluate(() => {
+  // Everything the thumbs act on, read in one go once the game has drawn its next frame (and so
+  // taken in the touches sent before): a frame under SwiftShader is slow, and every question the
+  // test asks apart is time the enemies have.
+  const look = () => page.evaluate(async () => {
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     const q = (l) => Module.query(l);
     return { kill: q("text text_kill").text, over: q("active game_over_dialog").active,
              ad: q("active AdCloseButton").active, aim: q("aim"), ammo: q("text AmmoText").text,
-             fire: q("center FireButton") };
+             fire: q("center FireButton"), health: q("player").health, clock: q("text TimerText").text };
   });
   const fight = async () => {
     // Down the sights: a steadier gun for a slow thumb.
@@ -114,9 +116,10 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
 
     // One thumb stays on the look pad and steers the crosshair onto an enemy's body a little every
     // frame, as a player tracks a moving target; the gun fires once the crosshair rests on it (the
-    // game's auto-fire for touch), and a second thumb taps the fire button too. How far a move
-    // turns the view is measured from the camera, so no sensitivity is assumed.
-    const pad = { x0: phone.width * 0.54, x1: phone.width * 0.86, y0: phone.height * 0.12, y1: phone.height * 0.88 };
+    // game's auto-fire for touch), and a second thumb taps the fire button meanwhile. How far
+    // a move turns the view is measured from the camera, so no sensitivity is assumed. The thumb
+    // lands on the pad's free part and may slide over the buttons: the pad keeps the drag.
+    const pad = { x0: phone.width * 0.53, x1: phone.width * 0.97, y0: phone.height * 0.1, y1: phone.height * 0.9 };
     const home = { x: phone.width * 0.66, y: phone.height * 0.4 };
     const wrap = (deg) => ((deg + 540) % 360) - 180;
     const clamp = (v, m) => Math.max(-m, Math.min(m, v));
@@ -130,7 +133,8 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
       if (x < pad.x0 || x > pad.x1 || y < pad.y0 || y > pad.y1) {
         await thumb.end();
         await frames(page, 1);
-        at = { x: dx > 0 ? pad.x0 : dx < 0 ? pad.x1 : home.x, y: dy > 0 ? pad.y0 : dy < 0 ? pad.y1 : home.y };
+        // Halfway up either side of the pad is clear of every button (the pause one is at the top).
+        at = { x: dx > 0 ? pad.x0 : dx < 0 ? pad.x1 : home.x, y: home.y };
         thumb = await page.touchscreen.touchStart(at.x, at.y);
         await frames(page, 1);
         x = at.x + dx;
@@ -155,29 +159,44 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
       assert.ok(Math.abs(pitchPerPx) > 0.005, `the look pad tilts the view (${JSON.stringify([b.pitch, c.pitch])})`);
     }
     let lockId = null, shots = 0, walks = 0, steps = 0;
-    let walking = null, walkUntil = 0, lastSeen = Date.now();
+    let walking = null, walkUntil = 0, lastSeen = Date.now(), firing = null;
     const stopWalk = async () => {
       if (!walking) return;
       await walking.end();
       walking = null;
     };
+    const stopFire = async () => {
+      if (!firing) return;
+      await firing.end();
+      firing = null;
+    };
     const end = Date.now() + 150000;
     try {
+      let last = null;
       for (;;) {
         const s = await look();
-        const summary = `kills ${s.kill}, ${shots} shots, ${walks} walks, ${steps} steps`;
+        if (last) {
+          const turned = wrap(s.aim.yaw - last.yaw), tilted = s.aim.pitch - last.pitch;
+          if (Math.abs(last.mx) > 15 && Math.abs(turned) > 0.3 && Math.sign(turned) === Math.sign(last.mx * yawPerPx))
+            yawPerPx = 0.5 * yawPerPx + 0.5 * (turned / last.mx);
+          if (Math.abs(last.my) > 15 && Math.abs(tilted) > 0.3 && Math.sign(tilted) === Math.sign(last.my * pitchPerPx))
+            pitchPerPx = 0.5 * pitchPerPx + 0.5 * (tilted / last.my);
+          last = null;
+        }
+        const summary = `kills ${s.kill}, health ${s.health}, time left ${s.clock}, ${shots} presses of fire, ${walks} walks, ${steps} steps`;
         if (s.kill.startsWith("2 /")) return { won: true, summary };
         if (Date.now() > end) return { won: false, why: `not won in time (${summary})` };
         if (s.over) return { won: false, why: `the level ended before the wave did (${summary})` };
         if (s.ad) {
           await stopWalk();
+          await stopFire();
           await closeAnyAd();
           continue;
         }
         ++steps;
         const targets = s.aim.targets;
         if (walking && Date.now() > walkUntil) await stopWalk();
-        if (!targets.length) { await frames(page, 1); continue; }
+        if (!targets.length) continue;
         // Stay on one enemy until it falls: one in sight first, the nearest of those.
         const score = (t) => t.bodyBearing[2] + (t.bodySeen ? 0 : 1000);
         const best = targets.reduce((a, b) => (score(a) <= score(b) ? a : b));
@@ -198,33 +217,30 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
         const tolYaw = Math.max(0.25, (Math.atan(0.15 / dist) * 180) / Math.PI);
         const tolPitch = Math.max(0.3, (Math.atan(0.25 / dist) * 180) / Math.PI);
         const onIt = Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch;
-        if (onIt && target.bodySeen && dist <= 28 && s.fire.active) {
-          // An empty gun is reloaded by its button, as a player would.
-          if (s.ammo.trim() === "0") await tapName(page, "ReloadButton");
-          else {
-            const finger = await page.touchscreen.touchStart(s.fire.x, s.fire.y);
-            await frames(page, 1);
-            await finger.end();
-            ++shots;
-          }
-        }
+        // The game's aim assist having it under the crosshair counts too: it checks the line of fire.
+        const shoot = ((onIt && target.bodySeen) || s.aim.under === target.id) && dist <= 28 && s.fire.active;
+        // An empty gun is reloaded by its button, as a player would.
+        if (shoot && s.ammo.trim() === "0") {
+          await stopFire();
+          await tapName(page, "ReloadButton");
+        } else if (shoot && firing) {
+          await stopFire();
+        } else if (shoot) {
+          // The pistol fires once a press: the thumb taps, down one frame and up the next.
+          firing = await page.touchscreen.touchStart(s.fire.x, s.fire.y);
+          ++shots;
+        } else await stopFire();
         // Most of the way there each frame: the aim settles without overshooting a moving body.
         const mx = Math.abs(right) > tolYaw * 0.5 ? clamp((0.7 * right) / yawPerPx, pad.x1 - pad.x0) : 0;
         const my = Math.abs(up) > tolPitch * 0.5 ? clamp((0.7 * up) / pitchPerPx, (pad.y1 - pad.y0) / 2) : 0;
         if (mx || my) await moveLook(mx, my);
-        await frames(page, 1);
-        // Keep the turn per pixel true to what the thumb did (the sights and the aim assist change it).
-        if (Math.abs(mx) > 15 || Math.abs(my) > 15) {
-          const after = (await look()).aim;
-          const turned = wrap(after.yaw - s.aim.yaw), tilted = after.pitch - s.aim.pitch;
-          if (Math.abs(mx) > 15 && Math.abs(turned) > 0.3 && Math.sign(turned) === Math.sign(mx * yawPerPx))
-            yawPerPx = 0.5 * yawPerPx + 0.5 * (turned / mx);
-          if (Math.abs(my) > 15 && Math.abs(tilted) > 0.3 && Math.sign(tilted) === Math.sign(my * pitchPerPx))
-            pitchPerPx = 0.5 * pitchPerPx + 0.5 * (tilted / my);
-        }
+        // The next look tells what this move turned: keep the turn per pixel true to it (the
+        // sights and the aim assist change it).
+        last = { yaw: s.aim.yaw, pitch: s.aim.pitch, mx, my };
       }
     } finally {
       await stopWalk();
+      await stopFire();
       await thumb.end().catch(() => {});
       await frames(page, 1);
     }
@@ -237,6 +253,7 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
       break;
     }
     tries.push(outcome.why);
+    console.log(`level 1 lost on try ${attempt + 1}: ${outcome.why}`);
     await closeAnyAd();
     await tapName(page, "Restart_gameOver");
     await waitFor("the level to start again", async () => !(await query(page, "active game_over_dialog")).active &&
