@@ -158,7 +158,7 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
       assert.ok(Math.abs(yawPerPx) > 0.005, `the look pad turns the view (${JSON.stringify([a.yaw, b.yaw])})`);
       assert.ok(Math.abs(pitchPerPx) > 0.005, `the look pad tilts the view (${JSON.stringify([b.pitch, c.pitch])})`);
     }
-    let lockId = null, shots = 0, walks = 0, steps = 0;
+    let lockId = null, shots = 0, walks = 0, steps = 0, relands = 0;
     let walking = null, walkUntil = 0, lastSeen = Date.now(), firing = null;
     const stopWalk = async () => {
       if (!walking) return;
@@ -172,7 +172,7 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
     };
     const end = Date.now() + 150000;
     try {
-      let last = null;
+      let last = null, deaf = 0;
       for (;;) {
         const s = await look();
         if (last) {
@@ -181,9 +181,21 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
             yawPerPx = 0.5 * yawPerPx + 0.5 * (turned / last.mx);
           if (Math.abs(last.my) > 15 && Math.abs(tilted) > 0.3 && Math.sign(tilted) === Math.sign(last.my * pitchPerPx))
             pitchPerPx = 0.5 * pitchPerPx + 0.5 * (tilted / last.my);
+          // A view that no longer follows the thumb is what a player answers by lifting it and
+          // touching the pad again.
+          deaf = Math.abs(last.mx) > 15 && Math.abs(turned) < 0.05 ? deaf + 1 : 0;
+          if (deaf >= 2) {
+            await thumb.end();
+            await frames(page, 1);
+            at = { ...home };
+            thumb = await page.touchscreen.touchStart(at.x, at.y);
+            await frames(page, 1);
+            deaf = 0;
+            ++relands;
+          }
           last = null;
         }
-        const summary = `kills ${s.kill}, health ${s.health}, time left ${s.clock}, ${shots} presses of fire, ${walks} walks, ${steps} steps`;
+        const summary = `kills ${s.kill}, health ${s.health}, time left ${s.clock}, ${shots} presses of fire, ${walks} walks, ${steps} steps, ${relands} unanswered turns`;
         if (s.kill.startsWith("2 /")) return { won: true, summary };
         if (Date.now() > end) return { won: false, why: `not won in time (${summary})` };
         if (s.over) return { won: false, why: `the level ended before the wave did (${summary})` };
@@ -203,9 +215,14 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
         const kept = targets.find((t) => t.id === lockId);
         const target = kept && (kept.bodySeen || !best.bodySeen) ? kept : best;
         lockId = target.id;
-        const [right, up, dist] = target.bodyBearing;
-        if (target.bodySeen) lastSeen = Date.now();
-        if (process.env.SP_WEB_DEBUG) console.log(`target ${target.id} hp ${target.health} seen ${target.bodySeen} under ${s.aim.under} right ${right.toFixed(1)} up ${up.toFixed(1)} at ${dist.toFixed(1)} m; kills ${s.kill}`);
+        // The head takes three times the damage: aim at it where it is big enough to hit and in
+        // sight (its box sits a little above the head's bone), else at the body.
+        const deg = (m, d) => (Math.atan(m / d) * 180) / Math.PI;
+        const forHead = target.headBearing && target.headSeen && target.headBearing[2] < 16;
+        const [right, rawUp, dist] = forHead ? target.headBearing : target.bodyBearing;
+        const up = forHead ? rawUp + deg(0.15, dist) : rawUp;
+        if (target.bodySeen || forHead) lastSeen = Date.now();
+        if (process.env.SP_WEB_DEBUG) console.log(`target ${target.id} hp ${target.health} seen ${target.bodySeen} head ${forHead} under ${s.aim.under} right ${right.toFixed(1)} up ${up.toFixed(1)} at ${dist.toFixed(1)} m; kills ${s.kill}`);
         // Out of the pistol's reach or out of sight for a while: walk at it with the other thumb.
         if (!walking && (dist > 28 || Date.now() - lastSeen > 2500) && Math.abs(right) < 20) {
           walking = await page.touchscreen.touchStart(stick.x, stick.y);
@@ -214,11 +231,11 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
           walkUntil = Date.now() + 1200;
           ++walks;
         }
-        const tolYaw = Math.max(0.25, (Math.atan(0.15 / dist) * 180) / Math.PI);
-        const tolPitch = Math.max(0.3, (Math.atan(0.25 / dist) * 180) / Math.PI);
+        const tolYaw = forHead ? deg(0.1, dist) : Math.max(0.25, deg(0.15, dist));
+        const tolPitch = forHead ? deg(0.1, dist) : Math.max(0.3, deg(0.25, dist));
         const onIt = Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch;
         // The game's aim assist having it under the crosshair counts too: it checks the line of fire.
-        const shoot = ((onIt && target.bodySeen) || s.aim.under === target.id) && dist <= 28 && s.fire.active;
+        const shoot = ((onIt && (forHead || target.bodySeen)) || s.aim.under === target.id) && dist <= 28 && s.fire.active;
         // An empty gun is reloaded by its button, as a player would.
         if (shoot && s.ammo.trim() === "0") {
           await stopFire();
