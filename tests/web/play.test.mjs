@@ -224,7 +224,9 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
         if (target.bodySeen || forHead) lastSeen = Date.now();
         if (process.env.SP_WEB_DEBUG) console.log(`target ${target.id} hp ${target.health} seen ${target.bodySeen} head ${forHead} under ${s.aim.under} right ${right.toFixed(1)} up ${up.toFixed(1)} at ${dist.toFixed(1)} m; kills ${s.kill}`);
         // Out of the pistol's reach or out of sight for a while: walk at it with the other thumb.
-        if (!walking && (dist > 28 || Date.now() - lastSeen > 2500) && Math.abs(right) < 20) {
+        // Not closer than that: the enemies' aim gets better as they near.
+        const reach = 45;
+        if (!walking && (dist > reach || Date.now() - lastSeen > 2500) && Math.abs(right) < 20) {
           walking = await page.touchscreen.touchStart(stick.x, stick.y);
           await frames(page, 1);
           await walking.move(stick.x, stick.y - 40);
@@ -235,7 +237,7 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
         const tolPitch = forHead ? deg(0.1, dist) : Math.max(0.3, deg(0.25, dist));
         const onIt = Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch;
         // The game's aim assist having it under the crosshair counts too: it checks the line of fire.
-        const shoot = ((onIt && (forHead || target.bodySeen)) || s.aim.under === target.id) && dist <= 28 && s.fire.active;
+        const shoot = ((onIt && (forHead || target.bodySeen)) || s.aim.under === target.id) && dist <= reach && s.fire.active;
         // An empty gun is reloaded by its button, as a player would.
         if (shoot && s.ammo.trim() === "0") {
           await stopFire();
