@@ -22,7 +22,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitHitZone.h"
+#include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitTarget.h"
+#include "platform/kit/KitTypes.h"
+#include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/render/Window.h"
 #include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
@@ -32,6 +35,9 @@ namespace {
 
 // IndexedDB holds this folder between visits.
 constexpr const char* kStoreDir = "/progress";
+// Phone browsers size a CSS pixel as a density-independent pixel, about 1/160 inch. SDL reports
+// 96 dpi per device pixel instead, which on a 3x phone made every touch button three times its size.
+constexpr float kCssPixelsPerInch = 160.f;
 
 struct WebGame {
     Options options;
@@ -92,6 +98,17 @@ std::string screenAim(Engine& engine) {
     if (!cam) return json::error("no main camera");
     const Transform& view = cam->transform();
     const vec3 f = view.forward();
+    PhysicsSystem* physics = PhysicsSystem::of(engine);
+    const uint32_t blockMask = kDefaultRaycastMask & ~(1u << kLayerPlayer) & ~(1u << kLayerPickup);
+    // What a player would see: the first thing on the line from the eye to a zone is the target.
+    auto inSight = [&](const KitTarget* t, const vec3& at) {
+        if (!physics) return false;
+        const vec3 d = at - view.position();
+        const float dist = glm::length(d);
+        if (dist < 0.01f) return true;
+        auto hit = physics->raycast(view.position(), d / dist, dist + 0.5f, blockMask);
+        return hit && hit->object && hit->object->getComponentInParent<KitTarget>() == t;
+    };
     std::string list = "[";
     bool first = true;
     for (KitTarget* t : engine.findObjectsOfType<KitTarget>()) {
@@ -107,11 +124,17 @@ std::string screenAim(Engine& engine) {
             const vec3 at = z->transform().position();
             list += ",\"" + z->zone + "\":" + json::vec(cam->worldToScreenPoint(at));
             list += ",\"" + z->zone + "Bearing\":" + json::vec(bearing(view, at));
+            list += std::string(",\"") + z->zone + "Seen\":" + (inSight(t, at) ? "true" : "false");
         }
         list += "}";
     }
+    // The target the aim assist has under the crosshair (0: none), as the game itself decides it.
+    long long under = 0;
+    for (KitAimAssist* a : engine.findObjectsOfType<KitAimAssist>())
+        if (a->target()) under = static_cast<long long>(a->target()->targetId());
     return json::Answer()
         .raw("targets", list + "]")
+        .integer("under", under)
         .num("yaw", glm::degrees(std::atan2(f.x, f.z)))
         .num("pitch", glm::degrees(std::asin(glm::clamp(f.y, -1.f, 1.f))))
         .integer("width", engine.app().screenWidth)
@@ -168,6 +191,9 @@ bool start() {
     g.engine = std::make_unique<Engine>();
     g.options.prefsPath = std::string(kStoreDir) + "/prefs.sqlite";
     if (!setUpGame(*g.engine, g.options, g.window.get())) return false;
+    int drawW = 0, drawH = 0;
+    SDL_GL_GetDrawableSize(g.window->sdlWindow(), &drawW, &drawH);
+    g.engine->app().displayDpi = kCssPixelsPerInch * (drawW > 0 && wo.width > 0 ? static_cast<float>(drawW) / wo.width : 1.f);
     g.input = std::make_unique<SdlInput>(*g.engine, *g.window);
     g.inspector = std::make_unique<DriveSession>(*g.engine, g.options.dt);
     registerUiDriveCommands(*g.inspector);

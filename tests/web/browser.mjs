@@ -104,10 +104,12 @@ export async function waitForRunning(page, timeoutMs = 60000) {
   }, timeoutMs);
 }
 
-/// Resolves after the page has drawn n more frames (the game runs one per animation frame).
+/// Resolves after the page has drawn n more frames (the game runs one per animation frame). The
+/// wait ends after all of a frame's callbacks, the game's included: a callback of ours may run
+/// before the game's in the same frame, and a touch sent next would then land in that frame too.
 export async function frames(page, n = 2) {
   await page.evaluate((count) => new Promise((done) => {
-    const next = (left) => (left <= 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+    const next = (left) => (left <= 0 ? setTimeout(done, 0) : requestAnimationFrame(() => next(left - 1)));
     next(count);
   }), n);
 }

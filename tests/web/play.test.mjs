@@ -100,92 +100,179 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
   // The pistol is no sure thing in a slow emulated browser: a lost round is restarted, as a player
   // would, and a few tries must bring the win.
   const stick = await ok("center MoveStick");
+  // Everything the thumbs act on, read in one go once the game has drawn its next frame (and so
+  // taken in the touches sent before): a frame under SwiftShader is slow, and every question the
+  // test asks apart is time the enemies have.
+  const look = () => page.evaluate(async () => {
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    const q = (l) => Module.query(l);
+    return { kill: q("text text_kill").text, over: q("active game_over_dialog").active,
+             ad: q("active AdCloseButton").active, aim: q("aim"), ammo: q("text AmmoText").text,
+             fire: q("center FireButton"), health: q("player").health, clock: q("text TimerText").text };
+  });
   const fight = async () => {
     // Down the sights: a steadier gun for a slow thumb.
     await tapName(page, "AimButton");
 
-    // Turn each enemy's body into the crosshair with the look pad, walk in range with the stick and
-    // fire. How far a drag turns the view is measured from the camera, so no sensitivity is assumed.
-    const padX = phone.width * 0.6, padY = phone.height * 0.35;
-    const clampDrag = (v) => Math.max(-220, Math.min(220, v));
+    // One thumb stays on the look pad and steers the crosshair onto an enemy's body a little every
+    // frame, as a player tracks a moving target; the gun fires once the crosshair rests on it (the
+    // game's auto-fire for touch), and a second thumb taps the fire button meanwhile. How far
+    // a move turns the view is measured from the camera, so no sensitivity is assumed. The thumb
+    // lands on the pad's free part and may slide over the buttons: the pad keeps the drag.
+    const pad = { x0: phone.width * 0.53, x1: phone.width * 0.97, y0: phone.height * 0.1, y1: phone.height * 0.9 };
+    const home = { x: phone.width * 0.66, y: phone.height * 0.4 };
     const wrap = (deg) => ((deg + 540) % 360) - 180;
-    const view = async () => ok("aim");
+    const clamp = (v, m) => Math.max(-m, Math.min(m, v));
+    let thumb = await page.touchscreen.touchStart(home.x, home.y);
+    let at = { ...home };
+    await frames(page, 1);
+    // Moves the look thumb by (dx, dy); a thumb at the edge of the pad lifts and lands again on the
+    // side it came from, as a long turn takes a few swipes.
+    const moveLook = async (dx, dy) => {
+      let x = at.x + dx, y = at.y + dy;
+      if (x < pad.x0 || x > pad.x1 || y < pad.y0 || y > pad.y1) {
+        await thumb.end();
+        await frames(page, 1);
+        // Halfway up either side of the pad is clear of every button (the pause one is at the top).
+        at = { x: dx > 0 ? pad.x0 : dx < 0 ? pad.x1 : home.x, y: home.y };
+        thumb = await page.touchscreen.touchStart(at.x, at.y);
+        await frames(page, 1);
+        x = at.x + dx;
+        y = at.y + dy;
+      }
+      at = { x, y };
+      await thumb.move(x, y);
+    };
     let yawPerPx = 0, pitchPerPx = 0;
     {
-      const a = await view();
-      await drag(page, padX, padY, 80, 0);
-      const b = await view();
-      await drag(page, padX, padY, 0, 40);
-      const c = await view();
-      yawPerPx = wrap(b.yaw - a.yaw) / 80;
-      pitchPerPx = (c.pitch - b.pitch) / 40;
+      const a = (await look()).aim;
+      await moveLook(60, 0);
+      await frames(page, 2);
+      const b = (await look()).aim;
+      await moveLook(0, 30);
+      await frames(page, 2);
+      const c = (await look()).aim;
+      await moveLook(0, -30);
+      yawPerPx = wrap(b.yaw - a.yaw) / 60;
+      pitchPerPx = (c.pitch - b.pitch) / 30;
       assert.ok(Math.abs(yawPerPx) > 0.005, `the look pad turns the view (${JSON.stringify([a.yaw, b.yaw])})`);
       assert.ok(Math.abs(pitchPerPx) > 0.005, `the look pad tilts the view (${JSON.stringify([b.pitch, c.pitch])})`);
-      await drag(page, padX, padY, 0, -40);
     }
-    let lockId = null, shots = 0, walks = 0;
-    let approach = { id: null, dist: 0, since: 0 };
+    let lockId = null, shots = 0, walks = 0, steps = 0, relands = 0;
+    let walking = null, walkUntil = 0, lastSeen = Date.now(), firing = null;
+    const stopWalk = async () => {
+      if (!walking) return;
+      await walking.end();
+      walking = null;
+    };
+    const stopFire = async () => {
+      if (!firing) return;
+      await firing.end();
+      firing = null;
+    };
     const end = Date.now() + 150000;
-    for (;;) {
-      const kill = (await ok("text text_kill")).text;
-      if (kill.startsWith("2 /")) return { won: true };
-      const summary = `kills ${kill}, ${shots} shots, ${walks} walks`;
-      if (Date.now() > end) return { won: false, why: `not won in time (${summary})` };
-      if ((await query(page, "active game_over_dialog")).active)
-        return { won: false, why: `the level ended before the wave did (${summary})` };
-      await closeAnyAd();
-      const aim = await view();
-      if (!aim.targets.length) { await sleep(200); continue; }
-      // Stay on one enemy until it falls; the nearest one first.
-      const target = aim.targets.find((t) => t.id === lockId) ||
-                     aim.targets.reduce((a, b) => (a.bodyBearing[2] <= b.bodyBearing[2] ? a : b));
-      lockId = target.id;
-      const [right, up, dist] = target.bodyBearing;
-      if (process.env.SP_WEB_DEBUG) console.log(`target ${target.id} hp ${target.health} right ${right.toFixed(1)} up ${up.toFixed(1)} at ${dist.toFixed(1)} m; kills ${kill}`);
-      // Well inside the body's outline as seen from here: a miss costs more than a finer aim.
-      const tolYaw = Math.max(0.25, (Math.atan(0.18 / dist) * 180) / Math.PI);
-      const tolPitch = Math.max(0.3, (Math.atan(0.3 / dist) * 180) / Math.PI);
-      if (Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch) {
-        if (dist > 28) {
-          // Out of the pistol's reach. Enemies come at the player; one that does not is walked at
-          // with the stick.
-          if (approach.id !== target.id || dist < approach.dist - 1) approach = { id: target.id, dist, since: Date.now() };
-          if (Date.now() - approach.since < 1500) { await sleep(150); continue; }
-          await page.touchscreen.touchStart(stick.x, stick.y);
-          await frames(page, 1);
-          await page.touchscreen.touchMove(stick.x, stick.y - 40);
-          await sleep(1000);
-          await page.touchscreen.touchEnd();
-          await frames(page, 1);
-          ++walks;
+    try {
+      let last = null, deaf = 0;
+      for (;;) {
+        const s = await look();
+        if (last) {
+          const turned = wrap(s.aim.yaw - last.yaw), tilted = s.aim.pitch - last.pitch;
+          if (Math.abs(last.mx) > 15 && Math.abs(turned) > 0.3 && Math.sign(turned) === Math.sign(last.mx * yawPerPx))
+            yawPerPx = 0.5 * yawPerPx + 0.5 * (turned / last.mx);
+          if (Math.abs(last.my) > 15 && Math.abs(tilted) > 0.3 && Math.sign(tilted) === Math.sign(last.my * pitchPerPx))
+            pitchPerPx = 0.5 * pitchPerPx + 0.5 * (tilted / last.my);
+          // A view that no longer follows the thumb is what a player answers by lifting it and
+          // touching the pad again.
+          deaf = Math.abs(last.mx) > 15 && Math.abs(turned) < 0.05 ? deaf + 1 : 0;
+          if (deaf >= 2) {
+            await thumb.end();
+            await frames(page, 1);
+            at = { ...home };
+            thumb = await page.touchscreen.touchStart(at.x, at.y);
+            await frames(page, 1);
+            deaf = 0;
+            ++relands;
+          }
+          last = null;
+        }
+        const summary = `kills ${s.kill}, health ${s.health}, time left ${s.clock}, ${shots} presses of fire, ${walks} walks, ${steps} steps, ${relands} unanswered turns`;
+        if (s.kill.startsWith("2 /")) return { won: true, summary };
+        if (Date.now() > end) return { won: false, why: `not won in time (${summary})` };
+        if (s.over) return { won: false, why: `the level ended before the wave did (${summary})` };
+        if (s.ad) {
+          await stopWalk();
+          await stopFire();
+          await closeAnyAd();
           continue;
         }
-        // The last kill takes the controls away with the win.
-        const fire = await ok("center FireButton");
-        if (!fire.active) continue;
+        ++steps;
+        const targets = s.aim.targets;
+        if (walking && Date.now() > walkUntil) await stopWalk();
+        if (!targets.length) continue;
+        // Stay on one enemy until it falls: one in sight first, the nearest of those.
+        const score = (t) => t.bodyBearing[2] + (t.bodySeen ? 0 : 1000);
+        const best = targets.reduce((a, b) => (score(a) <= score(b) ? a : b));
+        const kept = targets.find((t) => t.id === lockId);
+        const target = kept && (kept.bodySeen || !best.bodySeen) ? kept : best;
+        lockId = target.id;
+        // The head takes three times the damage: aim at it where it is big enough to hit and in
+        // sight (its box sits a little above the head's bone), else at the body.
+        const deg = (m, d) => (Math.atan(m / d) * 180) / Math.PI;
+        const forHead = target.headBearing && target.headSeen && target.headBearing[2] < 16;
+        const [right, rawUp, dist] = forHead ? target.headBearing : target.bodyBearing;
+        const up = forHead ? rawUp + deg(0.15, dist) : rawUp;
+        if (target.bodySeen || forHead) lastSeen = Date.now();
+        if (process.env.SP_WEB_DEBUG) console.log(`target ${target.id} hp ${target.health} seen ${target.bodySeen} head ${forHead} under ${s.aim.under} right ${right.toFixed(1)} up ${up.toFixed(1)} at ${dist.toFixed(1)} m; kills ${s.kill}`);
+        // Out of the pistol's reach or out of sight for a while: walk at it with the other thumb.
+        // Not closer than that: the enemies' aim gets better as they near.
+        const reach = 45;
+        if (!walking && (dist > reach || Date.now() - lastSeen > 2500) && Math.abs(right) < 20) {
+          walking = await page.touchscreen.touchStart(stick.x, stick.y);
+          await frames(page, 1);
+          await walking.move(stick.x, stick.y - 40);
+          walkUntil = Date.now() + 1200;
+          ++walks;
+        }
+        const tolYaw = forHead ? deg(0.1, dist) : Math.max(0.25, deg(0.15, dist));
+        const tolPitch = forHead ? deg(0.1, dist) : Math.max(0.3, deg(0.25, dist));
+        const onIt = Math.abs(right) <= tolYaw && Math.abs(up) <= tolPitch;
+        // The game's aim assist having it under the crosshair counts too: it checks the line of fire.
+        const shoot = ((onIt && (forHead || target.bodySeen)) || s.aim.under === target.id) && dist <= reach && s.fire.active;
         // An empty gun is reloaded by its button, as a player would.
-        if ((await ok("text AmmoText")).text.trim() === "0") await tapName(page, "ReloadButton");
-        // One shot, then aim again: the kick of each shot moves the view.
-        await tap(page, fire.x, fire.y);
-        ++shots;
-        continue;
+        if (shoot && s.ammo.trim() === "0") {
+          await stopFire();
+          await tapName(page, "ReloadButton");
+        } else if (shoot && firing) {
+          await stopFire();
+        } else if (shoot) {
+          // The pistol fires once a press: the thumb taps, down one frame and up the next.
+          firing = await page.touchscreen.touchStart(s.fire.x, s.fire.y);
+          ++shots;
+        } else await stopFire();
+        // Most of the way there each frame: the aim settles without overshooting a moving body.
+        const mx = Math.abs(right) > tolYaw * 0.5 ? clamp((0.7 * right) / yawPerPx, pad.x1 - pad.x0) : 0;
+        const my = Math.abs(up) > tolPitch * 0.5 ? clamp((0.7 * up) / pitchPerPx, (pad.y1 - pad.y0) / 2) : 0;
+        if (mx || my) await moveLook(mx, my);
+        // The next look tells what this move turned: keep the turn per pixel true to it (the
+        // sights and the aim assist change it).
+        last = { yaw: s.aim.yaw, pitch: s.aim.pitch, mx, my };
       }
-      // A drag of a pixel or two may not register as a move at all.
-      const atLeast = (v, off) => (Math.abs(off) < 0.05 ? 0 : Math.sign(v) * Math.max(3, Math.abs(v)));
-      const mx = clampDrag(atLeast(right / yawPerPx, right)), my = clampDrag(atLeast(up / pitchPerPx, up));
-      await drag(page, padX, padY, mx, my);
-      // Keep the turn per pixel true to what the drag did (aiming down the sights changes it).
-      const after = await view();
-      const turned = wrap(after.yaw - aim.yaw), tilted = after.pitch - aim.pitch;
-      if (Math.abs(mx) > 10 && Math.abs(turned) > 0.2) yawPerPx = 0.5 * yawPerPx + 0.5 * (turned / mx);
-      if (Math.abs(my) > 10 && Math.abs(tilted) > 0.2) pitchPerPx = 0.5 * pitchPerPx + 0.5 * (tilted / my);
+    } finally {
+      await stopWalk();
+      await stopFire();
+      await thumb.end().catch(() => {});
+      await frames(page, 1);
     }
   };
   const tries = [];
   for (let attempt = 0; attempt < 3; ++attempt) {
     const outcome = await fight();
-    if (outcome.won) break;
+    if (outcome.won) {
+      console.log(`level 1 won on try ${attempt + 1}: ${outcome.summary}`);
+      break;
+    }
     tries.push(outcome.why);
+    console.log(`level 1 lost on try ${attempt + 1}: ${outcome.why}`);
     await closeAnyAd();
     await tapName(page, "Restart_gameOver");
     await waitFor("the level to start again", async () => !(await query(page, "active game_over_dialog")).active &&
