@@ -4,6 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
+#include "platform/kit/KitArmory.h"
+#include "platform/kit/KitGun.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitTarget.h"
 #include "platform/kit/KitTypes.h"
@@ -19,6 +21,7 @@ constexpr float kChestHeight = 1.2f;
 void KitAimAssist::awake() {
     if (!blockMask) blockMask = kDefaultRaycastMask & ~(1u << kLayerPlayer) & ~(1u << kLayerPickup);
     if (!look) look = object().getComponentInParent<KitLookInput>();
+    if (!armory) armory = object().getComponentInChildren<KitArmory>(true);
 }
 
 LookDevice KitAimAssist::device() const {
@@ -71,7 +74,21 @@ void KitAimAssist::update() {
     target_ = t;
     if (t) onTarget_ += e.time().deltaTime;
     setSlow(t && slow ? slowdown : 1.f);
-    setFire(t && fire && onTarget_ >= fireDelay);
+    autoFire(t && fire && onTarget_ >= fireDelay);
+}
+
+void KitAimAssist::autoFire(bool onTarget) {
+    // A held trigger is one shot for a semi-automatic gun, so it is pressed again on every other
+    // frame (the gun's own rate still decides when a shot leaves); grenades are never thrown for
+    // the player. Without an armory the trigger is simply held.
+    const KitWeapon* held = nullptr;
+    if (const KitArmory* a = armory.get()) held = a->currentWeapon();
+    const auto* gun = dynamic_cast<const KitGun*>(held);
+    if (!onTarget || (held && !gun)) {
+        setFire(false);
+        return;
+    }
+    setFire(gun && !gun->stats.automatic ? !firing_ : true);
 }
 
 void KitAimAssist::setSlow(float scale) {

@@ -9,6 +9,7 @@
 
 namespace sp {
 
+class KitArmory;
 class KitLookInput;
 class KitTarget;
 
@@ -26,6 +27,8 @@ public:
     Ref<KitLookInput> look;
     /// Layers that block the view of a target (and carry targets).
     uint32_t blockMask = 0;
+    /// The weapons the auto-fire pulls for; the one under the view when empty.
+    Ref<KitArmory> armory;
 
     /// The target under the crosshair this frame, if any.
     KitTarget* target() const { return target_.get(); }
@@ -41,6 +44,7 @@ public:
 private:
     KitTarget* findTarget() const;
     void setFire(bool on);
+    void autoFire(bool onTarget);
     void setSlow(float scale);
 
     Ref<KitTarget> target_;

@@ -361,10 +361,12 @@ TEST_F(AimAssistTest, ByTouchTheLookSlowsOverAnEnemyAndTheGunFiresByItself) {
     step();
     EXPECT_EQ(a.target(), static_cast<KitTarget*>(&target));
     EXPECT_FLOAT_EQ(p.getComponentInChildren<KitLookInput>()->assistScale, a.slowdown);
-    run(0.3);
-    EXPECT_TRUE(a.firing());
-    EXPECT_TRUE(engine.input().getButton("Attack"));
-    run(1.0);
+    // The starter pistol fires once per press, so the assist keeps pressing: a shot each 0.25 s.
+    KitGun* pistol = p.getComponentInChildren<KitGun>();
+    ASSERT_TRUE(pistol && !pistol->stats.automatic);
+    const int loaded = pistol->rounds;
+    run(1.3);
+    EXPECT_GE(loaded - pistol->rounds, 3) << "a semi-automatic gun fired once and then stayed silent";
     EXPECT_LT(target.hitPoints, target.maxHitPoints) << "auto-fire on a resting crosshair";
 
     // Turned away: full speed, the trigger lets go.
@@ -374,6 +376,24 @@ TEST_F(AimAssistTest, ByTouchTheLookSlowsOverAnEnemyAndTheGunFiresByItself) {
     EXPECT_FALSE(a.firing());
     EXPECT_FLOAT_EQ(p.getComponentInChildren<KitLookInput>()->assistScale, 1.f);
     EXPECT_FALSE(engine.input().getButton("Attack"));
+}
+
+TEST_F(AimAssistTest, AnAutomaticGunIsHeldAndGrenadesAreNeverThrown) {
+    enemy({0, 0, 12}).hitPoints = 1e6f;  // outlives the burst
+    engine.prefs().setInt(std::string(KitArmory::kOwnedPrefix) + "1", 1);
+    SceneObject& p = player(2);  // the SMG, bought
+    touchScreen();
+    KitAimAssist& a = assist(p);
+    run(0.5);
+    for (int i = 0; i < 5; ++i) {
+        step();
+        EXPECT_TRUE(engine.input().getButton("Attack")) << "frame " << i << ": the trigger of an automatic gun let go";
+    }
+    KitArmory* armory = p.getComponentInChildren<KitArmory>();
+    ASSERT_NE(armory, nullptr);
+    ASSERT_TRUE(armory->equip(0));
+    run(1.0);
+    EXPECT_FALSE(a.firing()) << "the assist pulled the pin for the player";
 }
 
 TEST_F(AimAssistTest, NeverThroughAWall) {
