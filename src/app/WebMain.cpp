@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -46,6 +47,8 @@ struct WebGame {
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<DriveSession> inspector;
     Uint64 last = 0;
+    /// Longest game step of one frame in seconds (the page's ?maxdt=); 0: the engine's own limit.
+    double maxFrameTime = 0.0;
     bool storeLoaded = false;
     bool started = false;
     bool stopped = false;
@@ -201,6 +204,14 @@ bool start() {
     registerEnemyDriveCommands(*g.inspector);
     registerInspectCommands(*g.inspector);
     g.syncedTransactions = g.engine->prefs().transactionCount();
+    // A test browser on a software renderer draws a few frames a second; ?maxdt= slows the game's
+    // clock there instead of letting each frame jump a long way, as --dt fixes it on the desktop.
+    const double maxdt = EM_ASM_DOUBLE({
+        const m = /[?&]maxdt=([^&]*)/.exec(location.search);
+        return m ? Number(decodeURIComponent(m[1])) : 0;
+    });
+    if (maxdt >= 1e-3 && maxdt <= 1.0 / 3.0) g.maxFrameTime = maxdt;
+    else if (maxdt != 0.0) logWarning("web: maxdt must be seconds from 0.001 to 0.333; the page's value is ignored");
     g.last = SDL_GetPerformanceCounter();
     return true;
 }
@@ -230,8 +241,11 @@ void frame() {
     }
     for (SDL_Event ev; SDL_PollEvent(&ev);) g.input->handle(ev);
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (!g.engine->inBackground())
-        g.engine->runFrame(static_cast<double>(now - g.last) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    if (!g.engine->inBackground()) {
+        double dt = static_cast<double>(now - g.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (g.maxFrameTime > 0.0) dt = std::min(dt, g.maxFrameTime);
+        g.engine->runFrame(dt);
+    }
     g.last = now;
     syncCommitted();
     if (g.engine->app().quitRequested()) stop();

@@ -49,7 +49,9 @@ async function closeAnyAd() {
 }
 
 test("the splash, consent, menu, shop and level selection by touch", async () => {
-  await page.goto(session.url);
+  // SwiftShader draws a few frames a second here: the game's clock is held to 1/15 s a frame so
+  // the level is played at the pace a phone would give, not in long jumps.
+  await page.goto(`${session.url}?maxdt=0.066`);
   await waitForRunning(page);
   const first = await page.evaluate(() => performance.now());
   const seen = await page.evaluate(() => window.spSceneSeen);
