@@ -269,6 +269,12 @@ void Engine::forEachStep(uint32_t bit, F&& call) {
     }
 }
 
+bool Engine::guiStepsDue() const {
+    for (const Component* c : stepped_[stepSlot(kStepGui)])
+        if (c->started_ && c->enabled_ && c->alive() && c->object_->activeInHierarchy_) return true;
+    return false;
+}
+
 void Engine::runFrame(double realDt) {
     if (!(realDt >= 0)) realDt = 0;  // also catches NaN
     if (clampFrames) realDt = std::min(realDt, static_cast<double>(maxFrameTime));

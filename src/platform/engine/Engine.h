@@ -146,6 +146,8 @@ public:
     void scheduleInvoke(Component& owner, const std::string& method, float delay, float rate);
     void cancelInvokes(const Component& owner, const std::string* method);
     bool invoking(const Component& owner, const std::string& method) const;
+    /// Whether any component's onGUI step runs in this frame's GUI pass.
+    bool guiStepsDue() const;
     void componentAdded(Component& c);
     void activationChanged(SceneObject& root);
     void componentEnabledChanged(Component& c);

@@ -67,6 +67,34 @@ TEST_F(ImmediateGuiTest, AButtonClicksOnceWhenPressedAndReleasedOnIt) {
     EXPECT_EQ(menu.quits, 1);
 }
 
+// Frames where nothing draws may leave the library out; a press made then must still be followed.
+TEST_F(ImmediateGuiTest, AMenuThatComesAndGoesDrawsNothingHiddenAndOnlyClicksOnItsOwnPress) {
+    auto& menu = engine.createObject("Menu").addComponent<Menu>();
+    menu.object().setActive(false);
+    step(3);
+    EXPECT_EQ(gui.canvas().vertices().size(), 0u) << "nothing drawn while hidden";
+    using K = InputEvent::Kind;
+    mouse(K::MouseMove, {200, 130});
+    mouse(K::MouseDown);
+    menu.object().setActive(true);
+    step(2);
+    mouse(K::MouseUp);
+    EXPECT_EQ(menu.resumes, 0) << "the press began before the button was there";
+    mouse(K::MouseDown);
+    mouse(K::MouseUp);
+    EXPECT_EQ(menu.resumes, 1);
+
+    // Hidden while held, shown again after the release: the release was seen, no click later.
+    mouse(K::MouseDown);
+    menu.object().setActive(false);
+    mouse(K::MouseUp);
+    step(3);
+    menu.object().setActive(true);
+    step(2);
+    EXPECT_EQ(menu.resumes, 1);
+    EXPECT_GT(gui.canvas().vertices().size(), 0u);
+}
+
 TEST_F(ImmediateGuiTest, CallsOutsideTheGuiPassAreRefusedAndF1TogglesTheOverlay) {
     EXPECT_FALSE(gui::button({0, 0, 10, 10}, "x"));
     EXPECT_EQ(logsWith("outside an onGUI").size(), 1u);

@@ -72,7 +72,8 @@ void ImmediateGui::feedInput() {
     ImGuiIO& io = ImGui::GetIO();
     const Input& in = engine_.input();
     io.DisplaySize = ImVec2(static_cast<float>(engine_.app().screenWidth), static_cast<float>(engine_.app().screenHeight));
-    io.DeltaTime = std::max(engine_.time().unscaledDeltaTime, 1e-4f);
+    io.DeltaTime = std::max(engine_.time().unscaledDeltaTime, 1e-4f) + skippedTime_;
+    skippedTime_ = 0.f;
     // The first finger works as the mouse: the GUI has one pointer.
     vec2 pos = in.mousePosition();
     bool down = in.getMouseButton(0);
@@ -85,11 +86,27 @@ void ImmediateGui::feedInput() {
     io.MouseDown[0] = down;
     io.MouseDown[1] = in.getMouseButton(1);
     io.MouseWheel = in.scrollDelta();
+    pointerWasDown_ = io.MouseDown[0] || io.MouseDown[1];
+}
+
+bool ImmediateGui::pointerIdle() const {
+    const Input& in = engine_.input();
+    if (pointerWasDown_ || in.getMouseButton(0) || in.getMouseButton(1) || in.scrollDelta() != 0.f) return false;
+    for (const Touch& t : in.touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return false;
+    return true;
 }
 
 void ImmediateGui::render() {
     ImGui::SetCurrentContext(context_);
     if (engine_.input().getKeyDown("f1")) overlay_ = !overlay_;
+    // Nothing draws and the library has seen no press it must follow through: its frame would
+    // build an empty canvas, so it is left out.
+    skipped_ = !overlay_ && !engine_.guiStepsDue() && pointerIdle();
+    if (skipped_) {
+        skippedTime_ += std::max(engine_.time().unscaledDeltaTime, 1e-4f);
+        return;
+    }
     ImGui::GetIO().Fonts->SetTexID(textureId(texture(fontAtlas_)));
     feedInput();
     ImGui::NewFrame();
@@ -105,10 +122,14 @@ void ImmediateGui::render() {
 
 void ImmediateGui::afterGui() {
     ImGui::SetCurrentContext(context_);
-    inPass_ = false;
-    ImGui::End();
     frameMs_.push_back(engine_.time().unscaledDeltaTime * 1000.f);
     while (frameMs_.size() > 240) frameMs_.pop_front();
+    if (skipped_) {
+        canvas_.begin(vec2(static_cast<float>(engine_.app().screenWidth), static_cast<float>(engine_.app().screenHeight)));
+        return;
+    }
+    inPass_ = false;
+    ImGui::End();
     if (overlay_) drawOverlay();
     ImGui::Render();
     buildCanvas();

@@ -75,6 +75,7 @@ public:
 
 private:
     void feedInput();
+    bool pointerIdle() const;
     void drawOverlay();
     void buildCanvas();
 
@@ -85,6 +86,11 @@ private:
     Canvas2D canvas_;
     bool overlay_ = false;
     bool inPass_ = false;
+    // A frame with nothing to draw and an idle pointer skips the library's frame; its time is
+    // handed on to the next one that runs, so the library's clock keeps step with the game's.
+    bool skipped_ = false;
+    bool pointerWasDown_ = false;
+    float skippedTime_ = 0.f;
     std::deque<float> frameMs_;
 };
 
