@@ -32,6 +32,32 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
+// The payload's checksum: four 64-bit lanes of multiply-rotate rounds, so a picture of several
+// megabytes is checked at memory speed rather than one multiply per byte.
+uint64_t rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+uint64_t payloadChecksum(const uint8_t* p, size_t size) {
+    constexpr uint64_t kP1 = 0x9e3779b185ebca87ull, kP2 = 0xc2b2ae3d27d4eb4full;
+    uint64_t lane[4] = {kP1 + kP2, kP2, 0, 0ull - kP1};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int l = 0; l < 4; ++l) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * l, 8);
+            lane[l] = rotl(lane[l] + w * kP2, 31) * kP1;
+        }
+    uint64_t h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18) + size;
+    for (; i < size; ++i) h = rotl(h ^ (p[i] * kP1), 23) * kP2;
+    h ^= h >> 33;
+    h *= kP2;
+    h ^= h >> 29;
+    return h;
+}
+
+// Stored keys carry the checksum's kind: entries written with the older per-byte checksum are then
+// plain misses, remade without a warning about damage.
+constexpr uint64_t kChecksumKind = 0x5a17c0de00000002ull;
+
 void fillMagic(char (&out)[kMagic], std::string_view magic) {
     std::memset(out, 0, kMagic);
     std::memcpy(out, magic.data(), std::min(magic.size(), kMagic));
@@ -68,12 +94,12 @@ std::optional<std::vector<uint8_t>> readCacheEntry(const std::string& path, std:
     char want[kMagic];
     fillMagic(want, magic);
     std::optional<std::vector<uint8_t>> out;
-    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, want, kMagic) == 0 && h.key == key &&
+    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, want, kMagic) == 0 && h.key == (key ^ kChecksumKind) &&
         h.size < (1ull << 30)) {
         std::vector<uint8_t> payload(h.size);
         const bool whole =
             (payload.empty() || std::fread(payload.data(), 1, payload.size(), f) == payload.size()) && std::fgetc(f) == EOF;
-        if (whole && contentHash(payload.data(), payload.size()) == h.hash)
+        if (whole && payloadChecksum(payload.data(), payload.size()) == h.hash)
             out = std::move(payload);
         else
             logWarning("cache: ", path, " is damaged; making it again");
@@ -86,9 +112,9 @@ bool writeCacheEntry(const std::string& path, std::string_view magic, uint64_t k
     if (path.empty() || !makeFolders(path)) return false;
     Header h{};
     fillMagic(h.magic, magic);
-    h.key = key;
+    h.key = key ^ kChecksumKind;
     h.size = payload.size();
-    h.hash = contentHash(payload.data(), payload.size());
+    h.hash = payloadChecksum(payload.data(), payload.size());
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return false;

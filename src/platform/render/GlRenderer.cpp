@@ -270,11 +270,7 @@ void GlRenderer::render(const Frame& frame) {
     if (frame.canvas) im.drawCanvas(*frame.canvas);
     if (frame.overlay) im.drawCanvas(*frame.overlay);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.targets.sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    im.present(size);
     im.haveFrame = true;
     if (im.frameNumber % 120 == 0) im.evictFontPages();
     s.badHandleWarnings = im.warnings.count();

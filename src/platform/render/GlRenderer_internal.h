@@ -121,6 +121,7 @@ struct GlRenderer::Impl {
     bool burstTried = false;
 
     GLuint emptyVao = 0;
+    GLuint nearestSampler = 0;
     GLuint billboardVao = 0, cornerVbo = 0, instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
@@ -155,6 +156,7 @@ struct GlRenderer::Impl {
     void destroyTargets();
     /// Copies multisampled pixels of rect (GL pixels, origin bottom-left) into the scene target.
     void resolve(const Rect& glRect);
+    void present(glm::ivec2 size);
     /// Blurs rect of the draw target in place.
     void blur(const Rect& glRect, float radius, int passes);
     /// The two half-size blur targets, made the first time a view is blurred.

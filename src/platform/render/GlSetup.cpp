@@ -213,6 +213,7 @@ GlRenderer::Impl::~Impl() {
     glDeleteVertexArrays(4, vaos);
     const GLuint buffers[] = {cornerVbo, instanceVbo, spriteVbo, canvasVbo, canvasIbo};
     glDeleteBuffers(5, buffers);
+    glDeleteSamplers(1, &nearestSampler);
     const GLuint texs[] = {whiteTexture, dotTexture};
     glDeleteTextures(2, texs);
     // GlProgram members delete their programs after this.

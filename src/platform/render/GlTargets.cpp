@@ -113,6 +113,33 @@ void GlRenderer::Impl::resolve(const Rect& r) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
 }
 
+void GlRenderer::Impl::present(glm::ivec2 size) {
+    // A textured triangle rather than a framebuffer blit: a software driver builds its blit shader
+    // afresh on every start and its shader cache never keeps it, while the post program is cached
+    // like any other. Nearest sampling at one texel per pixel copies the frame exactly.
+    if (!nearestSampler) {
+        glGenSamplers(1, &nearestSampler);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    post.use();
+    glBindVertexArray(emptyVao);
+    glBindSampler(0, nearestSampler);
+    drawPost(targets.sceneColor, {0.f, 0.f, 1.f, 1.f}, glm::vec2(0.f), glm::vec4(0.f, 0.f, 1.f, 1.f), false);
+    glBindSampler(0, 0);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::Impl::drawPost(GLuint tex, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);

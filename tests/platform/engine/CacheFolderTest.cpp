@@ -57,6 +57,13 @@ TEST_F(CacheFolderTest, DamagedOrForeignEntriesAreMisses) {
              f.put('\x7f');
          },
          "TEST", 42},
+        {"flipped last byte",
+         [](const std::string& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-1, std::ios::end);
+             f.put('\x7f');
+         },
+         "TEST", 42},
         {"missing", [](const std::string& p) { fs::remove(p); }, "TEST", 42},
     };
     for (const Case& c : cases) {
