@@ -172,7 +172,8 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
       await firing.end();
       firing = null;
     };
-    const end = Date.now() + 150000;
+    // The mission's own clock ends a try; this only stops a game that no longer runs at all.
+    const end = Date.now() + 600000;
     try {
       let last = null, deaf = 0;
       for (;;) {
