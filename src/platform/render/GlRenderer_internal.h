@@ -4,6 +4,7 @@
 
 #include "platform/render/GlProgram_internal.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlShaders_internal.h"
 #include "platform/render/Resources_internal.h"
 #include "platform/render/Window.h"
 
@@ -65,10 +66,30 @@ struct GlBillboardInstance {
 };
 
 struct LitUniforms {
-    GLint viewProj, model, normalMat, color, emissive, unlit, useTexture, fogOn, texture, cameraPos;
+    GLint viewProj, model, normalMat, color, emissive, texture, cameraPos;
     GLint toSun, sunColor, ambientSky, ambientGround, lightCount, lightPosRange, lightColor;
-    GLint fogMode, fogColor, fogParams;
-    GLint shadowOn, shadowMatrix, shadowMap, shadowTexel;
+    GLint fogColor, fogParams;
+    GLint shadowMatrix, shadowMap, shadowTexel;
+};
+
+/// One variant of the lit program, linked the first time a mesh needs it.
+struct GlLitVariant {
+    GlProgram program;
+    LitUniforms u{};
+    bool tried = false;
+    unsigned frame = 0;       ///< the setLitFrame serial its per-view uniforms were set for
+    uint32_t lightMask = 0;   ///< which of the view's lights it holds now
+};
+
+/// What setLitFrame gives every variant that draws in the view.
+struct GlLitFrame {
+    glm::mat4 viewProj{1.f}, shadowMatrix{1.f};
+    glm::vec3 cameraPos{0.f}, toSun{0.f, 1.f, 0.f}, sunColor{0.f}, ambientSky{0.f}, ambientGround{0.f};
+    glm::vec3 fogColor{0.f}, fogParams{0.f};
+    float shadowTexel = 0.f;
+    int fogMode = 0;
+    bool shadowOn = false;
+    unsigned serial = 0;
 };
 
 /// The sun's shadow map: one depth texture, drawn once a frame for the first lit view and shared by
@@ -100,7 +121,7 @@ struct GlRenderer::Impl {
     RendererOptions options;
     RenderStats* stats = nullptr;
 
-    GlProgram lit, sky, billboard, sprite, canvas, post, shadowDepth;
+    GlProgram sky, billboard, sprite, canvas, post, shadowDepth;
     GLint shadowDepthViewProj = -1, shadowDepthModel = -1;
     bool programs3dTried = false, programs3dOk = false;
     bool software = false;
@@ -109,8 +130,8 @@ struct GlRenderer::Impl {
     glm::vec4 viewLightPosRange[16];
     glm::vec3 viewLightColor[16];
     int viewLightCount = 0;
-    uint32_t litLightMask = 0;  ///< which of them the lit program holds now
-    LitUniforms litU{};
+    GlLitVariant litVariants[shaders::kLitVariants];
+    GlLitFrame litFrame;
     SpriteUniforms billboardU{}, spriteU{};
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
     GLint canvasSize = -1, canvasTexture = -1;
@@ -177,8 +198,10 @@ struct GlRenderer::Impl {
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
                      const glm::mat4& viewProj);
     void drawMesh(const MeshDraw& draw, const GlMesh& mesh);
-    /// Uploads the view's point lights that reach the mesh's world bounds (none when unlit).
-    void setMeshLights(const Bounds& world, bool lit);
+    /// The view's point lights whose reach touches the mesh's world bounds.
+    uint32_t meshLightMask(const Bounds& world) const;
+    /// Binds the variant, linking it on first use and giving it the view's uniforms; null when it cannot link.
+    GlLitVariant* useLitVariant(int variant);
 
     // GlBurst.cpp
     /// False (logged once) when the program cannot be built; the draw is then skipped.

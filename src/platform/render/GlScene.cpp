@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sp {
 
@@ -65,81 +66,121 @@ void GlRenderer::Impl::drawSky(const Camera&, const Sky& s, const glm::mat4& vie
 
 void GlRenderer::Impl::setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
                                    const glm::mat4& viewProj) {
-    const LitUniforms& u = litU;
-    lit.use();
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(u.cameraPos, 1, glm::value_ptr(cam.position));
+    GlLitFrame& f = litFrame;
+    f.viewProj = viewProj;
+    f.cameraPos = cam.position;
     const float len = glm::length(env.sun.direction);
-    const glm::vec3 toSun = len > 1e-6f ? -env.sun.direction / len : glm::vec3(0.f, 1.f, 0.f);
-    glUniform3fv(u.toSun, 1, glm::value_ptr(toSun));
-    const glm::vec3 sun = env.sun.color * env.sun.intensity;
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(sun));
-    glUniform3fv(u.ambientSky, 1, glm::value_ptr(env.ambient));
-    glUniform3fv(u.ambientGround, 1, glm::value_ptr(env.ambientGround));
-    // Unit 1 always holds the shadow sampler, so it never shares a unit with the colour texture.
-    glUniform1i(u.shadowMap, 1);
-    glUniform1i(u.shadowOn, shadow.ready ? 1 : 0);
+    f.toSun = len > 1e-6f ? -env.sun.direction / len : glm::vec3(0.f, 1.f, 0.f);
+    f.sunColor = env.sun.color * env.sun.intensity;
+    f.ambientSky = env.ambient;
+    f.ambientGround = env.ambientGround;
+    f.shadowOn = shadow.ready;
     if (shadow.ready) {
-        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));
-        glUniform1f(u.shadowTexel, shadow.texelWorld);
+        f.shadowMatrix = shadow.matrix;
+        f.shadowTexel = shadow.texelWorld;
+        // Unit 1 always holds the shadow sampler, so it never shares a unit with the colour texture.
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow.depth);
         glActiveTexture(GL_TEXTURE0);
     }
+    f.fogMode = std::clamp(static_cast<int>(env.fog.mode), 0, 3);
+    f.fogColor = env.fog.color;
+    f.fogParams = glm::vec3(env.fog.start, env.fog.end, env.fog.density);
+    ++f.serial;
     const int n = std::min(static_cast<int>(lights.size()), shaders::kMaxLights);
     viewLightCount = n;
     for (int i = 0; i < n; ++i) {
         viewLightPosRange[i] = glm::vec4(lights[i].position, std::max(lights[i].range, 1e-3f));
         viewLightColor[i] = lights[i].color * lights[i].intensity;
     }
-    glUniform1i(u.lightCount, 0);
-    litLightMask = 0;
-    setFogUniforms(u.fogMode, u.fogColor, u.fogParams, env);
-    glUniform1i(u.texture, 0);
 }
 
-void GlRenderer::Impl::setMeshLights(const Bounds& world, bool lit) {
+GlLitVariant* GlRenderer::Impl::useLitVariant(int variant) {
+    GlLitVariant& v = litVariants[variant];
+    if (!v.tried) {
+        v.tried = true;
+        const std::string name = "lit variant " + std::to_string(variant);
+        if (v.program.build(name, shaders::kLitVertex, shaders::litVariantDefines(variant) + shaders::kLitFragment, gles)) {
+            const GlProgram& l = v.program;
+            v.u = {l.uniform("uViewProj"),     l.uniform("uModel"),         l.uniform("uNormalMat"),
+                   l.uniform("uColor"),        l.uniform("uEmissive"),      l.uniform("uTexture"),
+                   l.uniform("uCameraPos"),    l.uniform("uToSun"),         l.uniform("uSunColor"),
+                   l.uniform("uAmbientSky"),   l.uniform("uAmbientGround"), l.uniform("uLightCount"),
+                   l.uniform("uLightPosRange"), l.uniform("uLightColor"),   l.uniform("uFogColor"),
+                   l.uniform("uFogParams"),    l.uniform("uShadowMatrix"),  l.uniform("uShadowMap"),
+                   l.uniform("uShadowTexel")};
+            v.program.use();
+            glUniform1i(v.u.texture, 0);
+            glUniform1i(v.u.shadowMap, 1);
+        }
+    }
+    if (!v.program.id()) return nullptr;
+    v.program.use();
+    const GlLitFrame& f = litFrame;
+    if (v.frame != f.serial) {
+        v.frame = f.serial;
+        const LitUniforms& u = v.u;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniform3fv(u.cameraPos, 1, glm::value_ptr(f.cameraPos));
+        glUniform3fv(u.toSun, 1, glm::value_ptr(f.toSun));
+        glUniform3fv(u.sunColor, 1, glm::value_ptr(f.sunColor));
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(f.ambientSky));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(f.ambientGround));
+        if (f.shadowOn) {
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
+            glUniform1f(u.shadowTexel, f.shadowTexel);
+        }
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(f.fogColor));
+        glUniform3fv(u.fogParams, 1, glm::value_ptr(f.fogParams));
+        v.lightMask = ~0u;
+    }
+    return &v;
+}
+
+uint32_t GlRenderer::Impl::meshLightMask(const Bounds& world) const {
     // Only the lights whose reach touches the mesh: the shader's light loop runs for every pixel.
     uint32_t mask = 0;
-    for (int i = 0; lit && i < viewLightCount; ++i) {
+    for (int i = 0; i < viewLightCount; ++i) {
         const glm::vec3 c(viewLightPosRange[i]);
         const float r = viewLightPosRange[i].w;
         const glm::vec3 nearest = glm::clamp(c, world.min, world.max);
         const glm::vec3 gap = nearest - c;
         if (glm::dot(gap, gap) <= r * r) mask |= 1u << i;
     }
-    if (mask == litLightMask) return;
-    litLightMask = mask;
-    glm::vec4 posRange[shaders::kMaxLights];
-    glm::vec3 colors[shaders::kMaxLights];
-    int n = 0;
-    for (int i = 0; i < viewLightCount; ++i) {
-        if (!(mask & (1u << i))) continue;
-        posRange[n] = viewLightPosRange[i];
-        colors[n] = viewLightColor[i];
-        ++n;
-    }
-    const LitUniforms& u = litU;
-    glUniform1i(u.lightCount, n);
-    if (n > 0) {
-        glUniform4fv(u.lightPosRange, n, glm::value_ptr(posRange[0]));
-        glUniform3fv(u.lightColor, n, glm::value_ptr(colors[0]));
-    }
+    return mask;
 }
 
 void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
     const Material& m = d.material ? *d.material : defaultMaterial();
-    const LitUniforms& u = litU;
-    setMeshLights(mesh.bounds.transformed(d.world), !m.unlit);
+    const GLuint tex = texture(m.texture, "a material");
+    const uint32_t mask = m.unlit ? 0u : meshLightMask(mesh.bounds.transformed(d.world));
+    int variant = tex ? shaders::kLitTexture : 0;
+    if (m.unlit) variant |= shaders::kLitUnlit;
+    else variant |= (mask ? shaders::kLitLights : 0) | (litFrame.shadowOn ? shaders::kLitShadow : 0);
+    if (m.fog) variant |= litFrame.fogMode * shaders::kLitFogUnit;
+    GlLitVariant* v = useLitVariant(variant);
+    if (!v) return;
+    const LitUniforms& u = v->u;
+    if (mask && mask != v->lightMask) {
+        glm::vec4 posRange[shaders::kMaxLights];
+        glm::vec3 colors[shaders::kMaxLights];
+        int n = 0;
+        for (int i = 0; i < viewLightCount; ++i) {
+            if (!(mask & (1u << i))) continue;
+            posRange[n] = viewLightPosRange[i];
+            colors[n] = viewLightColor[i];
+            ++n;
+        }
+        glUniform1i(u.lightCount, n);
+        glUniform4fv(u.lightPosRange, n, glm::value_ptr(posRange[0]));
+        glUniform3fv(u.lightColor, n, glm::value_ptr(colors[0]));
+        v->lightMask = mask;
+    }
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.world));
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(d.world)));
     glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
     glUniform4fv(u.color, 1, glm::value_ptr(m.color));
     glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
-    glUniform1i(u.unlit, m.unlit ? 1 : 0);
-    glUniform1i(u.fogOn, m.fog ? 1 : 0);
-    const GLuint tex = texture(m.texture, "a material");
-    glUniform1i(u.useTexture, tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture);
     // A mirroring world matrix flips the winding on screen.
@@ -249,28 +290,20 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         glDepthMask(GL_FALSE);
         setSpriteFrame(billboard, billboardU, cam, env, viewProj);
         setSpriteFrame(sprite, spriteU, cam, env, viewProj);
-        GLuint current = 0;
         for (const Item& it : blended) {
             switch (it.kind) {
                 case ItemKind::Mesh:
                     if (dl.meshes[it.index].material->shader == MaterialShader::Burst) {
                         drawBurst(dl.meshes[it.index], *it.mesh, viewProj);
-                        current = burst.id();
                         break;
-                    }
-                    if (current != lit.id()) {
-                        lit.use();
-                        current = lit.id();
                     }
                     glEnable(GL_DEPTH_TEST);
                     drawMesh(dl.meshes[it.index], *it.mesh);
                     break;
                 case ItemKind::Billboards:
-                    current = billboard.id();
                     drawBillboards(dl.billboards[it.index], cam, env, viewProj);
                     break;
                 case ItemKind::Label:
-                    current = sprite.id();
                     drawLabel(dl.labels[it.index], cam, env, viewProj);
                     break;
             }

@@ -165,7 +165,8 @@ bool GlRenderer::Impl::ensure3d() {
     if (programs3dTried) return programs3dOk;
     programs3dTried = true;
     using namespace shaders;
-    programs3dOk = lit.build("lit", kLitVertex, kLitFragment, gles) && sky.build("sky", kSkyVertex, kSkyFragment, gles) &&
+    // The plain lit variant proves the lit shader builds here; the others follow as meshes need them.
+    programs3dOk = useLitVariant(0) && sky.build("sky", kSkyVertex, kSkyFragment, gles) &&
                    billboard.build("billboard", kBillboardVertex, kSpriteFragment, gles) &&
                    sprite.build("sprite", kSpriteVertex, kSpriteFragment, gles) &&
                    shadowDepth.build("shadow", kShadowVertex, kShadowFragment, gles);
@@ -173,15 +174,6 @@ bool GlRenderer::Impl::ensure3d() {
         logError("render: 3D views are not drawn (a shader did not build; see above)");
         return false;
     }
-    const GlProgram& l = lit;
-    litU = {l.uniform("uViewProj"),     l.uniform("uModel"),        l.uniform("uNormalMat"),
-            l.uniform("uColor"),        l.uniform("uEmissive"),     l.uniform("uUnlit"),
-            l.uniform("uUseTexture"),   l.uniform("uFogOn"),        l.uniform("uTexture"),
-            l.uniform("uCameraPos"),    l.uniform("uToSun"),        l.uniform("uSunColor"),
-            l.uniform("uAmbientSky"),   l.uniform("uAmbientGround"), l.uniform("uLightCount"),
-            l.uniform("uLightPosRange"), l.uniform("uLightColor"),  l.uniform("uFogMode"),
-            l.uniform("uFogColor"),     l.uniform("uFogParams"),    l.uniform("uShadowOn"),
-            l.uniform("uShadowMatrix"), l.uniform("uShadowMap"),    l.uniform("uShadowTexel")};
     billboardU = spriteUniforms(billboard);
     spriteU = spriteUniforms(sprite);
     skyInvViewProj = sky.uniform("uInvViewProj");
@@ -197,7 +189,8 @@ bool GlRenderer::Impl::ensure3d() {
 GlRenderer::Impl::~Impl() {
     // Without the context current the objects cannot be freed; they go with the context anyway.
     if (!window || !window->isOpen() || SDL_GL_GetCurrentContext() != window->glContext()) {
-        for (GlProgram* p : {&lit, &sky, &billboard, &sprite, &canvas, &post, &burst, &shadowDepth}) p->abandon();
+        for (GlLitVariant& v : litVariants) v.program.abandon();
+        for (GlProgram* p : {&sky, &billboard, &sprite, &canvas, &post, &burst, &shadowDepth}) p->abandon();
         return;
     }
     for (auto& [id, m] : meshes.items()) {

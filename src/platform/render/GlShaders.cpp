@@ -1,6 +1,8 @@
 // Written for the GLSL ES 3.00 subset: float literals everywhere, texture(), explicit outputs.
 #include "platform/render/GlShaders_internal.h"
 
+#include <string>
+
 namespace sp::shaders {
 
 const char* const kLitVertex = R"(
@@ -41,6 +43,9 @@ void main() {
 )";
 
 // Lighting is in gamma space, as the content colours were picked that way. Output is premultiplied.
+// Built in variants: the LIT_* switches are defined in front of this body (see litVariantDefines).
+// A software renderer runs both sides of every branch, uniform or not, so each variant leaves out
+// what its meshes do not use instead of testing for it per pixel.
 const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -51,9 +56,6 @@ in vec3 vAmbient;
 in float vFacing;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
-uniform int uUnlit;
-uniform int uUseTexture;
-uniform int uFogOn;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
 uniform vec3 uSunColor;
@@ -62,61 +64,82 @@ uniform vec3 uAmbientGround;
 uniform int uLightCount;
 uniform vec4 uLightPosRange[16];
 uniform vec3 uLightColor[16];
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
-uniform int uShadowOn;
 uniform mediump sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+#if LIT_SHADOW
 // 1 in full sun, 0 in shadow. One hardware-compared tap, filtered over 2x2 texels, softens the
 // edge; the shadow fades out towards the border of the map instead of ending in a line.
 float sunVisibility() {
-    if (uShadowOn == 0) return 1.0;
     vec2 edge = min(vShadowPos.xy, 1.0 - vShadowPos.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     if (fade <= 0.0 || vShadowPos.z >= 1.0) return 1.0;
     return mix(1.0, texture(uShadowMap, vec3(vShadowPos.xy, vShadowPos.z - 0.0015)), fade);
 }
+#endif
 
+#if LIT_FOG != 0
 float fogAmount(float dist) {
-    if (uFogMode == 1) return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * dist);
-    if (uFogMode == 3) { float d = uFogParams.z * dist; return 1.0 - exp(-d * d); }
-    return 0.0;
+#if LIT_FOG == 1
+    return clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+#elif LIT_FOG == 2
+    return 1.0 - exp(-uFogParams.z * dist);
+#else
+    float d = uFogParams.z * dist;
+    return 1.0 - exp(-d * d);
+#endif
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTexture != 0) {
-        vec4 t = texture(uTexture, vUv);
-        base *= vec4(t.rgb / max(t.a, 0.0001), t.a);
-    }
+#if LIT_TEXTURE
+    vec4 t = texture(uTexture, vUv);
+    base *= vec4(t.rgb / max(t.a, 0.0001), t.a);
+#endif
     vec3 color = base.rgb;
-    if (uUnlit == 0) {
-        // A back face (double-sided materials) is lit as if its normal were flipped.
-        vec3 light = gl_FrontFacing ? vAmbient : uAmbientGround + uAmbientSky - vAmbient;
-        float facing = gl_FrontFacing ? vFacing : -vFacing;
-        if (facing > 0.0) light += uSunColor * (facing * sunVisibility());
-        if (uLightCount > 0) {
-            vec3 n = normalize(vNormal);
-            if (!gl_FrontFacing) n = -n;
-            for (int i = 0; i < uLightCount; ++i) {
-                vec3 d = uLightPosRange[i].xyz - vWorldPos;
-                float dist = length(d);
-                float x = dist / uLightPosRange[i].w;
-                float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-                float att = edge * edge / (1.0 + 25.0 * x * x);
-                light += uLightColor[i] * (att * max(dot(n, d / max(dist, 0.0001)), 0.0));
-            }
-        }
-        color *= light;
+#if !LIT_UNLIT
+    // A back face (double-sided materials) is lit as if its normal were flipped.
+    vec3 light = gl_FrontFacing ? vAmbient : uAmbientGround + uAmbientSky - vAmbient;
+    float facing = gl_FrontFacing ? vFacing : -vFacing;
+#if LIT_SHADOW
+    if (facing > 0.0) light += uSunColor * (facing * sunVisibility());
+#else
+    light += uSunColor * max(facing, 0.0);
+#endif
+#if LIT_LIGHTS
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 d = uLightPosRange[i].xyz - vWorldPos;
+        float dist = length(d);
+        float x = dist / uLightPosRange[i].w;
+        float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+        float att = edge * edge / (1.0 + 25.0 * x * x);
+        light += uLightColor[i] * (att * max(dot(n, d / max(dist, 0.0001)), 0.0));
     }
+#endif
+    color *= light;
+#endif
     color += uEmissive;
-    if (uFogOn != 0) color = mix(color, uFogColor, fogAmount(distance(vWorldPos, uCameraPos)));
+#if LIT_FOG != 0
+    color = mix(color, uFogColor, fogAmount(distance(vWorldPos, uCameraPos)));
+#endif
     fragColor = vec4(color * base.a, base.a);
 }
 )";
+
+std::string litVariantDefines(int variant) {
+    std::string s;
+    s += "#define LIT_LIGHTS " + std::to_string((variant & kLitLights) ? 1 : 0) + "\n";
+    s += "#define LIT_TEXTURE " + std::to_string((variant & kLitTexture) ? 1 : 0) + "\n";
+    s += "#define LIT_UNLIT " + std::to_string((variant & kLitUnlit) ? 1 : 0) + "\n";
+    s += "#define LIT_SHADOW " + std::to_string((variant & kLitShadow) ? 1 : 0) + "\n";
+    s += "#define LIT_FOG " + std::to_string((variant & kLitFogMask) / kLitFogUnit) + "\n";
+    return s;
+}
 
 // Drawn after the opaque meshes at the far plane, so only the pixels they left open are shaded.
 const char* const kSkyVertex = R"(

@@ -1,6 +1,8 @@
 // GLSL bodies (no #version line): see glslHeader().
 #pragma once
 
+#include <string>
+
 namespace sp::shaders {
 
 extern const char* const kLitVertex;
@@ -19,5 +21,11 @@ extern const char* const kShadowFragment;
 
 /// Must match the uniform array sizes in kLitFragment.
 inline constexpr int kMaxLights = 16;
+
+// Lit program variant bits; the fog mode (0 none, 1 linear, 2 exp, 3 exp2) sits in the top two.
+inline constexpr int kLitLights = 1, kLitTexture = 2, kLitUnlit = 4, kLitShadow = 8;
+inline constexpr int kLitFogUnit = 16, kLitFogMask = 48, kLitVariants = 64;
+/// The #define lines that pick a variant of kLitFragment.
+std::string litVariantDefines(int variant);
 
 }  // namespace sp::shaders
