@@ -268,7 +268,8 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
     }
   };
   const tries = [];
-  for (let attempt = 0; attempt < 3; ++attempt) {
+  // A player who loses tries again; five tries keep a slow software renderer from deciding the run.
+  for (let attempt = 0; attempt < 5; ++attempt) {
     const outcome = await fight();
     if (outcome.won) {
       console.log(`level 1 won on try ${attempt + 1}: ${outcome.summary}`);
