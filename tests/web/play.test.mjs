@@ -162,6 +162,7 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
     }
     let lockId = null, shots = 0, walks = 0, steps = 0, relands = 0;
     let walking = null, walkUntil = 0, lastSeen = Date.now(), firing = null;
+    let stuckWalks = 0, lastWalkDist = Infinity;
     const stopWalk = async () => {
       if (!walking) return;
       await walking.end();
@@ -230,9 +231,14 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
         // Not closer than that: the enemies' aim gets better as they near.
         const reach = 45;
         if (!walking && (dist > reach || Date.now() - lastSeen > 2500) && Math.abs(right) < 20) {
+          // Walking at it and getting no nearer: something stands in between, so go round it,
+          // to one side for a while and then to the other.
+          stuckWalks = dist > lastWalkDist - 0.5 ? stuckWalks + 1 : 0;
+          lastWalkDist = dist;
+          const side = stuckWalks >= 2 ? (Math.floor(stuckWalks / 6) % 2 ? 40 : -40) : 0;
           walking = await page.touchscreen.touchStart(stick.x, stick.y);
           await frames(page, 1);
-          await walking.move(stick.x, stick.y - 40);
+          await walking.move(stick.x + side, stick.y - (side ? 25 : 40));
           walkUntil = Date.now() + 1200;
           ++walks;
         }
