@@ -71,6 +71,13 @@ protected:
         engine.input().queue(InputEvent{InputEvent::Kind::MouseUp});
     }
 
+    void finger(InputEvent::Kind kind, int id, vec2 at) {
+        InputEvent e{kind};
+        e.index = id;
+        e.value = at;
+        engine.input().queue(e);
+    }
+
     GunSelection* gs = nullptr;
     SceneObject* canvasObject = nullptr;
     std::array<ui::Image*, 4> bars{};
@@ -217,16 +224,10 @@ TEST_F(GunSelectionTest, APressOnAButtonOverTheModelStaysWithTheButton) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(engine.loadPending()) << "the mouse press went through the button to the model";
 
-    InputEvent down{InputEvent::Kind::TouchDown};
-    down.index = 3;
-    down.value = kScreenCentre;
-    engine.input().queue(down);
+    finger(InputEvent::Kind::TouchDown, 3, kScreenCentre);
     step();
     EXPECT_FALSE(engine.loadPending()) << "the touch went through the button to the model";
-    InputEvent up{InputEvent::Kind::TouchUp};
-    up.index = 3;
-    up.value = kScreenCentre;
-    engine.input().queue(up);
+    finger(InputEvent::Kind::TouchUp, 3, kScreenCentre);
     step();
     EXPECT_EQ(clicks, 2);
 }
