@@ -86,7 +86,15 @@ namespace sp {
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
     using Body = physics_internal::Body;
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 manifolds and algorithms, all written at start-up (~4 MB
+    // resident); a scene here has a few hundred pairs at most, and past the pool Bullet allocates.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -42,7 +42,15 @@ bool Font::loadFile(const std::string& path) {
         logError("render: font file not found: ", path);
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Sized up front: read by iterators the buffer doubles its way up, a third of it never used.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        logError("render: font file could not be read: ", path);
+        return false;
+    }
     return loadMemory(std::move(bytes), path);
 }
 
@@ -118,10 +126,43 @@ Font::Impl::SizeAtlas& Font::Impl::atlasFor(int px) {
     if (it != sizes.end()) return it->second;
     SizeAtlas& atlas = sizes[px];
     atlas.px = px;
-    atlas.pageSize = pageSizeFor(px);
+    // The smallest page that holds the ASCII set: the square size left a half or more of most
+    // pages empty, and each page is kept twice (here and in the texture, with its mip levels).
+    const int limit = pageSizeFor(px);
+    atlas.pageW = atlas.pageH = limit;
+    for (int w = 64; w <= limit; w *= 2) {
+        // A spare shelf an em tall for the odd glyph outside ASCII, which may stand taller.
+        const int need = asciiHeight(px, w) + px + kPad;
+        int h = 64;
+        while (h < need) h *= 2;
+        if (h <= limit && static_cast<int64_t>(w) * h < static_cast<int64_t>(atlas.pageW) * atlas.pageH) {
+            atlas.pageW = w;
+            atlas.pageH = h;
+        }
+    }
     // Most UI text is ASCII: bake it in one go so the page is uploaded once.
     for (uint32_t cp = 32; cp < 127; ++cp) bake(atlas, cp);
     return atlas;
+}
+
+int Font::Impl::asciiHeight(int px, int width) const {
+    // The same shelf packing as bake(), from a fresh page.
+    const float s = scale(static_cast<float>(px));
+    int cursorX = kWhiteBlock + kPad, cursorY = kPad, shelfH = kWhiteBlock;
+    for (uint32_t cp = 32; cp < 127; ++cp) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, metric(cp).glyph, s, s, &x0, &y0, &x1, &y1);
+        const int w = std::min(x1 - x0, width - 2 * kPad), h = y1 - y0;
+        if (w <= 0 || h <= 0) continue;
+        if (cursorX + w + kPad > width) {
+            cursorX = kPad;
+            cursorY += shelfH + kPad;
+            shelfH = 0;
+        }
+        cursorX += w + kPad;
+        shelfH = std::max(shelfH, h);
+    }
+    return cursorY + shelfH + kPad;
 }
 
 const Font::Impl::Baked& Font::Impl::bake(SizeAtlas& atlas, uint32_t cp) {
@@ -132,24 +173,25 @@ const Font::Impl::Baked& Font::Impl::bake(SizeAtlas& atlas, uint32_t cp) {
     const float s = scale(static_cast<float>(atlas.px));
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info, glyph, s, s, &x0, &y0, &x1, &y1);
-    b.w = std::min(x1 - x0, atlas.pageSize - 2 * kPad);
-    b.h = std::min(y1 - y0, atlas.pageSize - 2 * kPad);
+    b.w = std::min(x1 - x0, atlas.pageW - 2 * kPad);
+    b.h = std::min(y1 - y0, atlas.pageH - 2 * kPad);
     b.xoff = x0;
     b.yoff = y0;
     if (b.w > 0 && b.h > 0) {
-        if (atlas.current >= 0 && atlas.cursorX + b.w + kPad > atlas.pageSize) {
+        if (atlas.current >= 0 && atlas.cursorX + b.w + kPad > atlas.pageW) {
             atlas.cursorX = kPad;
             atlas.cursorY += atlas.shelfH + kPad;
             atlas.shelfH = 0;
         }
-        if (atlas.current < 0 || atlas.cursorY + b.h + kPad > atlas.pageSize) {
+        if (atlas.current < 0 || atlas.cursorY + b.h + kPad > atlas.pageH) {
             auto page = std::make_unique<FontAtlasPage>();
             page->id = g_nextPageId++;
-            page->width = page->height = atlas.pageSize;
-            page->coverage.assign(static_cast<size_t>(atlas.pageSize) * atlas.pageSize, 0);
+            page->width = atlas.pageW;
+            page->height = atlas.pageH;
+            page->coverage.assign(static_cast<size_t>(atlas.pageW) * atlas.pageH, 0);
             for (int y = 0; y < kWhiteBlock; ++y)
-                for (int x = 0; x < kWhiteBlock; ++x) page->coverage[static_cast<size_t>(y) * atlas.pageSize + x] = 255;
-            page->whiteUv = glm::vec2(kWhiteBlock * 0.5f / atlas.pageSize);
+                for (int x = 0; x < kWhiteBlock; ++x) page->coverage[static_cast<size_t>(y) * atlas.pageW + x] = 255;
+            page->whiteUv = glm::vec2(kWhiteBlock * 0.5f / atlas.pageW, kWhiteBlock * 0.5f / atlas.pageH);
             atlas.current = static_cast<int>(pages.size());
             pages.push_back(std::move(page));
             atlas.cursorX = kWhiteBlock + kPad;

@@ -33,7 +33,7 @@ struct Font::Impl {
     };
     struct SizeAtlas {
         int px = 0;
-        int pageSize = 256;
+        int pageW = 256, pageH = 256;  // every page of this size has these dimensions
         int current = -1;  // index into Impl::pages
         int cursorX = 0, cursorY = 0, shelfH = 0;
         std::unordered_map<uint32_t, Baked> glyphs;
@@ -58,6 +58,8 @@ struct Font::Impl {
     const Metric& metric(uint32_t cp) const;
     int kern(int glyphA, int glyphB) const;
     SizeAtlas& atlasFor(int px);
+    /// Height the printable ASCII set takes on a shelf-packed page `width` wide at `px`.
+    int asciiHeight(int px, int width) const;
     const Baked& bake(SizeAtlas& atlas, uint32_t cp);
 
     /// Pixel width of cps[a, b), trailing spaces left out.

@@ -25,7 +25,9 @@ struct WindowOptions {
     bool offscreen = false;
     /// OpenGL ES 3.0 context instead of desktop GL 3.3 core (phones; on desktop, to check shaders).
     bool gles = false;
-    int depthBits = 24;
+    /// The renderer draws with depth into its own targets; the window's buffer only takes the
+    /// finished frame, and a depth buffer there is a full-size allocation nothing reads.
+    int depthBits = 0;
 };
 
 class Window {

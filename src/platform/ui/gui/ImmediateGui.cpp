@@ -56,6 +56,9 @@ ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     fontAtlas_ = std::make_shared<Image>(w, h);
     std::copy(pixels, pixels + static_cast<size_t>(w) * h * 4, fontAtlas_->pixels().begin());
+    // The glyphs are baked: the library's own copies of the atlas and the font file are not read again.
+    io.Fonts->ClearTexData();
+    io.Fonts->ClearInputData();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowBorderSize = 0.f;
     style.WindowPadding = ImVec2(0, 0);
