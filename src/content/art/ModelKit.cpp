@@ -3,11 +3,73 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <cmath>
+
+namespace sp {
+
+namespace {
+
+uint64_t meshHash(const MeshData& m) {
+    // FNV-1a over every array: identical meshes come from the same code with the same numbers.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        h = (h ^ bytes) * 1099511628211ull;
+    };
+    mix(m.positions.data(), m.positions.size() * sizeof(m.positions[0]));
+    mix(m.normals.data(), m.normals.size() * sizeof(m.normals[0]));
+    mix(m.colors.data(), m.colors.size() * sizeof(m.colors[0]));
+    mix(m.uvs.data(), m.uvs.size() * sizeof(m.uvs[0]));
+    mix(m.indices.data(), m.indices.size() * sizeof(m.indices[0]));
+    return h;
+}
+
+bool sameMesh(const MeshData& a, const MeshData& b) {
+    return a.positions == b.positions && a.normals == b.normals && a.colors == b.colors && a.uvs == b.uvs &&
+           a.indices == b.indices;
+}
+
+}  // namespace
+
+std::shared_ptr<const MeshData> shareMesh(MeshData mesh) {
+    static std::mutex mutex;
+    static std::unordered_multimap<uint64_t, std::weak_ptr<const MeshData>> alive;
+    const uint64_t key = meshHash(mesh);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [first, last] = alive.equal_range(key);
+    for (auto it = first; it != last;) {
+        if (auto kept = it->second.lock()) {
+            if (sameMesh(*kept, mesh)) return kept;
+            ++it;
+        } else {
+            it = alive.erase(it);
+        }
+    }
+    // Built by appending: the arrays' spare room would stay with the mesh for its whole life.
+    mesh.positions.shrink_to_fit();
+    mesh.normals.shrink_to_fit();
+    mesh.colors.shrink_to_fit();
+    mesh.uvs.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
+    auto made = std::make_shared<const MeshData>(std::move(mesh));
+    // Meshes of unloaded scenes leave entries behind; clear them out now and then.
+    static size_t sweepAt = 256;
+    if (alive.size() >= sweepAt) {
+        std::erase_if(alive, [](const auto& entry) { return entry.second.expired(); });
+        sweepAt = std::max<size_t>(256, alive.size() * 2);
+    }
+    alive.emplace(key, made);
+    return made;
+}
+
+}  // namespace sp
 
 namespace sp::art {
 
-MeshPtr finish(MeshBuilder& b) { return std::make_shared<const MeshData>(b.take()); }
+MeshPtr finish(MeshBuilder& b) { return shareMesh(b.take()); }
 
 ModelPart part(std::string name, MeshPtr mesh, const vec3& position, const quat& rotation) {
     ModelPart p;

@@ -25,6 +25,9 @@ struct ModelPart {
     std::vector<ModelPart> children;
 };
 
+/// The mesh as a shared, read-only pointer: while an identical mesh built earlier is alive, that one
+/// (props placed many times are modelled anew for each copy, and each copy would keep its own).
+std::shared_ptr<const MeshData> shareMesh(MeshData mesh);
 /// Triangles in the whole tree.
 size_t triangleCount(const ModelPart& root);
 /// The first part with this name, depth first (the root included); nullptr when there is none.

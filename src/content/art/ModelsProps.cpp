@@ -207,7 +207,7 @@ ModelPart rockModel(uint32_t seed) {
     // Sit the rock a little into the ground.
     const float lift = -m.bounds().min.y - 0.08f * scale.y;
     for (vec3& p : m.positions) p.y += lift;
-    return part("Rock", std::make_shared<const MeshData>(std::move(m)));
+    return part("Rock", shareMesh(std::move(m)));
 }
 
 }  // namespace sp

@@ -35,7 +35,7 @@ using MeshPtr = std::shared_ptr<const MeshData>;
 MeshPtr shared(MeshBuilder& b) {
     MeshData m = b.take();
     m.makeFlat();
-    return std::make_shared<const MeshData>(std::move(m));
+    return shareMesh(std::move(m));
 }
 
 quat yawOf(float deg) { return glm::angleAxis(deg * kDeg2Rad, kUp); }

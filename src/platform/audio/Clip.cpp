@@ -18,6 +18,9 @@ ClipPtr makeClip(std::string name, std::vector<float> samples, int sampleRate) {
     clip->name = std::move(name);
     clip->sampleRate = sampleRate;
     clip->samples = std::move(samples);
+    // Clips are built by appending and padding tails: the spare capacity (up to as much again) would
+    // be kept for the life of the clip.
+    clip->samples.shrink_to_fit();
     return clip;
 }
 
