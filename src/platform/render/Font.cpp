@@ -130,12 +130,14 @@ Font::Impl::SizeAtlas& Font::Impl::atlasFor(int px) {
     // pages empty, and each page is kept twice (here and in the texture, with its mip levels).
     const int limit = pageSizeFor(px);
     atlas.pageW = atlas.pageH = limit;
-    for (int w = 64; w <= limit; w *= 2) {
-        // A spare shelf an em tall for the odd glyph outside ASCII, which may stand taller.
-        const int need = asciiHeight(px, w) + px + kPad;
+    // Widest first, so a tie keeps the wider page: its spare shelf holds more glyphs.
+    for (int w = limit; w >= 64; w /= 2) {
+        // A spare shelf for the odd glyph outside ASCII; accented capitals stand up to 1.5 em.
+        const int need = asciiHeight(px, w) + px * 3 / 2 + kPad;
         int h = 64;
         while (h < need) h *= 2;
-        if (h <= limit && static_cast<int64_t>(w) * h < static_cast<int64_t>(atlas.pageW) * atlas.pageH) {
+        // No pages taller than wide: a narrow page's spare shelf holds only a glyph or two.
+        if (h <= w && static_cast<int64_t>(w) * h < static_cast<int64_t>(atlas.pageW) * atlas.pageH) {
             atlas.pageW = w;
             atlas.pageH = h;
         }

@@ -100,6 +100,33 @@ TEST_F(FontTest, GlyphsComeFromBakedCoverage) {
     EXPECT_EQ(page->version, after) << "baked glyphs are cached";
 }
 
+// Pages are sized to what a size needs: the printable ASCII set and a few accented capitals
+// (taller than any ASCII glyph) still share one page, inside it and without overlapping.
+TEST_F(FontTest, EachSizeFitsItsGlyphsOnOnePage) {
+    std::string text;
+    for (char c = 33; c < 127; ++c) text += c;
+    text += "\xc3\x80\xc3\x89\xc3\x96\xc3\x85";  // A grave, E acute, O diaeresis, A ring
+    for (float px : {9.f, 15.f, 21.f, 33.f, 48.f, 49.f, 76.f, 128.f, 129.f, 200.f}) {
+        SCOPED_TRACE(px);
+        const TextLayout l = font().layout(text, px, {0, 0, 1e6f, 1e4f});
+        ASSERT_EQ(l.quads.size(), text.size() - 8 + 4);
+        const FontAtlasPage* page = l.quads[0].page;
+        ASSERT_NE(page, nullptr);
+        for (size_t i = 0; i < l.quads.size(); ++i) {
+            const GlyphQuad& a = l.quads[i];
+            EXPECT_EQ(a.page, page) << "glyph " << i << " went to another page";
+            EXPECT_TRUE(a.srcX >= 0 && a.srcY >= 0 && a.srcX + a.srcW <= page->width && a.srcY + a.srcH <= page->height);
+            for (size_t j = 0; j < i; ++j) {
+                const GlyphQuad& b = l.quads[j];
+                if (b.page != a.page) continue;
+                const bool apart = a.srcX + a.srcW <= b.srcX || b.srcX + b.srcW <= a.srcX ||
+                                   a.srcY + a.srcH <= b.srcY || b.srcY + b.srcH <= a.srcY;
+                EXPECT_TRUE(apart) << "glyphs " << j << " and " << i << " overlap";
+            }
+        }
+    }
+}
+
 TEST_F(FontTest, DrawsTextIntoAnImage) {
     Image img(200, 50, kBlack);
     const glm::vec2 size = img.drawText(font(), 28.f, "Strike", {0, 0, 200, 50}, kWhite, HAlign::Center, VAlign::Middle);
