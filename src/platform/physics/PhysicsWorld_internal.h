@@ -97,6 +97,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<uint32_t> freeSlots;
     size_t liveBodies = 0;
     mutable std::unordered_set<uint64_t> warnedIds;
+    mutable std::vector<const btCollisionObject*> regionScratch;  ///< regionFingerprint's, kept to spare allocations
 
     std::vector<TriggerContact> stays, triggerEnters, triggerExits;
     std::vector<CollisionContact> enters, exits;
