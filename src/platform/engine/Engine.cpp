@@ -42,8 +42,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     o.transform().awoken_ = true;
     o.transform().started_ = true;  // a transform has no steps
     if (parent) {
-        o.transform().parent_ = parent;
-        parent->children_.push_back(&o.transform());
+        o.transform().setParentLink(parent);
         o.activeInHierarchy_ = parent->object().activeInHierarchy();
     }
     return o;
