@@ -442,7 +442,8 @@ void Engine::compact() {
             continue;
         }
         // Destroyed components of a live object are released too.
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+        if (std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); }))
+            o->componentsChanged();
     }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
 }

@@ -229,6 +229,28 @@ TEST_F(ObjectTest, KeptWorldPoseFollowsEveryChangeAbove) {
     EXPECT_NEAR(glm::distance(e2.transform().position(), tc.position()), 0.f, 1e-5f);
 }
 
+// getComponent keeps what it found per type; adding and removing components must show at once.
+TEST_F(ObjectTest, GetComponentSeesComponentsComeAndGo) {
+    struct Tough : Health {};
+    auto& o = engine.createObject("o");
+    EXPECT_EQ(o.getComponent<Health>(), nullptr);
+    Tough& first = o.addComponent<Tough>();
+    EXPECT_EQ(o.getComponent<Health>(), &first) << "found through its base after a miss";
+    EXPECT_EQ(o.getComponent<Armor>(), nullptr);
+    Health& second = o.addComponent<Health>();
+    EXPECT_EQ(o.getComponent<Health>(), &first) << "the first added still comes first";
+    engine.destroy(first);
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(o.getComponent<Health>(), &second);
+    EXPECT_EQ(o.getComponent<Tough>(), nullptr);
+    engine.destroy(second);
+    EXPECT_EQ(o.getComponent<Health>(), &second) << "removal waits for the end of the frame";
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(o.getComponent<Health>(), nullptr);
+    Armor& armor = o.addComponent<Armor>();
+    EXPECT_EQ(o.getComponent<Armor>(), &armor);
+}
+
 TEST_F(ObjectTest, SceneLoadKeepsSurvivorsAndRestartsSceneTime) {
     int built = 0;
     engine.registerScene({0, "Splash", [&](Engine& e) {
