@@ -15,8 +15,10 @@ void Transform::markStale() {
 
 const mat4& Transform::worldMatrix() const {
     if (stale_ & kStaleMatrix) {
-        const mat4 m = glm::translate(mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(mat4(1.f), localScale_);
+        // translate * rotate * scale, written out: the same numbers without two full products.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const mat4 m(vec4(r[0] * localScale_.x, 0.f), vec4(r[1] * localScale_.y, 0.f), vec4(r[2] * localScale_.z, 0.f),
+                     vec4(localPosition_, 1.f));
         world_ = parent_ ? parent_->worldMatrix() * m : m;
         stale_ &= uint8_t(~kStaleMatrix);
     }
@@ -45,14 +47,10 @@ vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
-void Transform::setPosition(const vec3& p) {
-    localPosition_ = parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p;
-    moved();
-}
+void Transform::setPosition(const vec3& p) { assign(localPosition_, parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p); }
 
 void Transform::setRotation(const quat& r) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-    moved();
+    assign(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r));
 }
 
 void Transform::translate(const vec3& d, Space space) {
@@ -62,8 +60,7 @@ void Transform::translate(const vec3& d, Space space) {
 void Transform::rotate(const vec3& eulerDeg, Space space) {
     const quat q = fromEuler(eulerDeg);
     if (space == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * q);
-        moved();
+        assign(localRotation_, glm::normalize(localRotation_ * q));
     } else
         setRotation(q * rotation());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,23 +19,11 @@ public:
     const vec3& localPosition() const { return localPosition_; }
     const quat& localRotation() const { return localRotation_; }
     const vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const vec3& p) {
-        localPosition_ = p;
-        moved();
-    }
-    void setLocalRotation(const quat& r) {
-        localRotation_ = glm::normalize(r);
-        moved();
-    }
-    void setLocalScale(const vec3& s) {
-        localScale_ = s;
-        moved();
-    }
+    void setLocalPosition(const vec3& p) { assign(localPosition_, p); }
+    void setLocalRotation(const quat& r) { assign(localRotation_, glm::normalize(r)); }
+    void setLocalScale(const vec3& s) { assign(localScale_, s); }
     vec3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalEulerAngles(const vec3& deg) {
-        localRotation_ = fromEuler(deg);
-        moved();
-    }
+    void setLocalEulerAngles(const vec3& deg) { assign(localRotation_, fromEuler(deg)); }
 
     // World values.
     vec3 position() const;
@@ -94,6 +83,14 @@ private:
         if (stale_ != kStaleAll) markStale();
     }
     void markStale();
+    // Animation and controllers write the same values frame after frame; only a real change
+    // makes the world values below stale.
+    template <class V>
+    void assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        moved();
+    }
     const mat4& worldMatrix() const;
 
     vec3 localPosition_{0.f};
