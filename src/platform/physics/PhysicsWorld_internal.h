@@ -79,6 +79,17 @@ struct PairIds {
     BodyId a, b;
 };
 
+/// Bullet's dispatcher, knowing the world it works for.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    PhysicsWorld::Impl* owner = nullptr;
+};
+
+/// Poses of both sides when a pair was last worked out.
+struct PairPoses {
+    btTransform a, b;
+};
+
 }  // namespace sp::physics_internal
 
 namespace sp {
@@ -87,7 +98,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     using Body = physics_internal::Body;
 
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    physics_internal::Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -98,6 +109,10 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     size_t liveBodies = 0;
     mutable std::unordered_set<uint64_t> warnedIds;
     mutable std::vector<const btCollisionObject*> regionScratch;  ///< regionFingerprint's, kept to spare allocations
+
+    /// Trigger pairs without a dynamic side, by their collision algorithm: such a pair's contacts
+    /// only tell overlap, and while neither side moves they stay as they were.
+    std::unordered_map<const btCollisionAlgorithm*, physics_internal::PairPoses> stillPairs;
 
     std::vector<TriggerContact> stays, triggerEnters, triggerExits;
     std::vector<CollisionContact> enters, exits;
