@@ -42,8 +42,7 @@ SceneObject& Engine::createObject(std::string name, Transform* parent) {
     o.transform().awoken_ = true;
     o.transform().started_ = true;  // a transform has no steps
     if (parent) {
-        o.transform().parent_ = parent;
-        parent->children_.push_back(&o.transform());
+        o.transform().setParentLink(parent);
         o.activeInHierarchy_ = parent->object().activeInHierarchy();
     }
     return o;
@@ -443,7 +442,8 @@ void Engine::compact() {
             continue;
         }
         // Destroyed components of a live object are released too.
-        std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
+        if (std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); }))
+            o->componentsChanged();
     }
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return !o; });
 }

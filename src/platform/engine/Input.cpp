@@ -133,9 +133,10 @@ void Input::setPointerOnUi(int pointerId, bool held) {
 
 bool Input::pointerOnUi(int pointerId) const { return uiHeld_.count(pointerId) || uiThisFrame_.count(pointerId); }
 
-bool Input::getKey(const std::string& k) const { return keys_.count(lower(k)) > 0; }
-bool Input::getKeyDown(const std::string& k) const { return keysDown_.count(lower(k)) > 0; }
-bool Input::getKeyUp(const std::string& k) const { return keysUp_.count(lower(k)) > 0; }
+// Asked many times a frame, mostly with nothing held: an empty set needs no lower-cased copy.
+bool Input::getKey(const std::string& k) const { return !keys_.empty() && keys_.count(lower(k)) > 0; }
+bool Input::getKeyDown(const std::string& k) const { return !keysDown_.empty() && keysDown_.count(lower(k)) > 0; }
+bool Input::getKeyUp(const std::string& k) const { return !keysUp_.empty() && keysUp_.count(lower(k)) > 0; }
 bool Input::getMouseButton(int b) const { return mouseHeld_.count(b) > 0; }
 bool Input::getMouseButtonDown(int b) const { return mouseDownNow_.count(b) > 0; }
 bool Input::getMouseButtonUp(int b) const { return mouseUpNow_.count(b) > 0; }

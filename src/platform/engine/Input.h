@@ -126,7 +126,7 @@ private:
     bool touchSeen_ = false;
     bool havePointer_ = false;
     std::map<std::string, ButtonMap> buttons_;
-    std::map<std::string, float> virtualAxes_;
+    std::map<std::string, float, std::less<>> virtualAxes_;
 };
 
 }  // namespace sp

@@ -651,6 +651,12 @@ bool PrefStore::hasKey(const std::string& key) const {
     return values_.contains(key);
 }
 
+std::optional<int> PrefStore::findInt(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
 bool PrefStore::commit() { return commitImpl(true); }
 
 bool PrefStore::commitWithoutWaiting() { return commitImpl(false); }

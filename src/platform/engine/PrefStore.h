@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +35,8 @@ class PrefStore {
     /// Setting the value a key already holds costs nothing; anything else waits for commit().
     void setInt(const std::string& key, int value);
     bool hasKey(const std::string& key) const;
+    /// The value of key if it has one: hasKey and getInt in one look-up.
+    std::optional<int> findInt(const std::string& key) const;
 
     /// Writes the changed values in one transaction; called at the end of every frame and on quit.
     /// Returns true when nothing was left unsaved. On failure the changes stay pending and are retried

@@ -9,6 +9,7 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), n
     transform_ = t.get();
     t->object_ = this;
     components_.push_back(std::move(t));
+    componentsChanged();
 }
 
 SceneObject::~SceneObject() = default;
@@ -18,6 +19,7 @@ void SceneObject::attach(std::unique_ptr<Component> c, uint32_t steps) {
     c->steps_ = steps;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    componentsChanged();
     engine_->componentAdded(ref);
 }
 

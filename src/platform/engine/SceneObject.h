@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -62,6 +63,15 @@ private:
     friend class Engine;
     friend class Transform;
     void attach(std::unique_ptr<Component> c, uint32_t steps);
+    /// Must follow every change to components_.
+    void componentsChanged() { firstOfType_.clear(); }
+    struct TypeHit {
+        const std::type_info* type;
+        Component* component;  ///< the first one of the type, dead or alive; null if none
+        void* asType;          ///< the same, cast to the type
+    };
+    template <class T>
+    const TypeHit& firstOfType() const;
 
     Engine* engine_;
     std::string name_;
@@ -73,6 +83,8 @@ private:
     std::optional<double> destroyAt_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent answers from here: objects are asked for the same few types every frame.
+    mutable std::vector<TypeHit> firstOfType_;
 };
 
 template <class T, class... A>
@@ -85,7 +97,26 @@ T& SceneObject::addComponent(A&&... args) {
 }
 
 template <class T>
+const SceneObject::TypeHit& SceneObject::firstOfType() const {
+    const std::type_info* type = &typeid(T);
+    for (const TypeHit& h : firstOfType_)
+        if (h.type == type) return h;
+    TypeHit hit{type, nullptr, nullptr};
+    for (auto& c : components_)
+        if (T* t = dynamic_cast<T*>(c.get())) {
+            hit.component = c.get();
+            hit.asType = t;
+            break;
+        }
+    firstOfType_.push_back(hit);
+    return firstOfType_.back();
+}
+
+template <class T>
 T* SceneObject::getComponent() const {
+    const TypeHit& first = firstOfType<T>();
+    if (!first.component) return nullptr;
+    if (first.component->alive()) return static_cast<T*>(first.asType);
     for (auto& c : components_)
         if (auto t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
     return nullptr;

@@ -19,9 +19,9 @@ const std::vector<std::string>& touchControlNames() {
 }
 
 int Settings::get(const OptionKey& k) const {
-    PrefStore& p = engine_.prefs();
-    if (!p.hasKey(k.key)) return k.fallback;
-    const int v = p.getInt(k.key);
+    const std::optional<int> stored = engine_.prefs().findInt(k.key);
+    if (!stored) return k.fallback;
+    const int v = *stored;
     if (v >= k.min && v <= k.max) return v;
     engine_.reportOnce(concat("option:", k.key, ":", v),
                        concat("option ", k.key, " holds ", v, ", outside ", k.min, "..", k.max, "; using ", k.fallback));

@@ -7,28 +7,50 @@
 
 namespace sp {
 
-mat4 Transform::localToWorld() const {
-    mat4 m = glm::translate(mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-             glm::scale(mat4(1.f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+void Transform::markStale() {
+    stale_ = kStaleAll;
+    for (Transform* c : children_)
+        if (c->stale_ != kStaleAll) c->markStale();
+}
+
+const mat4& Transform::worldMatrix() const {
+    if (stale_ & kStaleMatrix) {
+        // translate * rotate * scale, written out: the same numbers without two full products.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const mat4 m(vec4(r[0] * localScale_.x, 0.f), vec4(r[1] * localScale_.y, 0.f), vec4(r[2] * localScale_.z, 0.f),
+                     vec4(localPosition_, 1.f));
+        world_ = parent_ ? parent_->worldMatrix() * m : m;
+        stale_ &= uint8_t(~kStaleMatrix);
+    }
+    return world_;
 }
 
 vec3 Transform::position() const {
-    return parent_ ? vec3(parent_->localToWorld() * vec4(localPosition_, 1.f)) : localPosition_;
+    return parent_ ? vec3(parent_->worldMatrix() * vec4(localPosition_, 1.f)) : localPosition_;
 }
 
 quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    if (stale_ & kStaleRotation) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        stale_ &= uint8_t(~kStaleRotation);
+    }
+    return worldRotation_;
 }
 
-vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
-void Transform::setPosition(const vec3& p) {
-    localPosition_ = parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p;
+vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    if (stale_ & kStaleScale) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        stale_ &= uint8_t(~kStaleScale);
+    }
+    return worldScale_;
 }
+
+void Transform::setPosition(const vec3& p) { assign(localPosition_, parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p); }
 
 void Transform::setRotation(const quat& r) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+    assign(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r));
 }
 
 void Transform::translate(const vec3& d, Space space) {
@@ -37,9 +59,9 @@ void Transform::translate(const vec3& d, Space space) {
 
 void Transform::rotate(const vec3& eulerDeg, Space space) {
     const quat q = fromEuler(eulerDeg);
-    if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
-    else
+    if (space == Space::Self) {
+        assign(localRotation_, glm::normalize(localRotation_ * q));
+    } else
         setRotation(q * rotation());
 }
 
@@ -62,14 +84,14 @@ void Transform::setParent(Transform* p, bool worldPositionStays) {
     const quat wr = rotation();
     const vec3 ws = lossyScale();
     detachFromParent();
-    parent_ = p;
-    if (p) p->children_.push_back(this);
+    setParentLink(p);
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);
         const vec3 ps = p ? p->lossyScale() : vec3(1.f);
         localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
+        moved();
     }
     object().engine().activationChanged(object());
 }
@@ -79,6 +101,13 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    markStale();
+}
+
+void Transform::setParentLink(Transform* p) {
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+    markStale();
 }
 
 Transform* Transform::child(int index) const {

@@ -1,6 +1,8 @@
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,11 @@ public:
     const vec3& localPosition() const { return localPosition_; }
     const quat& localRotation() const { return localRotation_; }
     const vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const quat& r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(const vec3& s) { localScale_ = s; }
+    void setLocalPosition(const vec3& p) { assign(localPosition_, p); }
+    void setLocalRotation(const quat& r) { assign(localRotation_, glm::normalize(r)); }
+    void setLocalScale(const vec3& s) { assign(localScale_, s); }
     vec3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalEulerAngles(const vec3& deg) { localRotation_ = fromEuler(deg); }
+    void setLocalEulerAngles(const vec3& deg) { assign(localRotation_, fromEuler(deg)); }
 
     // World values.
     vec3 position() const;
@@ -31,7 +33,7 @@ public:
     void setRotation(const quat& r);
     vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(const vec3& deg) { setRotation(fromEuler(deg)); }
-    mat4 localToWorld() const;
+    mat4 localToWorld() const { return worldMatrix(); }
     mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
 
     vec3 forward() const { return rotation() * kForward; }
@@ -72,12 +74,34 @@ private:
     friend class Engine;
     friend class SceneObject;
     void detachFromParent();
+    void setParentLink(Transform* parent);
+
+    // World values are kept until this transform or one above it changes. A stale transform's
+    // children are stale too, so marking stops where it finds one already marked.
+    enum : uint8_t { kStaleMatrix = 1, kStaleRotation = 2, kStaleScale = 4, kStaleAll = 7 };
+    void moved() {
+        if (stale_ != kStaleAll) markStale();
+    }
+    void markStale();
+    // Animation and controllers write the same values frame after frame; only a real change
+    // makes the world values below stale.
+    template <class V>
+    void assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        moved();
+    }
+    const mat4& worldMatrix() const;
 
     vec3 localPosition_{0.f};
     quat localRotation_{1.f, 0.f, 0.f, 0.f};
     vec3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable uint8_t stale_ = kStaleAll;
+    mutable mat4 world_{1.f};
+    mutable quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable vec3 worldScale_{1.f};
 };
 
 }  // namespace sp

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace sp {
@@ -11,6 +12,52 @@ namespace sp {
 namespace {
 
 bool positive(float v) { return std::isfinite(v) && v > 0.f; }
+
+bool sameBits(const vec3& a, const vec3& b) { return std::memcmp(&a, &b, sizeof(vec3)) == 0; }
+
+// Passes queries on and grows a box round everything they could reach.
+class ReachRecorder final : public CollisionQuery {
+public:
+    explicit ReachRecorder(const CollisionQuery& inner) : inner_(inner) {}
+
+    std::optional<RaycastHit> sweepCapsule(const vec3& centre, float radius, float height, const vec3& dir,
+                                           float maxDistance) const override {
+        const vec3 half(radius, 0.5f * height, radius);
+        add(centre, half);
+        add(centre + dir * maxDistance, half);
+        return inner_.sweepCapsule(centre, radius, height, dir, maxDistance);
+    }
+    std::optional<RaycastHit> raycast(const vec3& origin, const vec3& dir, float maxDistance) const override {
+        add(origin, vec3(0.f));
+        add(origin + dir * maxDistance, vec3(0.f));
+        return inner_.raycast(origin, dir, maxDistance);
+    }
+    std::vector<Penetration> penetrations(const vec3& centre, float radius, float height) const override {
+        add(centre, vec3(radius, 0.5f * height, radius));
+        return inner_.penetrations(centre, radius, height);
+    }
+
+    bool any() const { return any_; }
+    // Margins and contact thresholds reach a little past a shape's own bounds.
+    vec3 lo() const { return lo_ - vec3(kPad); }
+    vec3 hi() const { return hi_ + vec3(kPad); }
+
+private:
+    static constexpr float kPad = 0.1f;
+    void add(const vec3& p, const vec3& half) const {
+        if (!any_) {
+            lo_ = p - half;
+            hi_ = p + half;
+            any_ = true;
+        } else {
+            lo_ = glm::min(lo_, p - half);
+            hi_ = glm::max(hi_, p + half);
+        }
+    }
+    const CollisionQuery& inner_;
+    mutable bool any_ = false;
+    mutable vec3 lo_{0.f}, hi_{0.f};
+};
 
 }  // namespace
 
@@ -40,11 +87,38 @@ CharacterMotor::CharacterMotor(const CollisionQuery& query, const MotorSettings&
 }
 
 MoveFlags CharacterMotor::move(const vec3& displacement) {
-    const MoveResult r = moveCapsule(query_, settings_, position_, displacement, flags_.grounded);
+    const bool grounded = flags_.grounded;
+    if (last_.valid && last_.wasGrounded == grounded && sameBits(last_.from, position_) &&
+        sameBits(last_.displacement, displacement)) {
+        scratch_.clear();
+        if (query_.fingerprint(last_.lo, last_.hi, scratch_) && scratch_ == last_.colliders) {
+            apply(last_.result);
+            return flags_;
+        }
+    }
+    const ReachRecorder recorder(query_);
+    const MoveResult r = moveCapsule(recorder, settings_, position_, displacement, grounded);
+    last_.valid = false;
+    if (recorder.any()) {
+        last_.colliders.clear();
+        last_.lo = recorder.lo();
+        last_.hi = recorder.hi();
+        if (query_.fingerprint(last_.lo, last_.hi, last_.colliders)) {
+            last_.valid = true;
+            last_.from = position_;
+            last_.displacement = displacement;
+            last_.wasGrounded = grounded;
+            last_.result = r;
+        }
+    }
+    apply(r);
+    return flags_;
+}
+
+void CharacterMotor::apply(const MoveResult& r) {
     position_ = r.position;
     flags_ = r.flags;
     groundNormal_ = r.groundNormal;
-    return flags_;
 }
 
 MoveFlags CharacterMotor::walk(const vec3& horizontalVelocity, float dt) {
@@ -73,6 +147,7 @@ void CharacterMotor::teleport(const vec3& position) {
         return;
     }
     position_ = position;
+    last_.valid = false;
     flags_ = {};
     groundNormal_ = kUp;
     verticalSpeed_ = 0.f;
@@ -92,6 +167,9 @@ void CharacterMotor::setGravity(float gravity) {
         logWarning("physics: character gravity ignored, not finite");
 }
 
-void CharacterMotor::setSettings(const MotorSettings& settings) { settings_ = sanitisedMotorSettings(settings); }
+void CharacterMotor::setSettings(const MotorSettings& settings) {
+    settings_ = sanitisedMotorSettings(settings);
+    last_.valid = false;
+}
 
 }  // namespace sp

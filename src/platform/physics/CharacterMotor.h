@@ -4,6 +4,9 @@
 
 #include "platform/physics/CollisionQuery.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace sp {
 
 struct MotorSettings {
@@ -74,6 +77,18 @@ public:
     void setSettings(const MotorSettings& settings);
 
 private:
+    // The last move, kept while standing: the same move from the same place among the same
+    // colliders ends the same, so it is not worked out again.
+    struct LastMove {
+        bool valid = false;
+        vec3 from{0.f}, displacement{0.f};
+        bool wasGrounded = false;
+        vec3 lo{0.f}, hi{0.f};  ///< the box every query of the move stayed in
+        std::vector<uint32_t> colliders;  ///< the query's fingerprint of that box
+        MoveResult result;
+    };
+    void apply(const MoveResult& r);
+
     const CollisionQuery& query_;
     MotorSettings settings_;
     vec3 position_;
@@ -81,6 +96,8 @@ private:
     vec3 groundNormal_{0.f, 1.f, 0.f};
     float verticalSpeed_ = 0.f;
     float gravity_ = 9.81f;
+    LastMove last_;
+    std::vector<uint32_t> scratch_;
 };
 
 }  // namespace sp

@@ -4,6 +4,7 @@
 
 #include "platform/physics/PhysicsTypes.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,14 @@ public:
 
     /// Everything the capsule at centre overlaps, with the push that separates it from each.
     virtual std::vector<Penetration> penetrations(const vec3& centre, float radius, float height) const = 0;
+
+    /// Appends to out a fingerprint of everything the queries above could meet inside the box
+    /// [lo, hi]. Two equal fingerprints taken at different times mean every query that stays inside
+    /// the box answers the same both times. false (the default) means it cannot tell.
+    virtual bool fingerprint(const vec3& lo, const vec3& hi, std::vector<uint32_t>& out) const {
+        (void)lo, (void)hi, (void)out;
+        return false;
+    }
 };
 
 }  // namespace sp

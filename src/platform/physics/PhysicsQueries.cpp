@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sp {
 
@@ -246,6 +247,52 @@ std::vector<Penetration> PhysicsWorld::capsulePenetrations(const vec3& centre, f
     Contacts cb(*impl_, filter, &probe);
     impl_->world.contactTest(&probe, cb);
     return std::move(cb.found);
+}
+
+namespace {
+
+struct RegionCollect : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl& impl;
+    const QueryFilter& filter;
+    std::vector<const btCollisionObject*>& found;
+    RegionCollect(const PhysicsWorld::Impl& i, const QueryFilter& f, std::vector<const btCollisionObject*>& out)
+        : impl(i), filter(f), found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (impl.passes(object, filter)) found.push_back(object);
+        return true;
+    }
+};
+
+void pushFloat(std::vector<uint32_t>& out, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    out.push_back(bits);
+}
+
+}  // namespace
+
+void PhysicsWorld::regionFingerprint(const vec3& lo, const vec3& hi, const QueryFilter& filter,
+                                     std::vector<uint32_t>& out) const {
+    auto& found = impl_->regionScratch;
+    found.clear();
+    RegionCollect cb(*impl_, filter, found);
+    impl_->world.getBroadphase()->aabbTest(toBt(lo), toBt(hi), cb);
+    // The broadphase tree reshapes itself as it goes; the order it visits in means nothing.
+    std::sort(found.begin(), found.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) { return a->getUserIndex() < b->getUserIndex(); });
+    out.push_back(uint32_t(found.size()));
+    for (const btCollisionObject* object : found) {
+        const BodyId id = impl_->idOf(object);
+        const Body& body = *impl_->slots[id.index].body;
+        out.push_back(id.index);
+        out.push_back(id.generation);
+        out.push_back(uint32_t(body.layer) | (body.trigger ? 0x100u : 0u) | (uint32_t(body.motion) << 16));
+        const btTransform& t = object->getWorldTransform();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) pushFloat(out, t.getBasis()[r][c]);
+        for (int c = 0; c < 3; ++c) pushFloat(out, t.getOrigin()[c]);
+    }
 }
 
 }  // namespace sp

@@ -20,6 +20,35 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 bool validLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
+bool samePose(const btTransform& x, const btTransform& y) {
+    const btMatrix3x3& bx = x.getBasis();
+    const btMatrix3x3& by = y.getBasis();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (bx[r][c] != by[r][c]) return false;
+    return x.getOrigin().x() == y.getOrigin().x() && x.getOrigin().y() == y.getOrigin().y() &&
+           x.getOrigin().z() == y.getOrigin().z();
+}
+
+// A trigger resting against static or kinematic things that do not move (a pickup on the floor)
+// would have its contacts worked out again every step to the same answer; keep the last one.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto& impl = *static_cast<Dispatcher&>(d).owner;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool still = a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() &&
+                       (!a->hasContactResponse() || !b->hasContactResponse());
+    // A new pair has no algorithm yet, so an entry left by a pair gone before is never mistaken for it.
+    if (still && pair.m_algorithm) {
+        const auto it = impl.stillPairs.find(pair.m_algorithm);
+        if (it != impl.stillPairs.end() && samePose(it->second.a, a->getWorldTransform()) &&
+            samePose(it->second.b, b->getWorldTransform()))
+            return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (still && pair.m_algorithm) impl.stillPairs[pair.m_algorithm] = {a->getWorldTransform(), b->getWorldTransform()};
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::Impl() {
@@ -28,6 +57,8 @@ PhysicsWorld::Impl::Impl() {
     // Static bodies only move when teleported, and teleports refresh their bounds themselves.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(this);
+    dispatcher.owner = this;
+    dispatcher.setNearCallback(&nearCallback);
     gCalculateCombinedFrictionCallback = &averageFriction;
     gCalculateCombinedRestitutionCallback = &averageRestitution;
 }
@@ -172,6 +203,9 @@ void PhysicsWorld::step(float dt) {
         return;
     }
     impl_->prepareStep(dt);
+    // Entries of pairs that are gone only cost memory; drop them now and then.
+    if (impl_->stillPairs.size() > 64 + 2 * size_t(impl_->world.getPairCache()->getNumOverlappingPairs()))
+        impl_->stillPairs.clear();
     // maxSubSteps 0: exactly one internal step of dt, no interpolation.
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->collectContacts();

@@ -117,6 +117,11 @@ public:
                                           float maxDistance, const QueryFilter& filter = {}) const;
     std::vector<Penetration> capsulePenetrations(const vec3& centre, float radius, float height,
                                                  const QueryFilter& filter = {}) const;
+    /// Appends, in id order, the id, layer, kind and exact pose of every body filter passes whose
+    /// bounds touch the box [lo, hi]. Queries only meet bodies whose bounds touch their reach, so
+    /// equal fingerprints mean equal answers from queries that stay inside the box.
+    void regionFingerprint(const vec3& lo, const vec3& hi, const QueryFilter& filter,
+                           std::vector<uint32_t>& out) const;
 
     // --- Contacts of the last step() ---------------------------------------------------------
     /// Every overlapping pair with a trigger on at least one side, once per step.

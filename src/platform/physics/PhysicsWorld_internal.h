@@ -79,6 +79,17 @@ struct PairIds {
     BodyId a, b;
 };
 
+/// Bullet's dispatcher, knowing the world it works for.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    PhysicsWorld::Impl* owner = nullptr;
+};
+
+/// Poses of both sides when a pair was last worked out.
+struct PairPoses {
+    btTransform a, b;
+};
+
 }  // namespace sp::physics_internal
 
 namespace sp {
@@ -95,7 +106,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         return info;
     }
     btDefaultCollisionConfiguration config{poolSizes()};
-    btCollisionDispatcher dispatcher{&config};
+    physics_internal::Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -105,6 +116,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     std::vector<uint32_t> freeSlots;
     size_t liveBodies = 0;
     mutable std::unordered_set<uint64_t> warnedIds;
+    mutable std::vector<const btCollisionObject*> regionScratch;  ///< regionFingerprint's, kept to spare allocations
+
+    /// Trigger pairs without a dynamic side, by their collision algorithm: such a pair's contacts
+    /// only tell overlap, and while neither side moves they stay as they were.
+    std::unordered_map<const btCollisionAlgorithm*, physics_internal::PairPoses> stillPairs;
 
     std::vector<TriggerContact> stays, triggerEnters, triggerExits;
     std::vector<CollisionContact> enters, exits;

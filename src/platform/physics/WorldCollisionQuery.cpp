@@ -26,4 +26,15 @@ std::vector<Penetration> WorldCollisionQuery::penetrations(const vec3& centre, f
     return world_.capsulePenetrations(centre, radius, height, filter_);
 }
 
+bool WorldCollisionQuery::fingerprint(const vec3& lo, const vec3& hi, std::vector<uint32_t>& out) const {
+    // The filter is part of what the queries answer.
+    const uint64_t ignore = filter_.ignore.key();
+    out.push_back(filter_.layerMask);
+    out.push_back((filter_.hitTriggers ? 1u : 0u) | (filter_.hitDynamic ? 2u : 0u));
+    out.push_back(uint32_t(ignore));
+    out.push_back(uint32_t(ignore >> 32));
+    world_.regionFingerprint(lo, hi, filter_, out);
+    return true;
+}
+
 }  // namespace sp

@@ -20,6 +20,7 @@ public:
                                            float maxDistance) const override;
     std::optional<RaycastHit> raycast(const vec3& origin, const vec3& dir, float maxDistance) const override;
     std::vector<Penetration> penetrations(const vec3& centre, float radius, float height) const override;
+    bool fingerprint(const vec3& lo, const vec3& hi, std::vector<uint32_t>& out) const override;
 
 private:
     const PhysicsWorld& world_;

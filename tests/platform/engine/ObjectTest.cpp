@@ -1,6 +1,8 @@
 // Objects, refs, templates, removal, messages, lookup and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/EngineFixture.h"
 
 namespace sp::test {
@@ -178,6 +180,75 @@ TEST_F(ObjectTest, ChildrenFollowTheirParentsPoseAndActiveFlag) {
     EXPECT_NEAR(toEuler(fromEuler({30, 45, 10})).x, 30.f, 1e-3);
     EXPECT_NEAR(toEuler(fromEuler({30, 45, 10})).y, 45.f, 1e-3);
     EXPECT_NEAR(toEuler(fromEuler({30, 45, 10})).z, 10.f, 1e-3);
+}
+
+// World values are kept between reads; every change above a transform must still reach it.
+TEST_F(ObjectTest, KeptWorldPoseFollowsEveryChangeAbove) {
+    auto& a = engine.createObject("a");
+    auto& b = engine.createObject("b", &a.transform());
+    auto& c = engine.createObject("c", &b.transform());
+    auto& d = engine.createObject("d");
+    Transform &ta = a.transform(), &tb = b.transform(), &tc = c.transform(), &td = d.transform();
+    tb.setLocalPosition({0, 1, 0});
+    tc.setLocalPosition({0, 0, 2});
+    td.setPosition({-5, 0, 3});
+    // From the local values alone, as nothing is kept.
+    auto expected = [](const Transform& t) {
+        mat4 m(1.f);
+        for (const Transform* x = &t; x; x = x->parent())
+            m = glm::translate(mat4(1.f), x->localPosition()) * glm::mat4_cast(x->localRotation()) *
+                glm::scale(mat4(1.f), x->localScale()) * m;
+        return m;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"grandparent moved", [&] { ta.setPosition({3, 0, 0}); }},
+        {"grandparent turned", [&] { ta.rotate({0, 90, 0}); }},
+        {"grandparent scaled", [&] { ta.setLocalScale({2, 2, 2}); }},
+        {"parent turned by euler angles", [&] { tb.setLocalEulerAngles({0, 0, 45}); }},
+        {"parent moved to another object, local pose kept", [&] { tb.setParent(&td, false); }},
+        {"new grandparent moved", [&] { td.translate({0, 4, 0}, Space::World); }},
+        {"new grandparent turned about a point", [&] { td.rotateAround({0, 0, 0}, {0, 1, 0}, 30.f); }},
+        {"parent detached, local pose kept", [&] { tb.setParent(nullptr, false); }},
+        {"parent put back, world pose kept", [&] { tb.setParent(&ta, true); }},
+        {"grandparent aimed", [&] { ta.lookAt({10, 2, -7}); }},
+        {"itself moved in world space", [&] { tc.setPosition({1, 1, 1}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)tc.position(), (void)tc.rotation(), (void)tc.lossyScale();  // keep them
+        change();
+        const mat4 m = expected(tc);
+        const vec3 p = tc.position();
+        EXPECT_NEAR(glm::distance(p, vec3(m[3])), 0.f, 1e-4f);
+        EXPECT_NEAR(glm::distance(tc.forward(), glm::normalize(vec3(m[2]))), 0.f, 1e-4f);
+        EXPECT_NEAR(tc.lossyScale().x, glm::length(vec3(m[0])), 1e-4f);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(glm::distance(tc.localToWorld()[i], m[i]), 0.f, 1e-4f);
+    }
+    // A child made under a kept transform starts from it.
+    auto& e2 = engine.createObject("e", &tc);
+    EXPECT_NEAR(glm::distance(e2.transform().position(), tc.position()), 0.f, 1e-5f);
+}
+
+// getComponent keeps what it found per type; adding and removing components must show at once.
+TEST_F(ObjectTest, GetComponentSeesComponentsComeAndGo) {
+    struct Tough : Health {};
+    auto& o = engine.createObject("o");
+    EXPECT_EQ(o.getComponent<Health>(), nullptr);
+    Tough& first = o.addComponent<Tough>();
+    EXPECT_EQ(o.getComponent<Health>(), &first) << "found through its base after a miss";
+    EXPECT_EQ(o.getComponent<Armor>(), nullptr);
+    Health& second = o.addComponent<Health>();
+    EXPECT_EQ(o.getComponent<Health>(), &first) << "the first added still comes first";
+    engine.destroy(first);
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(o.getComponent<Health>(), &second);
+    EXPECT_EQ(o.getComponent<Tough>(), nullptr);
+    engine.destroy(second);
+    EXPECT_EQ(o.getComponent<Health>(), &second) << "removal waits for the end of the frame";
+    engine.runFrame(1.0 / 60.0);
+    EXPECT_EQ(o.getComponent<Health>(), nullptr);
+    Armor& armor = o.addComponent<Armor>();
+    EXPECT_EQ(o.getComponent<Armor>(), &armor);
 }
 
 TEST_F(ObjectTest, SceneLoadKeepsSurvivorsAndRestartsSceneTime) {

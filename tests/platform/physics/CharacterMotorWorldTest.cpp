@@ -169,5 +169,58 @@ TEST_F(MotorInWorld, PushedOutByAKinematicBodyMovedIntoIt) {
     EXPECT_LE(m.position().x, 0.1f - settings.radius + 1e-3f);
 }
 
+// A standing motor reuses its last move while nothing near it changes; each way its floor can
+// change under it must still be seen.
+TEST_F(MotorInWorld, StandingMotorNoticesItsFloorChange) {
+    struct Case {
+        const char* name;
+        MotionType motion;
+        void (*change)(PhysicsWorld&, BodyId);
+        float feetY;  ///< where the feet end, give or take a few centimetres
+    };
+    const Case cases[] = {
+        {"destroyed", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.destroyBody(b); }, 0.f},
+        {"teleported away", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.setPosition(b, {10, 1.5f, 0}); }, 0.f},
+        {"made a trigger", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.setTrigger(b, true); }, 0.f},
+        {"turned dynamic", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.setMotionType(b, MotionType::Dynamic); },
+         0.f},
+        {"lowered a little", MotionType::Kinematic,
+         [](PhysicsWorld& w, BodyId b) {
+             w.setKinematicTarget(b, {0, 1.3f, 0}, quat(1, 0, 0, 0));
+             w.step();
+         },
+         2.8f},
+        {"raised a little", MotionType::Kinematic, [](PhysicsWorld& w, BodyId b) { w.setPosition(b, {0, 1.7f, 0}); },
+         3.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        addBox(w, {0, -0.5f, 0}, {30, 0.5f, 30});
+        const BodyId platform = addBox(w, {0, 1.5f, 0}, {2, 1.5f, 2}, c.motion);  // top at 3 m
+        WorldCollisionQuery q(w);
+        CharacterMotor m(q, settings, {0, 3.f + settings.height * 0.5f + 0.05f, 0});
+        walk(m, {0, 0, 0}, 0.5f);
+        ASSERT_TRUE(m.isGrounded());
+        ASSERT_NEAR(m.feetPosition().y, 3.f + settings.skinWidth, 0.01f);
+        c.change(w, platform);
+        walk(m, {0, 0, 0}, 2.f);
+        EXPECT_TRUE(m.isGrounded());
+        EXPECT_NEAR(m.feetPosition().y, c.feetY + settings.skinWidth, 0.03f);
+    }
+}
+
+// Reusing a move must give exactly what working it out again gives.
+TEST_F(MotorInWorld, StandingMotorEndsWhereAFreshMoveEnds) {
+    addBox(world, {3, 1, 0}, {0.5f, 1, 2}, MotionType::Kinematic);
+    CharacterMotor m = standingAt(2.f - settings.radius - settings.skinWidth);
+    const vec3 before = m.position();
+    m.walk({0, 0, 0}, kFrame);
+    const MoveResult fresh = moveCapsule(query, m.settings(), before, {0, -9.81f * kFrame * kFrame, 0}, true);
+    EXPECT_EQ(m.position(), fresh.position);
+    EXPECT_EQ(m.isGrounded(), fresh.flags.grounded);
+    EXPECT_EQ(m.flags().sides, fresh.flags.sides);
+}
+
 }  // namespace
 }  // namespace sp

@@ -71,6 +71,42 @@ TEST_F(TriggerStays, DestroyedVisitorLeavesQuietly) {
     EXPECT_TRUE(world.triggerExits().empty());
 }
 
+// A trigger pair whose sides stand still keeps its last answer; every way it can stop standing
+// still must still be seen, also a return to the very same pose.
+TEST(StillTriggerPairs, MovesAwayAndBackAreSeen) {
+    PhysicsWorld world;
+    const BodyId floor = addBox(world, {0, -0.5f, 0}, {20, 0.5f, 20}, MotionType::Static, 0, 1);
+    const BodyId pickup = addBox(world, {0, 0.4f, 0}, vec3{0.5f}, MotionType::Kinematic, 0, 2, true);
+    auto staysFor = [&](int steps) {
+        int n = 0;
+        for (int i = 0; i < steps; ++i) {
+            world.step();
+            n += int(world.triggerStays().size());
+        }
+        return n;
+    };
+    const quat still(1, 0, 0, 0);
+    EXPECT_EQ(staysFor(10), 10) << "resting on the floor";
+    // Lifted clear by a few centimetres: the bounds still overlap, the shapes no longer do.
+    world.setKinematicTarget(pickup, {0, 0.53f, 0}, still);
+    world.step();
+    EXPECT_TRUE(world.triggerStays().empty());
+    ASSERT_EQ(world.triggerExits().size(), 1u) << "lifted off";
+    EXPECT_EQ(staysFor(3), 0);
+    world.setKinematicTarget(pickup, {0, 0.4f, 0}, still);
+    world.step();
+    ASSERT_EQ(world.triggerEnters().size(), 1u) << "put back exactly where it was";
+    EXPECT_EQ(staysFor(10), 10);
+    world.setPosition(floor, {0, -0.63f, 0});
+    world.step();
+    EXPECT_EQ(world.triggerExits().size(), 1u) << "the floor dropped away";
+    EXPECT_EQ(staysFor(3), 0);
+    world.setPosition(floor, {0, -0.5f, 0});
+    EXPECT_EQ(staysFor(5), 5) << "and came back";
+    world.destroyBody(floor);
+    EXPECT_EQ(staysFor(3), 0) << "and was removed";
+}
+
 // Dropped from rest, a sphere meets the ground at sqrt(2 g h).
 TEST(Collisions, EnterOnceWithTheImpactSpeed) {
     for (float h : {1.f, 5.f}) {
