@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +96,10 @@ void BM_MissionLevel9(benchmark::State& state) {
     setLogEcho(false);
     double simPerReal = 0.0, heaviestMs = 0.0, simulated = 0.0, first = 0.0;
     int frames = 0;
-    bool won = false;
+    bool won = true;
+    // One run is a few tens of milliseconds, so a busy machine can swing it either way: the
+    // figures are the medians over the runs.
+    std::vector<double> rates, heaviest;
     for (auto _ : state) {
         Engine engine;
         Options o;
@@ -146,24 +150,34 @@ void BM_MissionLevel9(benchmark::State& state) {
         }
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated = engine.time().time;
-        simPerReal = simulated / real;
-        heaviestMs = worst;
-        won = gm && gm->resultShown() && engine.prefs().getInt("levels10") == 1;
+        rates.push_back(simulated / real);
+        heaviest.push_back(worst);
+        won = won && gm && gm->resultShown() && engine.prefs().getInt("levels10") == 1;
         engine.clear();
         takeLogLines();
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+    };
+    simPerReal = median(rates);
+    heaviestMs = median(heaviest);
     state.counters["sim_s_per_real_s"] = simPerReal;
     state.counters["heaviest_frame_ms"] = heaviestMs;
     state.counters["simulated_s"] = simulated;
     state.counters["frames"] = frames;
     state.counters["won"] = won ? 1 : 0;
-    std::printf("level-9 mission: %.1f simulated s in %d frames, %.0f simulated s per real s, heaviest frame %.2f ms%s\n",
-                simulated, frames, simPerReal, heaviestMs, won ? "" : " (NOT WON)");
-    bench::printFigure("level-9 mission, simulated per real second", simPerReal, "x", 0.0, ">= 1000x");
-    bench::printFigure("level-9 mission, heaviest frame after the first", heaviestMs, "ms", 0.0, "<= 0.5 ms");
+    std::printf("level-9 mission: %.1f simulated s in %d frames; over %zu runs %.0f simulated s per real s (%.0f to %.0f), "
+                "heaviest frame %.2f ms (%.2f to %.2f)%s\n",
+                simulated, frames, rates.size(), simPerReal, *std::min_element(rates.begin(), rates.end()),
+                *std::max_element(rates.begin(), rates.end()), heaviestMs,
+                *std::min_element(heaviest.begin(), heaviest.end()), *std::max_element(heaviest.begin(), heaviest.end()),
+                won ? "" : " (NOT WON)");
+    bench::printFigure("level-9 mission, simulated per real second (median of runs)", simPerReal, "x", 0.0, ">= 1000x");
+    bench::printFigure("level-9 mission, heaviest frame after the first (median of runs)", heaviestMs, "ms", 0.0, "<= 0.5 ms");
     bench::printFigure("level-9 mission, first frame", first, "ms", 0.0, "-");
 }
-BENCHMARK(BM_MissionLevel9)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionLevel9)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 // Enemies standing in the yard with the player in view, and the boss: the per-frame cost of a crowd.
 void BM_EnemySweep(benchmark::State& state) {
