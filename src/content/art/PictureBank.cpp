@@ -37,16 +37,16 @@ std::vector<uint8_t> encode(const Image& image) {
     return out;
 }
 
-std::shared_ptr<const Image> decode(const std::vector<uint8_t>& data) {
+// Takes the bytes over: the title alone is 3.6 MB, read at every start.
+std::shared_ptr<const Image> decode(std::vector<uint8_t>&& data) {
     if (data.size() < 8) return nullptr;
     int32_t size[2];
     std::memcpy(size, data.data(), 8);
     if (size[0] <= 0 || size[1] <= 0 || size[0] > 8192 || size[1] > 8192 ||
         data.size() != 8 + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4)
         return nullptr;
-    auto image = std::make_shared<Image>(size[0], size[1]);
-    std::memcpy(image->pixels().data(), data.data() + 8, data.size() - 8);
-    return image;
+    data.erase(data.begin(), data.begin() + 8);
+    return std::make_shared<Image>(size[0], size[1], std::move(data));
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
     std::shared_ptr<const Image> pic;
     if (!file.empty())
         if (auto data = readCacheEntry(file, kMagic, pictureKey(name))) {
-            pic = decode(*data);
+            pic = decode(std::move(*data));
             if (pic) ++diskHits_;
         }
     if (!pic) {

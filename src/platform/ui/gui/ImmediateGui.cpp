@@ -47,6 +47,18 @@ ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     io.Fonts->TexDesiredWidth = 1024;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowBorderSize = 0.f;
+    style.WindowPadding = ImVec2(0, 0);
+    ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+ImmediateGui::~ImmediateGui() { ImGui::DestroyContext(context_); }
+
+// On the first frame that draws: most screens (a splash among them) never do, and the bake is ~4 ms.
+void ImmediateGui::bakeFontAtlas() {
+    if (fontAtlas_) return;
+    ImGuiIO& io = ImGui::GetIO();
     if (std::filesystem::exists(kFontPath))
         io.Fonts->AddFontFromFileTTF(kFontPath, 18.f);
     else
@@ -56,13 +68,7 @@ ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     fontAtlas_ = std::make_shared<Image>(w, h);
     std::copy(pixels, pixels + static_cast<size_t>(w) * h * 4, fontAtlas_->pixels().begin());
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowBorderSize = 0.f;
-    style.WindowPadding = ImVec2(0, 0);
-    ImGui::SetCurrentContext(previous ? previous : context_);
 }
-
-ImmediateGui::~ImmediateGui() { ImGui::DestroyContext(context_); }
 
 TextureHandle ImmediateGui::texture(const std::shared_ptr<const Image>& picture) {
     return textures_ && picture ? textures_(picture) : TextureHandle{};
@@ -107,6 +113,7 @@ void ImmediateGui::render() {
         skippedTime_ += std::max(engine_.time().unscaledDeltaTime, 1e-4f);
         return;
     }
+    bakeFontAtlas();
     ImGui::GetIO().Fonts->SetTexID(textureId(texture(fontAtlas_)));
     feedInput();
     ImGui::NewFrame();
