@@ -72,6 +72,7 @@ void installStopSignals() {
 }
 
 bool setUpGame(Engine& engine, const Options& o, Window* window) {
+    prefetchStartScene(o.scene);  // at once, if main() has not
     engine.app().headless = o.headless;
     engine.app().editor = o.editor;
     engine.app().screenWidth = o.screenWidth;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/GlShaders_internal.h"
+#include "platform/render/MipChain.h"
 
 #include <SDL2/SDL.h>
 
@@ -16,11 +17,16 @@ namespace {
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 std::vector<uint8_t> premultiplied(const Image& image) {
-    std::vector<uint8_t> out = image.pixels();
-    for (size_t i = 0; i + 3 < out.size(); i += 4) {
-        const unsigned a = out[i + 3];
-        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((out[i + c] * a + 127) / 255);
-    }
+    const std::vector<uint8_t>& in = image.pixels();
+    std::vector<uint8_t> out(in.size());
+    const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
+    forRowBands(image.height(), rowBytes, [&](int y0, int y1) {
+        for (size_t i = static_cast<size_t>(y0) * rowBytes, end = static_cast<size_t>(y1) * rowBytes; i < end; i += 4) {
+            const unsigned a = in[i + 3];
+            for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((in[i + c] * a + 127) / 255);
+            out[i + 3] = static_cast<uint8_t>(a);
+        }
+    });
     return out;
 }
 
