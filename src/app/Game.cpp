@@ -72,6 +72,7 @@ void installStopSignals() {
 }
 
 bool setUpGame(Engine& engine, const Options& o, Window* window) {
+    prefetchStartScene(o.scene);  // at once, if main() has not
     engine.app().headless = o.headless;
     engine.app().editor = o.editor;
     engine.app().screenWidth = o.screenWidth;
@@ -155,6 +156,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
         if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
         // A driven window still answers its window system between commands.
         if (events) {
+            if (engine.time().frameCount > 0) pad->start();  // the first picture does not wait for it
             for (SDL_Event ev; SDL_PollEvent(&ev);)
                 if (!pad->handle(ev)) events->handle(ev);
             events->afterEvents();

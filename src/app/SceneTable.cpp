@@ -26,4 +26,8 @@ void registerGameScenes(Engine& engine) {
     registerKitTestScene(engine);
 }
 
+void prefetchStartScene(int index) {
+    if (index == kSplashSceneIndex) prefetchSplashPictures();
+}
+
 }  // namespace sp

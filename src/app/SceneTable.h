@@ -5,4 +5,6 @@ namespace sp {
 class Engine;
 /// Registers every scene of the game with the engine.
 void registerGameScenes(Engine& engine);
+/// Reads ahead what the first frame of the scene a run starts with will draw, off the game thread.
+void prefetchStartScene(int index);
 }  // namespace sp

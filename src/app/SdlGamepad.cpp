@@ -2,6 +2,7 @@
 
 #include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SdlSubsystems.h"
 
 namespace sp {
 namespace {
@@ -41,11 +42,18 @@ bool mapAxis(Uint8 a, PadAxis& out) {
 
 }  // namespace
 
-SdlGamepad::SdlGamepad(Gamepad* pad) : pad_(pad) {
-    if (!pad_) return;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        logWarning("gamepad: no game controller support: ", SDL_GetError());
-        return;
+SdlGamepad::SdlGamepad(Gamepad* pad) : pad_(pad) {}
+
+void SdlGamepad::start() {
+    if (!pad_ || started_ || failed_) return;
+    {
+        std::unique_lock lock(sdlSubsystemMutex(), std::try_to_lock);
+        if (!lock.owns_lock()) return;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            failed_ = true;
+            logWarning("gamepad: no game controller support: ", SDL_GetError());
+            return;
+        }
     }
     started_ = true;
     // Plugged-in controllers also arrive as added events; opening one here covers a start with
@@ -56,7 +64,10 @@ SdlGamepad::SdlGamepad(Gamepad* pad) : pad_(pad) {
 
 SdlGamepad::~SdlGamepad() {
     close();
-    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (started_) {
+        std::lock_guard lock(sdlSubsystemMutex());
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
 }
 
 void SdlGamepad::open(int deviceIndex) {

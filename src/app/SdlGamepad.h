@@ -10,11 +10,18 @@ class Gamepad;
 
 class SdlGamepad {
 public:
-    /// Starts SDL's game controller subsystem and opens a controller that is already plugged in.
+    /// Does not start SDL's game controller subsystem yet: see start().
     explicit SdlGamepad(Gamepad* pad);
     ~SdlGamepad();
     SdlGamepad(const SdlGamepad&) = delete;
     SdlGamepad& operator=(const SdlGamepad&) = delete;
+
+    /// Starts SDL's game controller subsystem and opens a controller that is already plugged in;
+    /// later plugs arrive as events. Called by the loop once the first frame is up: enumerating
+    /// the devices costs ~10 ms that the first picture need not wait for. Does nothing once started
+    /// or while another thread is starting an SDL subsystem (try again next time).
+    void start();
+    bool started() const { return started_; }
 
     /// True when the event was a controller's.
     bool handle(const SDL_Event& e);
@@ -27,6 +34,7 @@ private:
     SDL_GameController* controller_ = nullptr;
     SDL_JoystickID id_ = -1;
     bool started_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace sp

@@ -16,6 +16,7 @@ int runWindowed(Engine& engine, Window& window) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!engine.app().quitRequested() && !stopSignalled()) {
+        if (engine.time().frameCount > 0) pad.start();  // the first picture does not wait for it
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
             if (!pad.handle(ev)) input.handle(ev);

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/SceneTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Window.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     sp::installStopSignals();
+    // The start scene's stored pictures are read while the window and its GL context come up.
+    sp::prefetchStartScene(options->scene);
 
     std::unique_ptr<sp::Window> window;
     if (!options->headless) {

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <cstring>
 
 #include "content/art/Pictures.h"
@@ -37,27 +39,57 @@ std::vector<uint8_t> encode(const Image& image) {
     return out;
 }
 
-std::shared_ptr<const Image> decode(const std::vector<uint8_t>& data) {
+// Takes the bytes over: the title alone is 3.6 MB, read at every start.
+std::shared_ptr<const Image> decode(std::vector<uint8_t>&& data) {
     if (data.size() < 8) return nullptr;
     int32_t size[2];
     std::memcpy(size, data.data(), 8);
     if (size[0] <= 0 || size[1] <= 0 || size[0] > 8192 || size[1] > 8192 ||
         data.size() != 8 + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4)
         return nullptr;
-    auto image = std::make_shared<Image>(size[0], size[1]);
-    std::memcpy(image->pixels().data(), data.data() + 8, data.size() - 8);
-    return image;
+    data.erase(data.begin(), data.begin() + 8);
+    return std::make_shared<Image>(size[0], size[1], std::move(data));
 }
 
 }  // namespace
 
+void PictureBank::prefetch(std::vector<std::string> names) {
+#ifdef __EMSCRIPTEN__
+    (void)names;  // no threads in the browser: get() reads them
+#else
+    if (folder_.empty() || prefetch_.valid()) return;
+    std::erase_if(names, [&](const std::string& n) { return cache_.contains(n); });
+    if (names.empty()) return;
+    prefetching_ = names;
+    try {
+        prefetch_ = std::async(std::launch::async, [folder = folder_, names = std::move(names)] {
+            Prefetched found;
+            for (const std::string& name : names)
+                if (auto data = readCacheEntry(folder + "pictures/" + name + ".pic", kMagic, pictureKey(name)))
+                    if (auto pic = decode(std::move(*data))) found.emplace(name, std::move(pic));
+            return found;
+        });
+    } catch (const std::system_error&) {
+        prefetching_.clear();  // get() reads them itself
+    }
+#endif
+}
+
+void PictureBank::takePrefetched() {
+    for (auto& [name, pic] : prefetch_.get())
+        if (cache_.emplace(name, std::move(pic)).second) ++diskHits_;
+    prefetching_.clear();
+}
+
 std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
+    if (prefetch_.valid() && std::find(prefetching_.begin(), prefetching_.end(), name) != prefetching_.end())
+        takePrefetched();
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     const std::string file = folder_.empty() ? std::string() : folder_ + "pictures/" + std::string(name) + ".pic";
     std::shared_ptr<const Image> pic;
     if (!file.empty())
         if (auto data = readCacheEntry(file, kMagic, pictureKey(name))) {
-            pic = decode(*data);
+            pic = decode(std::move(*data));
             if (pic) ++diskHits_;
         }
     if (!pic) {
@@ -80,7 +112,10 @@ void PictureBank::preloadAll() {
     for (const std::string& name : pictureNames()) get(name);
 }
 
-void PictureBank::clear() { cache_.clear(); }
+void PictureBank::clear() {
+    if (prefetch_.valid()) takePrefetched();
+    cache_.clear();
+}
 
 void PictureBank::setCacheFolder(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';

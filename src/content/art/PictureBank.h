@@ -3,11 +3,13 @@
 
 #include "platform/render/Image.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sp {
 
@@ -20,6 +22,10 @@ public:
     bool cached(std::string_view name) const;
     /// Builds every picture now, e.g. behind a loading screen.
     void preloadAll();
+    /// Starts reading the named pictures' stored copies on a worker thread, so a start-up that will
+    /// draw them reads them while it does other things; get() of one of them waits for the worker.
+    /// Names without a stored copy are built by get() as usual.
+    void prefetch(std::vector<std::string> names);
     /// Drops the cached pictures; later get() calls build them again.
     void clear();
     /// Where costly pictures are kept between runs (a "pictures" folder inside); empty keeps none.
@@ -33,6 +39,10 @@ private:
     std::set<std::string, std::less<>> warned_;
     std::string folder_;
     int diskHits_ = 0;
+    using Prefetched = std::map<std::string, std::shared_ptr<const Image>, std::less<>>;
+    std::vector<std::string> prefetching_;
+    std::future<Prefetched> prefetch_;
+    void takePrefetched();
 };
 
 }  // namespace sp

@@ -17,20 +17,24 @@ SoundBank& soundBank() {
     static SoundBank bank;
     return bank;
 }
+
+PictureBank& pictureBank() {
+    static PictureBank bank = [] {
+        PictureBank b;
+        b.setCacheFolder(userCacheFolder());
+        return b;
+    }();
+    return bank;
+}
 }  // namespace
 
 ClipPtr gameSound(std::string_view name) { return soundBank().get(name); }
 
 void prefetchGameSounds() { soundBank().prefetch(); }
 
-ui::Sprite gameSprite(std::string_view name) {
-    static PictureBank bank = [] {
-        PictureBank b;
-        b.setCacheFolder(userCacheFolder());
-        return b;
-    }();
-    return ui::Sprite{std::string(name), bank.get(name)};
-}
+ui::Sprite gameSprite(std::string_view name) { return ui::Sprite{std::string(name), pictureBank().get(name)}; }
+
+void prefetchGamePictures(std::vector<std::string> names) { pictureBank().prefetch(std::move(names)); }
 
 SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* parent) {
     SceneObject& o = engine.createObject(model.name, parent);

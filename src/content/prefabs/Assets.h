@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/Clip.h"
 #include "platform/engine/Math.h"
@@ -23,6 +24,8 @@ ClipPtr gameSound(std::string_view name);
 void prefetchGameSounds();
 /// A picture of the picture bank as a UI sprite named after it.
 ui::Sprite gameSprite(std::string_view name);
+/// Starts reading these pictures' stored copies off the game thread (see PictureBank::prefetch).
+void prefetchGamePictures(std::vector<std::string> names);
 
 /// Scene objects for a model tree: one per part, named after it, with a mesh renderer where the part
 /// has a mesh. Returns the root part's object, created under parent.

@@ -12,6 +12,8 @@ inline constexpr const char* kMainMenuSceneName = "MainMenu";
 
 /// The title fading in, the ad facade and the connectivity guard (both outlive the scene).
 void buildSplashScene(Engine& engine);
+/// Starts reading the splash's stored pictures off the game thread; for a start at the splash.
+void prefetchSplashPictures();
 /// The yard at dusk behind Play, rate, more apps, quit with its question, and the consent dialog.
 void buildMainMenuScene(Engine& engine);
 

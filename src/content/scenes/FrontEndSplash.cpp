@@ -38,6 +38,13 @@ void title(Engine& e) {
     root.setActive(true);
 }
 
+}  // namespace
+
+// The title alone is a 3.6 MB read; it overlaps the window's and the renderer's set-up.
+void prefetchSplashPictures() { prefetchGamePictures({"title", "no_internet", "dialog"}); }
+
+namespace {
+
 void connectivityGuard(Engine& e) {
     ui::Canvas& canvas = ui::makeCanvas(e, "NoInternetConnection", kGuardSortOrder);
     SceneObject& root = canvas.object();

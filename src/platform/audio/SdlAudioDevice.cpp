@@ -5,15 +5,19 @@
 #include <SDL.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SdlSubsystems.h"
 
 namespace sp {
 
 SdlAudioDevice::SdlAudioDevice(Mixer& mixer, AudioDeviceOptions options) : AudioBackend(mixer) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    {
+        std::lock_guard lock(sdlSubsystemMutex());
+        subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!subsystem_) {
         logWarning("audio: no audio subsystem (", SDL_GetError(), "); running without sound");
         return;
     }
-    subsystem_ = true;
     SDL_AudioSpec want{};
     want.freq = options.sampleRate > 0 ? options.sampleRate : 48000;
     want.format = AUDIO_F32SYS;
@@ -28,6 +32,7 @@ SdlAudioDevice::SdlAudioDevice(Mixer& mixer, AudioDeviceOptions options) : Audio
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         logWarning("audio: no audio device (", SDL_GetError(), "); running without sound");
+        std::lock_guard lock(sdlSubsystemMutex());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
         return;
@@ -35,16 +40,25 @@ SdlAudioDevice::SdlAudioDevice(Mixer& mixer, AudioDeviceOptions options) : Audio
     rate_ = got.freq;
     mixer_.setOutputRate(rate_);
     logInfo("audio: ", SDL_GetCurrentAudioDriver(), " device at ", rate_, " Hz, ", got.samples, " frames");
-    SDL_PauseAudioDevice(device_, 0);
+    if (!options.startPaused) start();
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystem_) {
+        std::lock_guard lock(sdlSubsystemMutex());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioDevice::start() {
+    if (device_ == 0 || started_) return;
+    started_ = true;
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudioDevice::advance(double seconds) {
-    if (device_ == 0) mixer_.advance(seconds);
+    if (!started_) mixer_.advance(seconds);
 }
 
 std::string SdlAudioDevice::name() const {

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <deque>
+#include <mutex>
 
 namespace sp {
 namespace {
 // A drive client that never reads the log must not make memory grow without end.
 constexpr size_t kKeptLines = 4096;
+// Lines also come from worker threads (the audio device opens on one).
+std::mutex g_mutex;
 std::deque<std::string> g_lines;
 bool g_echo = true;
 
@@ -60,17 +63,22 @@ std::string logSafe(const std::string& text) {
 void logLine(LogLevel level, const std::string& text) {
     const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
     std::string line = prefix + logSafe(text);
+    std::lock_guard lock(g_mutex);
     if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
     g_lines.push_back(std::move(line));
     if (g_lines.size() > kKeptLines) g_lines.pop_front();
 }
 
 std::vector<std::string> takeLogLines() {
+    std::lock_guard lock(g_mutex);
     std::vector<std::string> out(g_lines.begin(), g_lines.end());
     g_lines.clear();
     return out;
 }
 
-void setLogEcho(bool echo) { g_echo = echo; }
+void setLogEcho(bool echo) {
+    std::lock_guard lock(g_mutex);
+    g_echo = echo;
+}
 
 }  // namespace sp

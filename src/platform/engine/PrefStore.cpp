@@ -71,6 +71,20 @@ bool makeParentFolders(const std::string& path, std::string& error) {
     return true;
 }
 
+// A file just created and written (through `fd`, which stays open: closing any descriptor of a
+// database drops the process's SQLite locks on it), then the folder entry that names it and its
+// -wal. The error text, or empty.
+std::string syncNewFile(int fd, const std::string& path) {
+    if (fd < 0 || ::fsync(fd) != 0) return concat(path, ": ", fd < 0 ? "not open" : errnoText());
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string error;
+    if (dir < 0 || ::fsync(dir) != 0) error = concat(folder, ": ", errnoText());
+    if (dir >= 0) ::close(dir);
+    return error;
+}
+
 // Created by us rather than by SQLite so the mode is 0600 whatever the umask.
 bool createPrivateFile(const std::string& path, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -320,15 +334,20 @@ struct PrefStore::Db {
     }
 
     /// Sets the journal up and creates the table in a new file; false (damaged) for a foreign database.
-    bool prepareSchema(std::string& error, bool& damaged, bool& hasTable) {
+    /// `fresh` (an empty file we just made, holding nothing): in WAL mode the header and table are
+    /// written without syncs, and the caller has them synced off this thread before any commit
+    /// that must be durable (see Flusher). Losing them to a power cut loses no value.
+    bool prepareSchema(std::string& error, bool& damaged, bool& hasTable, bool fresh = false) {
         const Schema schema = inspectSchema(handle, error);
         damaged = schema == Schema::Foreign;
         hasTable = schema == Schema::Ours;
         if (damaged) return false;
         if (writable()) {
             std::string mode;
+            if (fresh) execute(handle, "PRAGMA synchronous=OFF", error);
             queryText(handle, "PRAGMA journal_mode=WAL", mode);
             if (mode != "wal") logWarning("prefs: the store runs in journal mode '", mode, "', not WAL");
+            if (fresh && mode != "wal" && !execute(handle, "PRAGMA synchronous=FULL", error)) return false;
             if (!hasTable) {
                 if (!execute(handle, kCreateTable, error)) return false;
                 hasTable = true;
@@ -386,8 +405,15 @@ struct PrefStore::Db {
 // Flushes for commitWithoutWaiting(): the worker syncs the write-ahead log through its own file
 // descriptor, which is the sync a FULL commit would have made, without taking any of SQLite's locks
 // (a frame's next commit never waits for it).
+//
+// Its first job, when given a new store's main file: that file and its folder, which the store's
+// creation wrote without syncing. Every later WAL sync comes after it, and a waiting commit waits
+// for it (waitFirstSync) before it syncs the log, so the log never reaches the disk ahead of the
+// header that makes SQLite read it.
 struct PrefStore::Flusher {
-    explicit Flusher(std::string walPath) : path_(std::move(walPath)) {
+    explicit Flusher(std::string walPath, int newMainFd = -1, std::string newMainPath = {})
+        : path_(std::move(walPath)), firstFd_(newMainFd), firstPath_(std::move(newMainPath)) {
+        firstDone_ = firstPath_.empty();
         thread_ = std::thread([this] { run(); });
     }
     ~Flusher() {
@@ -408,7 +434,11 @@ struct PrefStore::Flusher {
     void waitIdle() {
         std::unique_lock<std::mutex> lock(mutex_);
         const uint64_t target = asked_;
-        done_.wait(lock, [&] { return flushed_ >= target; });
+        done_.wait(lock, [&] { return flushed_ >= target && firstDone_; });
+    }
+    void waitFirstSync() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return firstDone_; });
     }
     uint64_t flushed() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -423,6 +453,14 @@ struct PrefStore::Flusher {
   private:
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
+        if (!firstDone_) {
+            lock.unlock();
+            const std::string error = syncNewFile(firstFd_, firstPath_);
+            lock.lock();
+            if (!error.empty() && !warned_ && (warned_ = true)) failure_ = error;
+            firstDone_ = true;
+            done_.notify_all();
+        }
         for (;;) {
             wake_.wait(lock, [&] { return stop_ || asked_ > flushed_; });
             if (asked_ == flushed_ && stop_) break;
@@ -442,6 +480,9 @@ struct PrefStore::Flusher {
     }
 
     std::string path_;
+    int firstFd_;  // owned by the store
+    std::string firstPath_;
+    bool firstDone_ = true;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -463,6 +504,14 @@ PrefStore::~PrefStore() {
 }
 
 void PrefStore::stopFlusher() { flusher_.reset(); }
+
+void PrefStore::closeDb() {
+    stopFlusher();
+    db_.reset();
+    // Only now: closing it while SQLite's connection was open would have dropped its locks.
+    if (newFileFd_ >= 0) ::close(newFileFd_);
+    newFileFd_ = -1;
+}
 
 void PrefStore::waitForFlushes() {
     if (flusher_) flusher_->waitIdle();
@@ -532,6 +581,7 @@ bool PrefStore::open(const std::string& path) {
 
 bool PrefStore::openFileDb(std::string& error, bool& damaged) {
     damaged = false;
+    bool fresh = false;  // empty: nothing in it can be lost
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0) {
         if (errno != ENOENT) {
@@ -539,6 +589,7 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
             return false;
         }
         if (!removeCompanions(path_, error) || !createPrivateFile(path_, error)) return false;
+        fresh = true;
     } else if (!S_ISREG(st.st_mode)) {
         error = "it is not a regular file";
         return false;
@@ -548,6 +599,7 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
     } else if (st.st_size == 0) {
         // What a crash between creating the file and the first commit leaves; nothing was in it.
         logInfo("prefs: ", path_, " is empty; starting it as a new store");
+        fresh = !pathExists(path_ + "-wal");
     }
     makeCompanionsPrivate(path_);
 
@@ -565,11 +617,22 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
         return false;
     }
     bool hasTable = false;
-    if (!db->prepareSchema(error, damaged, hasTable)) return false;
+    fresh = fresh && db->writable();
+    if (!db->prepareSchema(error, damaged, hasTable, fresh)) return false;
     makeCompanionsPrivate(path_);  // SQLite creates them on the first read
+    if (fresh && db->wal) {
+        // A first start must not wait for the disk (~20 ms for a new file's first sync).
+        newFileFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        try {
+            flusher_ = std::make_unique<Flusher>(path_ + "-wal", newFileFd_, path_);
+        } catch (const std::system_error&) {
+            if (const std::string failed = syncNewFile(newFileFd_, path_); !failed.empty())
+                logWarning("prefs: cannot sync the new store (", failed, ")");
+        }
+    }
     db_ = std::move(db);
     if (hasTable && !loadValues(error, damaged)) {
-        db_.reset();
+        closeDb();
         values_.clear();
         return false;
     }
@@ -707,6 +770,7 @@ bool PrefStore::writeDirty(std::string& error, bool waitForDisk, bool& durable) 
     // One durable key makes the whole commit durable; the fsync then also covers earlier routine ones.
     for (const std::string& key : dirty_) durable = durable || !transient_.contains(key);
     const bool fullSync = durable && db_->wal && waitForDisk;
+    if (fullSync && flusher_) flusher_->waitFirstSync();
     if (fullSync && !execute(db_->handle, "PRAGMA synchronous=FULL", error)) return false;
     bool ok = run(db_->begin);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -729,8 +793,7 @@ bool PrefStore::writeDirty(std::string& error, bool waitForDisk, bool& durable) 
 }
 
 void PrefStore::reconnect() {
-    stopFlusher();
-    db_.reset();
+    closeDb();
     std::string error;
     const bool missing = !pathExists(path_);
     if (missing && (!removeCompanions(path_, error) || !createPrivateFile(path_, error))) return;
@@ -751,7 +814,7 @@ void PrefStore::close() {
     if (!dirty_.empty())
         logError("prefs: ", dirty_.size(), " changed value(s) could not be saved", persistent_ ? " to " : "",
                  path_, " and are lost");
-    db_.reset();
+    closeDb();
     values_.clear();
     dirty_.clear();
     persistent_ = false;

@@ -88,10 +88,13 @@ class PrefStore {
     bool commitImpl(bool waitForDisk);
     bool writeDirty(std::string& error, bool waitForDisk, bool& durable);
     void stopFlusher();
+    /// Stops the flusher and closes the connection (and the new file's descriptor, after it).
+    void closeDb();
     void reconnect();
 
     std::unique_ptr<Db> db_;
     std::unique_ptr<Flusher> flusher_;
+    int newFileFd_ = -1;  // a store created by this open: the flusher syncs it once
     std::string path_;
     bool persistent_ = false;
     std::unordered_map<std::string, int> values_;

@@ -2,12 +2,14 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/GlShaders_internal.h"
+#include "platform/render/MipChain.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 namespace sp {
 
@@ -15,12 +17,18 @@ namespace {
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-std::vector<uint8_t> premultiplied(const Image& image) {
-    std::vector<uint8_t> out = image.pixels();
-    for (size_t i = 0; i + 3 < out.size(); i += 4) {
-        const unsigned a = out[i + 3];
-        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((out[i + c] * a + 127) / 255);
-    }
+// Not zeroed first: the bands' first writes fault the pages in, in parallel.
+std::unique_ptr<uint8_t[]> premultiplied(const Image& image) {
+    const std::vector<uint8_t>& in = image.pixels();
+    std::unique_ptr<uint8_t[]> out(new uint8_t[in.size()]);
+    const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
+    forRowBands(image.height(), rowBytes, [&](int y0, int y1) {
+        for (size_t i = static_cast<size_t>(y0) * rowBytes, end = static_cast<size_t>(y1) * rowBytes; i < end; i += 4) {
+            const unsigned a = in[i + 3];
+            for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((in[i + c] * a + 127) / 255);
+            out[i + 3] = static_cast<uint8_t>(a);
+        }
+    });
     return out;
 }
 
@@ -28,8 +36,8 @@ GLuint makeTexture(const Image& image, const TextureOptions& o) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    const std::vector<uint8_t> pixels = premultiplied(image);
-    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, pixels.data(), o.mipmaps);
+    const std::unique_ptr<uint8_t[]> pixels = premultiplied(image);
+    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, pixels.get(), o.mipmaps);
     const GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
     const GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);

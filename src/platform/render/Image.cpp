@@ -29,6 +29,13 @@ Image::Image(int width, int height, const glm::vec4& fillColor)
     fill(fillColor);
 }
 
+Image::Image(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+}
+
 Rgba8 Image::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];

@@ -28,6 +28,9 @@ public:
     Image() = default;
     /// A width x height picture filled with `fill`; sizes below 0 count as 0.
     Image(int width, int height, const glm::vec4& fill = kTransparent);
+    /// Takes width x height RGBA bytes as they are (a decoded file, without a copy); bytes of the
+    /// wrong count give an empty image.
+    Image(int width, int height, std::vector<uint8_t> rgba);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -3,7 +3,9 @@
 // picture here costs a fraction of a millisecond for the sizes the game uploads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sp {
@@ -17,5 +19,10 @@ struct MipLevel {
 /// the rounded mean of the 2x2 block under it; an odd last row or column folds into its neighbour.
 /// Empty for a picture of one texel, a bad size or a channel count outside 1..4.
 std::vector<MipLevel> buildMipChain(const uint8_t* pixels, int width, int height, int channels);
+
+/// Runs work(firstRow, endRow) over bands covering [0, rows): on this thread for a small picture, on
+/// up to four threads at once for a big one (the full-screen title costs ~10 ms on one). Bands must
+/// write disjoint rows.
+void forRowBands(int rows, size_t bytesPerRow, const std::function<void(int, int)>& work);
 
 }  // namespace sp

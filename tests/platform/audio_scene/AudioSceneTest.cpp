@@ -1,7 +1,9 @@
 // Sources and the listener in a headless scene: timing follows real time, as heard sound would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/scene/AudioSystem.h"
 #include "support/EngineFixture.h"
@@ -65,7 +67,8 @@ TEST_F(AudioSceneTest, PositionedSourcesFadeWithDistanceAndTheListenerSwitchSile
     EXPECT_TRUE(src.isPlaying()) << "the switch silences, it does not stop";
 }
 
-// SDL's dummy driver: a real device with its own callback thread, on any machine.
+// SDL's dummy driver: a real device with its own callback thread, on any machine. The device opens
+// on a worker after the first frame; these are the handover's edges.
 class AudioDeviceTest : public EngineFixture {
 protected:
     AudioDeviceTest() {
@@ -78,21 +81,68 @@ protected:
         else
             setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     }
+    // Steps short frames until the system has a device or `seconds` of real time have passed.
+    int stepUntilLive(AudioSystem& audio, double dt, double seconds) {
+        int frames = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!audio.live() && std::chrono::steady_clock::now() < until) {
+            step(1, dt);
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return frames;
+    }
     std::string saved;
 };
 
-TEST_F(AudioDeviceTest, OpensAfterTheFirstFrameAndAClipStartedBeforeKeepsPlaying) {
+TEST_F(AudioDeviceTest, AClipStartedBeforeTheDeviceOpensKeepsItsTimeAndIsThenPlayedByIt) {
     auto& audio = engine.addSystem<AudioSystem>(engine, true);
-    EXPECT_FALSE(audio.live()) << "the first frame must not wait for the device";
     auto& src = engine.createObject("speaker").addComponent<AudioSource>(
         makeClip("beep", std::vector<float>(22050, 0.5f)));
     src.play();
-    step();
-    EXPECT_TRUE(audio.live());
-    EXPECT_TRUE(src.isPlaying());
-    step(10);
+    step(1, 0.001);
+    EXPECT_FALSE(audio.live()) << "the first frame must not wait for the device";
+    const int frames = 1 + stepUntilLive(audio, 0.001, 10.0);
+    ASSERT_TRUE(audio.live()) << "the dummy device never took over";
+    Mixer& m = audio.mixer();
+    ASSERT_TRUE(src.isPlaying());
+    // Until the handover the headless clock counted every frame, and only those.
+    EXPECT_NEAR(m.time(src.voice()), 0.001 * frames, 0.05);
+
+    // From now on frame time is ignored: the device's callback plays the rest (about 0.5 s).
+    step(1, 100.0);
+    EXPECT_TRUE(src.isPlaying()) << "the headless clock still runs after the handover";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (src.isPlaying() && std::chrono::steady_clock::now() < until) {
+        step(1, 100.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(src.isPlaying()) << "the device did not pull the clip to its end";
     EXPECT_TRUE(audio.live()) << "opened once, not again every frame";
-    EXPECT_TRUE(src.isPlaying());
+}
+
+TEST_F(AudioDeviceTest, WithoutADeviceTheMixerKeepsHeadlessTimeAndSaysWhy) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    takeLogLines();
+    auto& audio = engine.addSystem<AudioSystem>(engine, true);
+    auto& src = engine.createObject("speaker").addComponent<AudioSource>(
+        makeClip("beep", std::vector<float>(22050, 0.5f)));
+    src.play();
+    // Long enough for the worker to have failed; every frame still moves the clip.
+    bool said = false;
+    for (int i = 0; i < 40 && !said; ++i) {
+        step(1, 0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (const std::string& l : takeLogLines()) said = said || l.find("without sound") != std::string::npos;
+    }
+    ASSERT_TRUE(said);
+    step(2, 0.001);  // the frame that finds the failed open
+    EXPECT_FALSE(audio.live());
+    const double before = audio.mixer().time(src.voice());
+    step(1, 0.25);
+    EXPECT_NEAR(audio.mixer().time(src.voice()) - before, 0.25, 1e-3);
+    step(1, 0.3);
+    EXPECT_FALSE(src.isPlaying());
 }
 
 }  // namespace

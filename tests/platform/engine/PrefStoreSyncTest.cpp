@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <string>
 
@@ -163,6 +164,42 @@ TEST_F(PrefStoreSync, FrameCommitsLeaveTheSyncToTheWorker) {
     EXPECT_EQ(other.getInt("TotalReward"), 75);
     EXPECT_EQ(other.getInt("levels10"), 1);
     EXPECT_EQ(other.getInt("MinutesAndSeconds"), 200);
+}
+
+// A first start: making the new store costs the opening thread no sync; the first durable commit
+// still returns only with the value on the disk, and a killed process loses nothing.
+TEST_F(PrefStoreSync, ANewStoreIsMadeWithoutTheOpeningThreadWaitingForTheDisk) {
+    const int callerBefore = g_callerSyncs;
+    ASSERT_TRUE(store_.open(dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(g_callerSyncs, callerBefore) << "creating the store synced on the opening thread";
+    EXPECT_TRUE(fs::exists(dir_ + "/prefs.sqlite-wal"));
+
+    store_.setTransient("MinutesAndSeconds");
+    store_.setInt("MinutesAndSeconds", 3);
+    ASSERT_TRUE(store_.commitWithoutWaiting());
+    EXPECT_GE(syncsFor({{"TotalReward", 10}}), 1) << "a durable commit still waits for the disk";
+
+    PrefStore other;  // as the next process after a kill: the first one is still open
+    ASSERT_TRUE(other.open(dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(other.getInt("TotalReward"), 10);
+    EXPECT_EQ(other.getInt("MinutesAndSeconds"), 3);
+    other.close();
+
+    // An existing store is opened as before, and an empty file left by a crash counts as new.
+    store_.close();
+    ASSERT_TRUE(store_.open(dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(store_.getInt("TotalReward"), 10);
+    store_.close();
+    fs::remove(dir_ + "/prefs.sqlite");
+    { std::ofstream(dir_ + "/prefs.sqlite"); }
+    const int beforeEmpty = g_callerSyncs;
+    ASSERT_TRUE(store_.open(dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(g_callerSyncs, beforeEmpty);
+    EXPECT_FALSE(store_.hasKey("TotalReward"));
+    EXPECT_GE(syncsFor({{"TotalReward", 4}}), 1);
+    store_.close();
+    ASSERT_TRUE(other.open(dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(other.getInt("TotalReward"), 4);
 }
 
 }  // namespace

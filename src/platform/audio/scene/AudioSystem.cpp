@@ -9,7 +9,10 @@ namespace sp {
 AudioSystem::AudioSystem(Engine& engine, bool wantDevice)
     : engine_(engine), backend_(openAudioBackend(mixer_, false)), deviceWanted_(wantDevice) {}
 
-AudioSystem::~AudioSystem() { backend_.reset(); }
+AudioSystem::~AudioSystem() {
+    if (opening_.valid()) opening_.wait();
+    backend_.reset();
+}
 
 AudioSystem* AudioSystem::of(const Engine& engine) { return engine.system<AudioSystem>(); }
 
@@ -34,6 +37,7 @@ void AudioSystem::lateFrame(float) {
     if (AudioListener* l = listener_.get()) mixer_.setListener(l->transform().position(), l->transform().rotation());
     for (AudioSource* s : sources_)
         if (s->alive()) s->sync(mixer_);
+    takeOpenedDevice();
     // Sound runs on real time: a paused game (time scale 0) still finishes its clicks.
     backend_->advance(engine_.time().unscaledDeltaTime);
 }
@@ -45,7 +49,26 @@ void AudioSystem::sceneLoaded(int) { nextSearch_ = 0; }
 void AudioSystem::endFrame() {
     if (!deviceWanted_) return;
     deviceWanted_ = false;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads, and there opening is quick.
     backend_ = openAudioBackend(mixer_, true);
+    return;
+#endif
+    // The device pulls from the mixer only once started, and takeOpenedDevice starts it on the game
+    // thread just before that frame's advance stops moving the headless clock: no time counts twice.
+    opening_ = std::async(std::launch::async, [mixer = &mixer_]() -> std::unique_ptr<SdlAudioDevice> {
+        auto device = std::make_unique<SdlAudioDevice>(*mixer, AudioDeviceOptions{.startPaused = true});
+        if (!device->opened()) return nullptr;
+        return device;
+    });
+}
+
+void AudioSystem::takeOpenedDevice() {
+    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::unique_ptr<SdlAudioDevice> device = opening_.get();
+    if (!device) return;  // stays headless; the device logged why
+    device->start();
+    backend_ = std::move(device);
 }
 
 }  // namespace sp

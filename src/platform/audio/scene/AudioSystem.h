@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/engine/System.h"
 #include "platform/audio/scene/AudioComponents.h"
 
@@ -18,8 +20,10 @@ class Engine;
 class AudioSystem : public System {
 public:
     /// wantDevice false (headless) plays nothing but keeps every clip's timing. The device itself
-    /// opens at the end of the first frame: opening it (and a sound server's probing) must not hold
-    /// back the first picture, and until then the mixer keeps time as it does headless.
+    /// opens on a worker thread started at the end of the first frame: opening it (a sound
+    /// server's probing, driver configuration, a hot-plug thread's join when there is no card)
+    /// takes up to a few hundred milliseconds and must hold back no frame. Until a later frame
+    /// takes the open device over, the mixer keeps time as it does headless.
     AudioSystem(Engine& engine, bool wantDevice);
     ~AudioSystem() override;
     static AudioSystem* of(const Engine& engine);
@@ -45,6 +49,11 @@ private:
     Ref<AudioListener> listener_;
     uint64_t nextSearch_ = 0;  // frame of the next scan while no listener is known
     bool deviceWanted_ = false;  // and not tried yet
+    // The device being opened off the game thread: null when it did not open. Declared after the
+    // mixer so it is finished (or joined) before the mixer goes.
+    std::future<std::unique_ptr<SdlAudioDevice>> opening_;
+
+    void takeOpenedDevice();
 };
 
 }  // namespace sp

@@ -47,6 +47,18 @@ ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     io.Fonts->TexDesiredWidth = 1024;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowBorderSize = 0.f;
+    style.WindowPadding = ImVec2(0, 0);
+    ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+ImmediateGui::~ImmediateGui() { ImGui::DestroyContext(context_); }
+
+// On the first frame that draws: most screens (a splash among them) never do, and the bake is ~4 ms.
+void ImmediateGui::bakeFontAtlas() {
+    if (fontAtlas_) return;
+    ImGuiIO& io = ImGui::GetIO();
     if (std::filesystem::exists(kFontPath))
         io.Fonts->AddFontFromFileTTF(kFontPath, 18.f);
     else
@@ -59,13 +71,7 @@ ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
     // The glyphs are baked: the library's own copies of the atlas and the font file are not read again.
     io.Fonts->ClearTexData();
     io.Fonts->ClearInputData();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowBorderSize = 0.f;
-    style.WindowPadding = ImVec2(0, 0);
-    ImGui::SetCurrentContext(previous ? previous : context_);
 }
-
-ImmediateGui::~ImmediateGui() { ImGui::DestroyContext(context_); }
 
 TextureHandle ImmediateGui::texture(const std::shared_ptr<const Image>& picture) {
     return textures_ && picture ? textures_(picture) : TextureHandle{};
@@ -110,6 +116,7 @@ void ImmediateGui::render() {
         skippedTime_ += std::max(engine_.time().unscaledDeltaTime, 1e-4f);
         return;
     }
+    bakeFontAtlas();
     ImGui::GetIO().Fonts->SetTexID(textureId(texture(fontAtlas_)));
     feedInput();
     ImGui::NewFrame();

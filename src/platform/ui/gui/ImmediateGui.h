@@ -81,7 +81,8 @@ private:
 
     Engine& engine_;
     ImGuiContext* context_ = nullptr;
-    std::shared_ptr<Image> fontAtlas_;
+    std::shared_ptr<Image> fontAtlas_;  // null until bakeFontAtlas
+    void bakeFontAtlas();
     std::function<TextureHandle(const std::shared_ptr<const Image>&)> textures_;
     Canvas2D canvas_;
     bool overlay_ = false;
