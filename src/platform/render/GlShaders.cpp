@@ -112,7 +112,12 @@ void main() {
 #if LIT_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    // A fixed count unrolls with constant indices, which a software renderer runs far faster.
+#if LIT_LIGHT_COUNT > 0
+    for (int i = 0; i < LIT_LIGHT_COUNT; ++i) {
+#else
     for (int i = 0; i < uLightCount; ++i) {
+#endif
         vec3 d = uLightPosRange[i].xyz - vWorldPos;
         float dist = length(d);
         float x = dist / uLightPosRange[i].w;
@@ -138,6 +143,7 @@ std::string litVariantDefines(int variant) {
     s += "#define LIT_UNLIT " + std::to_string((variant & kLitUnlit) ? 1 : 0) + "\n";
     s += "#define LIT_SHADOW " + std::to_string((variant & kLitShadow) ? 1 : 0) + "\n";
     s += "#define LIT_FOG " + std::to_string((variant & kLitFogMask) / kLitFogUnit) + "\n";
+    s += "#define LIT_LIGHT_COUNT " + std::to_string((variant & kLitLightCountMask) / kLitLightCountUnit) + "\n";
     return s;
 }
 
