@@ -115,6 +115,10 @@ struct GlShadow {
     int framesSinceDraw = 0;
 };
 
+struct PostUniforms {
+    GLint uvRect = -1, texture = -1, step = -1, clampRect = -1;
+};
+
 struct BurstUniforms {
     GLint viewProj, model, channelFactor, range, clipRange;
 };
@@ -144,7 +148,9 @@ struct GlRenderer::Impl {
     SpriteUniforms billboardU{}, spriteU{};
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
     GLint canvasSize = -1, canvasTexture = -1;
-    GLint postUvRect = -1, postTexture = -1, postStep = -1, postClamp = -1, postBlur = -1;
+    PostUniforms postU, postBlurU;
+    // The blur's taps, linked with the blur targets on the first blur.
+    GlProgram postBlur;
     // The burst effect is linked on its first draw; most scenes never show one.
     GlProgram burst;
     BurstUniforms burstU{};

@@ -268,7 +268,9 @@ void main() {
 }
 )";
 
-// Full-screen passes: a copy, or one direction of a 9-tap Gaussian done in 5 bilinear taps.
+// Full-screen passes: a copy, or (POST_BLUR) one direction of a 9-tap Gaussian done in 5 bilinear
+// taps. Two programs rather than a uniform switch: a software renderer would run the taps for every
+// copy, the present of each frame among them.
 const char* const kPostVertex = R"(
 uniform vec4 uUvRect;
 out vec2 vUv;
@@ -284,18 +286,17 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec2 uStep;
 uniform vec4 uClamp;
-uniform int uBlur;
 out vec4 fragColor;
 vec4 tap(vec2 uv) { return texture(uTexture, clamp(uv, uClamp.xy, uClamp.zw)); }
 void main() {
-    if (uBlur == 0) {
-        fragColor = tap(vUv);
-        return;
-    }
+#if POST_BLUR
     vec4 c = tap(vUv) * 0.2270270270;
     c += (tap(vUv + uStep * 1.3846153846) + tap(vUv - uStep * 1.3846153846)) * 0.3162162162;
     c += (tap(vUv + uStep * 3.2307692308) + tap(vUv - uStep * 3.2307692308)) * 0.0702702703;
     fragColor = c;
+#else
+    fragColor = tap(vUv);
+#endif
 }
 )";
 
