@@ -62,14 +62,56 @@ std::vector<GlVertex> packVertices(const MeshData& d) {
     return v;
 }
 
+// Cells of about this many metres on the ground plan: a lamp's reach (about 11 m) then spans a few.
+constexpr float kCellSize = 8.f;
+
+// Sorts the triangles of a mesh wider than a couple of cells into cells by their centres; cells
+// stay in the index buffer's order, so neighbours in a row can be drawn as one run.
+std::vector<uint32_t> cellOrder(const MeshData& d, const Bounds& b, std::vector<GlMeshCell>& cells) {
+    cells.clear();
+    const glm::vec3 size = b.size();
+    const int nx = std::clamp(static_cast<int>(std::ceil(size.x / kCellSize)), 1, 32);
+    const int nz = std::clamp(static_cast<int>(std::ceil(size.z / kCellSize)), 1, 32);
+    const size_t tris = d.indices.size() / 3;
+    if (nx * nz < 4 || tris < 64) return d.indices;
+    std::vector<int> cellOf(tris);
+    std::vector<uint32_t> counts(static_cast<size_t>(nx * nz), 0);
+    for (size_t t = 0; t < tris; ++t) {
+        const glm::vec3 c =
+            (d.positions[d.indices[3 * t]] + d.positions[d.indices[3 * t + 1]] + d.positions[d.indices[3 * t + 2]]) / 3.f;
+        const int ix = std::clamp(static_cast<int>((c.x - b.min.x) / kCellSize), 0, nx - 1);
+        const int iz = std::clamp(static_cast<int>((c.z - b.min.z) / kCellSize), 0, nz - 1);
+        cellOf[t] = iz * nx + ix;
+        ++counts[static_cast<size_t>(cellOf[t])];
+    }
+    std::vector<uint32_t> start(counts.size() + 1, 0);
+    for (size_t i = 0; i < counts.size(); ++i) start[i + 1] = start[i] + counts[i];
+    std::vector<uint32_t> out(d.indices.size());
+    std::vector<Bounds> bounds(counts.size());
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (size_t t = 0; t < tris; ++t) {
+        const auto cell = static_cast<size_t>(cellOf[t]);
+        const uint32_t at = 3 * fill[cell]++;
+        for (int k = 0; k < 3; ++k) {
+            out[at + k] = d.indices[3 * t + k];
+            bounds[cell].add(d.positions[d.indices[3 * t + k]]);
+        }
+    }
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (counts[i]) cells.push_back({3 * start[i], 3 * counts[i], bounds[i]});
+    return out;
+}
+
 void uploadMesh(GlMesh& m, const MeshData& d) {
     const std::vector<GlVertex> verts = packVertices(d);
+    m.bounds = d.bounds();
+    const std::vector<uint32_t> indices = cellOrder(d, m.bounds, m.cells);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
-                 d.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, pos)));
@@ -81,7 +123,6 @@ void uploadMesh(GlMesh& m, const MeshData& d) {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(d.indices.size());
-    m.bounds = d.bounds();
 }
 
 }  // namespace

@@ -15,10 +15,18 @@
 
 namespace sp {
 
+/// A run of a large mesh's index buffer whose triangles lie in one patch of the ground plan.
+struct GlMeshCell {
+    uint32_t firstIndex = 0, indexCount = 0;
+    Bounds bounds;  ///< of its triangles, in mesh space
+};
+
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     Bounds bounds;
+    /// Large meshes (grounds) only: culled and lit cell by cell, so a lamp's light loop runs where it reaches.
+    std::vector<GlMeshCell> cells;
 };
 
 struct GlTexture {
@@ -107,6 +115,10 @@ struct GlShadow {
     int framesSinceDraw = 0;
 };
 
+struct PostUniforms {
+    GLint uvRect = -1, texture = -1, step = -1, clampRect = -1;
+};
+
 struct BurstUniforms {
     GLint viewProj, model, channelFactor, range, clipRange;
 };
@@ -132,10 +144,13 @@ struct GlRenderer::Impl {
     int viewLightCount = 0;
     GlLitVariant litVariants[shaders::kLitVariants];
     GlLitFrame litFrame;
+    Frustum viewFrustum{glm::mat4(1.f)};  ///< of the view being drawn, for the cells of large meshes
     SpriteUniforms billboardU{}, spriteU{};
     GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
     GLint canvasSize = -1, canvasTexture = -1;
-    GLint postUvRect = -1, postTexture = -1, postStep = -1, postClamp = -1, postBlur = -1;
+    PostUniforms postU, postBlurU;
+    // The blur's taps, linked with the blur targets on the first blur.
+    GlProgram postBlur;
     // The burst effect is linked on its first draw; most scenes never show one.
     GlProgram burst;
     BurstUniforms burstU{};
@@ -198,6 +213,8 @@ struct GlRenderer::Impl {
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,
                      const glm::mat4& viewProj);
     void drawMesh(const MeshDraw& draw, const GlMesh& mesh);
+    /// Indices [first, first + count) of the mesh with the given point lights of the view.
+    void drawMeshRange(const MeshDraw& draw, const GlMesh& mesh, uint32_t lightMask, uint32_t first, uint32_t count);
     /// The view's point lights whose reach touches the mesh's world bounds.
     uint32_t meshLightMask(const Bounds& world) const;
     /// Binds the variant, linking it on first use and giving it the view's uniforms; null when it cannot link.

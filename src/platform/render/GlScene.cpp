@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -151,12 +152,45 @@ uint32_t GlRenderer::Impl::meshLightMask(const Bounds& world) const {
 }
 
 void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
+    const bool unlit = d.material && d.material->unlit;
+    ++stats->meshesDrawn;
+    if (mesh.cells.empty()) {
+        drawMeshRange(d, mesh, unlit ? 0u : meshLightMask(mesh.bounds.transformed(d.world)), 0,
+                      static_cast<uint32_t>(mesh.indexCount));
+        return;
+    }
+    // Cells in view, neighbours in the index buffer with the same lights drawn as one run.
+    uint32_t first = 0, count = 0, runMask = 0;
+    auto flush = [&] {
+        if (count) drawMeshRange(d, mesh, runMask, first, count);
+        count = 0;
+    };
+    for (const GlMeshCell& c : mesh.cells) {
+        const Bounds world = c.bounds.transformed(d.world);
+        if (!viewFrustum.intersects(world)) {
+            flush();
+            continue;
+        }
+        const uint32_t mask = unlit ? 0u : meshLightMask(world);
+        if (count && (mask != runMask || c.firstIndex != first + count)) flush();
+        if (!count) {
+            first = c.firstIndex;
+            runMask = mask;
+        }
+        count += c.indexCount;
+    }
+    flush();
+}
+
+void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint32_t mask, uint32_t first,
+                                     uint32_t count) {
     const Material& m = d.material ? *d.material : defaultMaterial();
     const GLuint tex = texture(m.texture, "a material");
-    const uint32_t mask = m.unlit ? 0u : meshLightMask(mesh.bounds.transformed(d.world));
     int variant = tex ? shaders::kLitTexture : 0;
     if (m.unlit) variant |= shaders::kLitUnlit;
     else variant |= (mask ? shaders::kLitLights : 0) | (litFrame.shadowOn ? shaders::kLitShadow : 0);
+    const int lightCount = std::popcount(mask);
+    if (lightCount <= shaders::kLitFixedLights) variant |= lightCount * shaders::kLitLightCountUnit;
     if (m.fog) variant |= litFrame.fogMode * shaders::kLitFogUnit;
     GlLitVariant* v = useLitVariant(variant);
     if (!v) return;
@@ -189,10 +223,10 @@ void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
     else glEnable(GL_CULL_FACE);
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     ++stats->drawCalls;
-    ++stats->meshesDrawn;
-    stats->triangles += mesh.indexCount / 3;
+    stats->triangles += static_cast<int>(count / 3);
 }
 
 void GlRenderer::Impl::drawView(const RenderView& view) {
@@ -243,6 +277,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     stats->pointLights = static_cast<int>(lights.size());
 
     const Frustum frustum(viewProj);
+    viewFrustum = frustum;
     std::vector<Item> opaque, blended;
     for (size_t i = 0; i < dl.meshes.size(); ++i) {
         const MeshDraw& d = dl.meshes[i];

@@ -75,15 +75,11 @@ bool GlRenderer::Impl::init() {
     // so a splash screen does not pay for them (see ensure3d and warmUp).
     using namespace shaders;
     if (!canvas.build("canvas", kCanvasVertex, kCanvasFragment, gles) ||
-        !post.build("post", kPostVertex, kPostFragment, gles))
+        !post.build("post", kPostVertex, std::string("#define POST_BLUR 0\n") + kPostFragment, gles))
         return false;
     canvasSize = canvas.uniform("uCanvasSize");
     canvasTexture = canvas.uniform("uTexture");
-    postUvRect = post.uniform("uUvRect");
-    postTexture = post.uniform("uTexture");
-    postStep = post.uniform("uStep");
-    postClamp = post.uniform("uClamp");
-    postBlur = post.uniform("uBlur");
+    postU = {post.uniform("uUvRect"), post.uniform("uTexture"), post.uniform("uStep"), post.uniform("uClamp")};
 
     glGenVertexArrays(1, &emptyVao);
 
@@ -190,7 +186,7 @@ GlRenderer::Impl::~Impl() {
     // Without the context current the objects cannot be freed; they go with the context anyway.
     if (!window || !window->isOpen() || SDL_GL_GetCurrentContext() != window->glContext()) {
         for (GlLitVariant& v : litVariants) v.program.abandon();
-        for (GlProgram* p : {&sky, &billboard, &sprite, &canvas, &post, &burst, &shadowDepth}) p->abandon();
+        for (GlProgram* p : {&sky, &billboard, &sprite, &canvas, &post, &postBlur, &burst, &shadowDepth}) p->abandon();
         return;
     }
     for (auto& [id, m] : meshes.items()) {

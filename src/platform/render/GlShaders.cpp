@@ -112,7 +112,12 @@ void main() {
 #if LIT_LIGHTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    // A fixed count unrolls with constant indices, which a software renderer runs far faster.
+#if LIT_LIGHT_COUNT > 0
+    for (int i = 0; i < LIT_LIGHT_COUNT; ++i) {
+#else
     for (int i = 0; i < uLightCount; ++i) {
+#endif
         vec3 d = uLightPosRange[i].xyz - vWorldPos;
         float dist = length(d);
         float x = dist / uLightPosRange[i].w;
@@ -138,6 +143,7 @@ std::string litVariantDefines(int variant) {
     s += "#define LIT_UNLIT " + std::to_string((variant & kLitUnlit) ? 1 : 0) + "\n";
     s += "#define LIT_SHADOW " + std::to_string((variant & kLitShadow) ? 1 : 0) + "\n";
     s += "#define LIT_FOG " + std::to_string((variant & kLitFogMask) / kLitFogUnit) + "\n";
+    s += "#define LIT_LIGHT_COUNT " + std::to_string((variant & kLitLightCountMask) / kLitLightCountUnit) + "\n";
     return s;
 }
 
@@ -262,7 +268,9 @@ void main() {
 }
 )";
 
-// Full-screen passes: a copy, or one direction of a 9-tap Gaussian done in 5 bilinear taps.
+// Full-screen passes: a copy, or (POST_BLUR) one direction of a 9-tap Gaussian done in 5 bilinear
+// taps. Two programs rather than a uniform switch: a software renderer would run the taps for every
+// copy, the present of each frame among them.
 const char* const kPostVertex = R"(
 uniform vec4 uUvRect;
 out vec2 vUv;
@@ -278,18 +286,17 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec2 uStep;
 uniform vec4 uClamp;
-uniform int uBlur;
 out vec4 fragColor;
 vec4 tap(vec2 uv) { return texture(uTexture, clamp(uv, uClamp.xy, uClamp.zw)); }
 void main() {
-    if (uBlur == 0) {
-        fragColor = tap(vUv);
-        return;
-    }
+#if POST_BLUR
     vec4 c = tap(vUv) * 0.2270270270;
     c += (tap(vUv + uStep * 1.3846153846) + tap(vUv - uStep * 1.3846153846)) * 0.3162162162;
     c += (tap(vUv + uStep * 3.2307692308) + tap(vUv - uStep * 3.2307692308)) * 0.0702702703;
     fragColor = c;
+#else
+    fragColor = tap(vUv);
+#endif
 }
 )";
 

@@ -22,9 +22,12 @@ extern const char* const kShadowFragment;
 /// Must match the uniform array sizes in kLitFragment.
 inline constexpr int kMaxLights = 16;
 
-// Lit program variant bits; the fog mode (0 none, 1 linear, 2 exp, 3 exp2) sits in the top two.
+// Lit program variant bits; the fog mode (0 none, 1 linear, 2 exp, 3 exp2) takes two.
 inline constexpr int kLitLights = 1, kLitTexture = 2, kLitUnlit = 4, kLitShadow = 8;
-inline constexpr int kLitFogUnit = 16, kLitFogMask = 48, kLitVariants = 64;
+inline constexpr int kLitFogUnit = 16, kLitFogMask = 48;
+// With kLitLights: 1 to kLitFixedLights lights in a loop of fixed length, 0 for a loop over uLightCount.
+inline constexpr int kLitLightCountUnit = 64, kLitLightCountMask = 448, kLitFixedLights = 4;
+inline constexpr int kLitVariants = 512;
 /// The #define lines that pick a variant of kLitFragment.
 std::string litVariantDefines(int variant);
 

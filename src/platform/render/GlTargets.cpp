@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace sp {
 
@@ -141,13 +142,14 @@ void GlRenderer::Impl::present(glm::ivec2 size) {
 }
 
 void GlRenderer::Impl::drawPost(GLuint tex, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps) {
+    const PostUniforms& u = blurTaps ? postBlurU : postU;
+    (blurTaps ? postBlur : post).use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glUniform1i(postTexture, 0);
-    glUniform4f(postUvRect, uvRect.x, uvRect.y, uvRect.w, uvRect.h);
-    glUniform2f(postStep, step.x, step.y);
-    glUniform4f(postClamp, clampRect.x, clampRect.y, clampRect.z, clampRect.w);
-    glUniform1i(postBlur, blurTaps ? 1 : 0);
+    glUniform1i(u.texture, 0);
+    glUniform4f(u.uvRect, uvRect.x, uvRect.y, uvRect.w, uvRect.h);
+    glUniform2f(u.step, step.x, step.y);
+    glUniform4f(u.clampRect, clampRect.x, clampRect.y, clampRect.z, clampRect.w);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
@@ -156,6 +158,15 @@ bool GlRenderer::Impl::ensureBlurTargets() {
     GlTargets& t = targets;
     if (t.halfFbo[0]) return true;
     if (blurTargetsFailed) return false;
+    if (!postBlur.id()) {
+        if (!postBlur.build("post blur", shaders::kPostVertex, std::string("#define POST_BLUR 1\n") + shaders::kPostFragment,
+                            gles)) {
+            blurTargetsFailed = true;  // logged by the build; views are then shown unblurred
+            return false;
+        }
+        postBlurU = {postBlur.uniform("uUvRect"), postBlur.uniform("uTexture"), postBlur.uniform("uStep"),
+                     postBlur.uniform("uClamp")};
+    }
     bool ok = true;
     for (int i = 0; ok && i < 2; ++i) {
         glGenFramebuffers(1, &t.halfFbo[i]);

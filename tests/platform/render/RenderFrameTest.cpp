@@ -99,6 +99,54 @@ TEST_F(RenderFrameTest, RedPointLightReddensTheShadedSide) {
     EXPECT_LT(std::abs(with.z - without.z), 0.08f);  // red light adds little blue
 }
 
+// A wide ground is lit patch by patch: lamps must add up whatever their number (the shader
+// unrolls small counts and loops over larger ones), and a lamp lights the patches round it alike.
+TEST_F(RenderFrameTest, LampsAddUpOnAWideGroundAcrossItsPatches) {
+    const MeshHandle ground = gl->renderer->createMesh(mesh::plane({120.f, 120.f}, 24));  // 5 m quads
+    Material grey;
+    grey.color = glm::vec4(0.5f, 0.5f, 0.5f, 1.f);
+    RenderView view;
+    view.camera.position = {0.f, 9.f, -4.f};
+    view.camera.rotation = lookAlong(glm::vec3(0.f, 0.f, 5.f) - view.camera.position);
+    view.environment.sun.intensity = 0.f;
+    view.environment.ambient = view.environment.ambientGround = glm::vec3(0.3f);
+    view.environment.fog.mode = FogMode::None;
+    DrawList draws;
+    draws.meshes.push_back({ground, &grey, glm::mat4(1.f)});
+    view.draws = &draws;
+    Frame f;
+    auto at = [&](const Image& img, glm::vec3 w) { return brightness(sample(img, glm::vec2(view.camera.worldToScreen(w, target())))); };
+    auto lit = [&](int n, glm::vec3 lamp) {
+        draws.lights.assign(static_cast<size_t>(n), PointLight{lamp, glm::vec3(1.f), 0.3f, 4.f});
+        draws.lights.push_back({{40.f, 1.f, 40.f}, glm::vec3(1.f, 0.f, 0.f), 1.f, 4.f});  // out of view
+        f.views = {view};
+        return draw(f);
+    };
+    const glm::vec3 lamp(0.f, 1.f, 5.f);
+    const glm::vec3 below = lamp - glm::vec3(0.f, 1.f, 0.f);
+    const Image dark = lit(0, lamp);
+    const float base = at(dark, below);
+    EXPECT_NEAR(base, at(dark, {6.f, 0.f, 9.f}), 0.02f);
+    const float step = at(lit(1, lamp), below) - base;
+    ASSERT_GT(step, 0.1f);
+    for (int n : {2, 3, 4, 5, 7}) {
+        const Image img = lit(n, lamp);
+        EXPECT_NEAR(at(img, below) - base, n * step, 0.15f * n * step) << n << " lamps";
+        EXPECT_NEAR(at(img, {6.f, 0.f, 9.f}), base, 0.02f) << n << " lamps, beyond their reach";
+    }
+    // Wherever the patch borders fall, the pool of light is the same on both sides of the lamp.
+    for (float x = -6.f; x <= 6.f; x += 1.f) {
+        const glm::vec3 p(x, 1.f, 5.f);
+        const Image img = lit(3, p);
+        for (float dx : {0.8f, 1.6f}) {
+            const float left = at(img, {x - dx, 0.f, 5.f}), right = at(img, {x + dx, 0.f, 5.f});
+            EXPECT_GT(left, base + 0.3f * step) << x << " " << dx;
+            EXPECT_NEAR(left, right, 0.03f) << x << " " << dx;
+        }
+    }
+    gl->renderer->destroyMesh(ground);
+}
+
 TEST_F(RenderFrameTest, FogOffLeavesTheFarBoxItsOwnColour) {
     SmallScene scene(*gl->renderer);
     scene.withUi = false;
