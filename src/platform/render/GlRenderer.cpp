@@ -32,12 +32,12 @@ std::unique_ptr<uint8_t[]> premultiplied(const Image& image) {
     return out;
 }
 
-GLuint makeTexture(const Image& image, const TextureOptions& o) {
+GLuint makeTexture(const Image& image, const TextureOptions& o, bool immutable) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     const std::unique_ptr<uint8_t[]> pixels = premultiplied(image);
-    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, pixels.get(), o.mipmaps);
+    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, pixels.get(), o.mipmaps, immutable);
     const GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
     const GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -232,7 +232,7 @@ TextureHandle GlRenderer::createTexture(const Image& image, const TextureOptions
         logError("render: texture rejected: ", image.width(), "x", image.height(), " is over the GPU's limit of ", maxSize);
         return {};
     }
-    GlTexture t{makeTexture(image, options), image.width(), image.height(), options};
+    GlTexture t{makeTexture(image, options, impl_->texStorage), image.width(), image.height(), options};
     ++stats_.texturesCreated;
     const TextureHandle h{impl_->textures.add(t)};
     stats_.texturesAlive = static_cast<int>(impl_->textures.size());
@@ -250,7 +250,7 @@ bool GlRenderer::updateTexture(TextureHandle texture, const Image& image) {
         return false;
     }
     glDeleteTextures(1, &t->id);
-    t->id = makeTexture(image, t->options);
+    t->id = makeTexture(image, t->options, impl_->texStorage);
     t->width = image.width();
     t->height = image.height();
     return true;

@@ -130,6 +130,7 @@ struct SpriteUniforms {
 struct GlRenderer::Impl {
     Window* window = nullptr;
     bool gles = false;
+    bool texStorage = false;  ///< glTexStorage2D is there (GL 4.2, ARB_texture_storage, GL ES 3.0)
     RendererOptions options;
     RenderStats* stats = nullptr;
 
@@ -161,6 +162,7 @@ struct GlRenderer::Impl {
     GLuint billboardVao = 0, cornerVbo = 0, instanceVbo = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
+    GLuint presentVao = 0, presentVbo = 0;  ///< one screen-covering triangle for the canvas program
     GLuint whiteTexture = 0, dotTexture = 0;
 
     ResourceTable<GlMesh> meshes;
@@ -239,9 +241,10 @@ struct GlRenderer::Impl {
 
 void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& env);
 
-/// glTexImage2D of level 0 and, with `mipmaps`, of every smaller level made on the CPU (GlSetup.cpp).
+/// Level 0 and, with `mipmaps`, every smaller level made on the CPU (GlSetup.cpp). `immutable`: the
+/// texture is new and never re-specified, so its storage is allocated once for all levels.
 void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
-                  bool mipmaps);
+                  bool mipmaps, bool immutable = false);
 
 /// A camera's viewport in whole GL pixels (origin bottom-left) of a target.
 Rect glViewportRect(const Camera& cam, glm::ivec2 target);

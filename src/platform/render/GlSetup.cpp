@@ -13,11 +13,11 @@ namespace sp {
 
 namespace {
 
-GLuint rgbaTexture(const Image& image, bool mipmaps) {
+GLuint rgbaTexture(const Image& image, bool mipmaps, bool immutable) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, image.pixels().data(), mipmaps);
+    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, image.pixels().data(), mipmaps, immutable);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -48,14 +48,23 @@ SpriteUniforms spriteUniforms(const GlProgram& p) {
 }  // namespace
 
 void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
-                  bool mipmaps) {
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    if (!mipmaps) return;
-    const std::vector<MipLevel> chain = buildMipChain(pixels, width, height, channels);
-    for (size_t i = 0; i < chain.size(); ++i)
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internalFormat), chain[i].width,
-                     chain[i].height, 0, format, GL_UNSIGNED_BYTE, chain[i].pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.size()));
+                  bool mipmaps, bool immutable) {
+    const std::vector<MipLevel> chain = mipmaps ? buildMipChain(pixels, width, height, channels) : std::vector<MipLevel>{};
+    if (immutable) {
+        // Level by level, a driver keeps each level apart and copies them all into one texture at
+        // its first draw: for a full-screen picture on a software renderer, milliseconds of a start.
+        glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(chain.size() + 1), internalFormat, width, height);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+        for (size_t i = 0; i < chain.size(); ++i)
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 0, 0, chain[i].width, chain[i].height, format,
+                            GL_UNSIGNED_BYTE, chain[i].pixels.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        for (size_t i = 0; i < chain.size(); ++i)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internalFormat), chain[i].width,
+                         chain[i].height, 0, format, GL_UNSIGNED_BYTE, chain[i].pixels.data());
+    }
+    if (mipmaps) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.size()));
 }
 
 bool GlRenderer::Impl::init() {
@@ -68,18 +77,17 @@ bool GlRenderer::Impl::init() {
     }
     if (window->gles() != gles) logWarning("render: asked for ", window->gles() ? "GL ES" : "desktop GL", " but got the other");
 
+    texStorage = gles || version >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     software = isSoftwareRenderer(rendererName ? rendererName : "");
 
-    // Only the 2D programs every frame needs are built now; the 3D ones wait for the first 3D view,
-    // so a splash screen does not pay for them (see ensure3d and warmUp).
+    // Only the canvas program, which also presents each frame, is built now; the 3D ones wait for
+    // the first 3D view and the post ones for the first blur, so a splash screen does not pay for
+    // them (see ensure3d, warmUp and ensureBlurTargets).
     using namespace shaders;
-    if (!canvas.build("canvas", kCanvasVertex, kCanvasFragment, gles) ||
-        !post.build("post", kPostVertex, std::string("#define POST_BLUR 0\n") + kPostFragment, gles))
-        return false;
+    if (!canvas.build("canvas", kCanvasVertex, kCanvasFragment, gles)) return false;
     canvasSize = canvas.uniform("uCanvasSize");
     canvasTexture = canvas.uniform("uTexture");
-    postU = {post.uniform("uUvRect"), post.uniform("uTexture"), post.uniform("uStep"), post.uniform("uClamp")};
 
     glGenVertexArrays(1, &emptyVao);
 
@@ -131,10 +139,27 @@ bool GlRenderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+
+    // The present: a canvas of size 1 covered by one triangle, white, the frame's texture flipped
+    // upright (canvas y runs down, the texture's up).
+    const CanvasVertex screen[3] = {{{0.f, 0.f}, {0.f, 1.f}, {255, 255, 255, 255}},
+                                    {{2.f, 0.f}, {2.f, 1.f}, {255, 255, 255, 255}},
+                                    {{0.f, 2.f}, {0.f, -1.f}, {255, 255, 255, 255}}};
+    glGenVertexArrays(1, &presentVao);
+    glGenBuffers(1, &presentVbo);
+    glBindVertexArray(presentVao);
+    glBindBuffer(GL_ARRAY_BUFFER, presentVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(screen), screen, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
     glBindVertexArray(0);
 
-    whiteTexture = rgbaTexture(Image(1, 1, kWhite), false);
-    dotTexture = rgbaTexture(softDot(), true);
+    whiteTexture = rgbaTexture(Image(1, 1, kWhite), false, texStorage);
+    dotTexture = rgbaTexture(softDot(), true, texStorage);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The world is left-handed (see Camera::viewMatrix): outward faces wind clockwise on screen.
@@ -198,10 +223,10 @@ GlRenderer::Impl::~Impl() {
     for (auto& [id, p] : fontPages) glDeleteTextures(1, &p.id);
     destroyTargets();
     destroyShadow();
-    const GLuint vaos[] = {emptyVao, billboardVao, spriteVao, canvasVao};
-    glDeleteVertexArrays(4, vaos);
-    const GLuint buffers[] = {cornerVbo, instanceVbo, spriteVbo, canvasVbo, canvasIbo};
-    glDeleteBuffers(5, buffers);
+    const GLuint vaos[] = {emptyVao, billboardVao, spriteVao, canvasVao, presentVao};
+    glDeleteVertexArrays(5, vaos);
+    const GLuint buffers[] = {cornerVbo, instanceVbo, spriteVbo, canvasVbo, canvasIbo, presentVbo};
+    glDeleteBuffers(6, buffers);
     glDeleteSamplers(1, &nearestSampler);
     const GLuint texs[] = {whiteTexture, dotTexture};
     glDeleteTextures(2, texs);

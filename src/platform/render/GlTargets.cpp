@@ -116,8 +116,10 @@ void GlRenderer::Impl::resolve(const Rect& r) {
 
 void GlRenderer::Impl::present(glm::ivec2 size) {
     // A textured triangle rather than a framebuffer blit: a software driver builds its blit shader
-    // afresh on every start and its shader cache never keeps it, while the post program is cached
-    // like any other. Nearest sampling at one texel per pixel copies the frame exactly.
+    // afresh on every start and its shader cache never keeps it. Drawn with the canvas program, the
+    // one a splash already uses, so a first frame compiles no other program nor the driver's set-up
+    // code for another vertex layout. Nearest sampling at one texel per pixel, times white, copies
+    // the frame exactly.
     if (!nearestSampler) {
         glGenSamplers(1, &nearestSampler);
         glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -133,10 +135,14 @@ void GlRenderer::Impl::present(glm::ivec2 size) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    post.use();
-    glBindVertexArray(emptyVao);
+    canvas.use();
+    glUniform2f(canvasSize, 1.f, 1.f);
+    glUniform1i(canvasTexture, 0);
+    glBindVertexArray(presentVao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets.sceneColor);
     glBindSampler(0, nearestSampler);
-    drawPost(targets.sceneColor, {0.f, 0.f, 1.f, 1.f}, glm::vec2(0.f), glm::vec4(0.f, 0.f, 1.f, 1.f), false);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindSampler(0, 0);
     glDepthMask(GL_TRUE);
 }
@@ -158,6 +164,13 @@ bool GlRenderer::Impl::ensureBlurTargets() {
     GlTargets& t = targets;
     if (t.halfFbo[0]) return true;
     if (blurTargetsFailed) return false;
+    if (!post.id()) {
+        if (!post.build("post", shaders::kPostVertex, std::string("#define POST_BLUR 0\n") + shaders::kPostFragment, gles)) {
+            blurTargetsFailed = true;  // logged by the build; views are then shown unblurred
+            return false;
+        }
+        postU = {post.uniform("uUvRect"), post.uniform("uTexture"), post.uniform("uStep"), post.uniform("uClamp")};
+    }
     if (!postBlur.id()) {
         if (!postBlur.build("post blur", shaders::kPostVertex, std::string("#define POST_BLUR 1\n") + shaders::kPostFragment,
                             gles)) {

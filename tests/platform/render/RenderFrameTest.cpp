@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 namespace sp::test {
@@ -326,6 +327,33 @@ TEST_F(RenderFrameTest, CanvasScissorClipsAndScalesToTheDrawable) {
     EXPECT_GT(brightness(sample(img, {120.f, 120.f})), 2.9f);  // inside rect and clip
     EXPECT_LT(brightness(sample(img, {200.f, 120.f})), 0.1f);  // inside rect, outside the clip
     EXPECT_LT(brightness(sample(img, {120.f, 60.f})), 0.1f);   // above the rect
+}
+
+// The window gets exactly the finished frame: no shift, flip or filtering on the way.
+TEST_F(RenderFrameTest, PresentCopiesTheFrameToTheWindowExactly) {
+    SmallScene scene(*gl->renderer);
+    Canvas2D canvas;
+    canvas.begin(target());
+    canvas.rect({0.f, 0.f, 3.f, 2.f}, rgb(0xff0000));  // marks the top-left corner
+    canvas.rect({kW - 5.f, kH - 1.f, 5.f, 1.f}, rgb(0x00ff00));
+    Frame f = scene.frame(target());
+    f.canvas = &canvas;
+    const Image shot = draw(f);
+    Image window(kW, kH);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels().data());
+    window.flipVertical();
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const auto a = shot.at(x, y), b = window.at(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(window.at(0, 0).r, 255);
+    EXPECT_EQ(window.at(kW - 1, kH - 1).g, 255);
 }
 
 }  // namespace
