@@ -2,7 +2,7 @@
 // by this program in the same run and interleaved with it: a bare SDL2 + GL window that clears and
 // swaps (for the windowed figures), and the engine alone with an empty scene (for the headless one).
 // Every child speaks the drive protocol's "step N", so all are timed the same way: from exec to the
-// answer of the first "step 1", i.e. the first presented frame. Medians of --runs (at least 5).
+// answer of the first "step 1", i.e. the first presented frame. Medians of --runs (9 unless told; at least 5).
 // Windowed figures need a display (DISPLAY); without one they are skipped with a note.
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--bare-window") return bareWindow();
     if (!args.empty() && args[0] == "--empty-engine") return emptyEngine();
-    int runs = 5;
+    int runs = 9;  // the bare window alone swings by 10-20 ms from run to run
     bool onlyMission = false;  // --mission-only: the bare window and the mission, for quick A/B runs
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--runs" && i + 1 < args.size()) runs = std::max(5, std::atoi(args[i + 1].c_str()));
