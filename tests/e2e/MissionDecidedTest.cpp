@@ -122,8 +122,9 @@ TEST(MissionDecided, TheBossInRangeHurtsThePlayer) {
         if (game.send("active AdCloseButton") == "{\"ok\":true,\"active\":true}") game.send("click AdCloseButton");
         for (const Listed& e : listed(game.send("enemies"))) {
             boss = boss || e.boss;
-            if (!e.boss && !seen.insert(e.id).second && soldiers.insert(e.id).second)
+            if (!e.boss && !seen.insert(e.id).second && soldiers.insert(e.id).second) {
                 ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
+            }
         }
         game.send("wait 0.1");
     }
