@@ -39,6 +39,17 @@ Image softDot() {
     return img;
 }
 
+// The canvas program's inputs from the bound vertex buffer of CanvasVertex.
+void canvasVertexLayout() {
+    const auto cstride = static_cast<GLsizei>(sizeof(CanvasVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+}
+
 SpriteUniforms spriteUniforms(const GlProgram& p) {
     return {p.uniform("uViewProj"), p.uniform("uCameraPos"), p.uniform("uCamRight"), p.uniform("uCamUp"),
             p.uniform("uTexture"),  p.uniform("uAdditive"),  p.uniform("uFogMode"),  p.uniform("uFogColor"),
@@ -132,13 +143,7 @@ bool GlRenderer::Impl::init() {
     glBindVertexArray(canvasVao);
     glBindBuffer(GL_ARRAY_BUFFER, canvasVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIbo);
-    const auto cstride = static_cast<GLsizei>(sizeof(CanvasVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+    canvasVertexLayout();
 
     // The present: a canvas of size 1 covered by one triangle, white, the frame's texture flipped
     // upright (canvas y runs down, the texture's up).
@@ -150,12 +155,7 @@ bool GlRenderer::Impl::init() {
     glBindVertexArray(presentVao);
     glBindBuffer(GL_ARRAY_BUFFER, presentVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof(screen), screen, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+    canvasVertexLayout();
     glBindVertexArray(0);
 
     whiteTexture = rgbaTexture(Image(1, 1, kWhite), false, texStorage);
