@@ -34,8 +34,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// The reference window: what any SDL2 + GL 3.3 program pays before its first frame.
-int bareWindow() {
+// The reference window: what any SDL2 + GL 3.3 program pays before its first frame. With `shaded`,
+// each frame also draws one screen-covering triangle through a trivial shader program: the least a
+// game draws, and on a software driver the point where its shader compiler and JIT join the process.
+int bareWindow(bool shaded) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -46,6 +48,26 @@ int bareWindow() {
     SDL_GLContext c = SDL_GL_CreateContext(w);
     if (!c) return 1;
     SDL_GL_SetSwapInterval(0);
+    GLuint program = 0, vao = 0;
+    if (shaded) {
+        const char* vs =
+            "#version 330 core\nvoid main() { vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);"
+            " gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }\n";
+        const char* fs = "#version 330 core\nout vec4 c; void main() { c = vec4(0.2, 0.3, 0.4, 1.0); }\n";
+        program = glCreateProgram();
+        for (const auto& [type, src] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+            const GLuint sh = glCreateShader(type);
+            glShaderSource(sh, 1, &src, nullptr);
+            glCompileShader(sh);
+            glAttachShader(program, sh);
+            glDeleteShader(sh);
+        }
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) return 1;
+        glGenVertexArrays(1, &vao);
+    }
     std::string line;
     while (std::getline(std::cin, line)) {
         const int n = line.rfind("step ", 0) == 0 ? std::atoi(line.c_str() + 5) : 0;
@@ -54,6 +76,11 @@ int bareWindow() {
             }
             glClearColor(0.2f, 0.3f, 0.4f, 1.f);
             glClear(GL_COLOR_BUFFER_BIT);
+            if (shaded) {
+                glUseProgram(program);
+                glBindVertexArray(vao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
             SDL_GL_SwapWindow(w);
         }
         std::cout << "{\"ok\":true}" << std::endl;
@@ -169,7 +196,8 @@ struct Series {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "--bare-window") return bareWindow();
+    if (!args.empty() && args[0] == "--bare-window") return bareWindow(false);
+    if (!args.empty() && args[0] == "--shaded-window") return bareWindow(true);
     if (!args.empty() && args[0] == "--empty-engine") return emptyEngine();
     int runs = 9;  // the bare window alone swings by 10-20 ms from run to run
     bool onlyMission = false;  // --mission-only: the bare window and the mission, for quick A/B runs
@@ -191,13 +219,14 @@ int main(int argc, char** argv) {
     const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
 
     const std::vector<std::string> bare = {self.string(), "--bare-window"};
+    const std::vector<std::string> shaded = {self.string(), "--shaded-window"};
     const std::vector<std::string> empty = {self.string(), "--empty-engine"};
     const std::vector<std::string> splash = {game, "--drive", "--prefs", prefs};
     const std::vector<std::string> mission = {game, "--drive", "--prefs", prefs, "--scene", "4"};
     const std::vector<std::string> headless = {game, "--headless", "--drive", "--prefs", prefs};
     constexpr int kWarm = 120, kFrames = 120;
 
-    Series bareS, splashS, missionS, headlessS, emptyS;
+    Series bareS, shadedS, splashS, missionS, headlessS, emptyS;
     for (int round = 0; round <= runs; ++round) {
         const bool timed = round > 0;
         auto take = [&](Series& s, const std::vector<std::string>& cmd, int warm, int frames) {
@@ -207,6 +236,7 @@ int main(int argc, char** argv) {
         };
         if (display) {
             take(bareS, bare, kWarm, kFrames);
+            take(shadedS, shaded, kWarm, kFrames);
             if (!onlyMission) take(splashS, splash, 0, 0);
             take(missionS, mission, kWarm, kFrames);
         }
@@ -217,7 +247,7 @@ int main(int argc, char** argv) {
     fs::remove_all(scratch);
 
     using sp::bench::printFigure;
-    int failures = bareS.failures + splashS.failures + missionS.failures + headlessS.failures + emptyS.failures;
+    int failures = bareS.failures + shadedS.failures + splashS.failures + missionS.failures + headlessS.failures + emptyS.failures;
     if (display) {
         const double bareFirst = median(bareS.first);
         if (!onlyMission)
@@ -226,6 +256,8 @@ int main(int argc, char** argv) {
         printFigure("mission frame 1280x720, windowed (median)", median(missionS.frame), "ms", median(bareS.frame),
                     "<= 12 ms");
         printFigure("mission peak RSS, windowed", median(missionS.rss), "MB", median(bareS.rss), "<= ref + 40 MB");
+        // Context for the one above: what drawing anything through a shader costs on this driver.
+        printFigure("peak RSS, bare window drawing one shaded triangle", median(shadedS.rss), "MB", median(bareS.rss), "-");
     } else {
         std::printf("no DISPLAY: windowed figures skipped\n");
     }

@@ -1,8 +1,5 @@
 // Strikepoint: a touch-first first-person shooter.
 #include <SDL.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <iostream>
 #include <memory>
@@ -27,13 +24,6 @@ int main(int argc, char** argv) {
         std::cout << sp::usageText();
         return 0;
     }
-#if defined(__GLIBC__)
-    // A software GL driver compiles each shader at its first draw, through megabytes of short-lived
-    // scratch. With the allocator's sliding defaults that scratch stays in the heap for good; fixed
-    // limits hand large blocks and a freed heap top back at once.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
-#endif
     sp::installStopSignals();
     // The start scene's stored pictures are read while the window and its GL context come up.
     sp::prefetchStartScene(options->scene);
