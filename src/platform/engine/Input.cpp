@@ -35,6 +35,7 @@ void Input::beginFrame() {
     mouseDelta_ = lookDelta_ = vec2(0.f);
     scroll_ = 0.f;
     uiThisFrame_.clear();
+    if (!mouseHeld_.count(0)) pressTakesMouse_ = false;
     // Touches that ended last frame are gone; the others stand still until moved.
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -71,6 +72,7 @@ void Input::beginFrame() {
                 break;
             case K::MouseDown:
                 if (mouseHeld_.insert(e.index).second) mouseDownNow_.insert(e.index);
+                if (e.index == 0 && clickTakesMouse_) pressTakesMouse_ = true;
                 break;
             case K::MouseUp:
                 if (mouseHeld_.erase(e.index)) mouseUpNow_.insert(e.index);
@@ -121,6 +123,7 @@ void Input::releaseAll() {
     for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
     virtualAxes_.clear();
     uiHeld_.clear();
+    pressTakesMouse_ = false;
 }
 
 void Input::setPointerOnUi(int pointerId, bool held) {
@@ -151,7 +154,8 @@ bool Input::buttonState(const std::string& name, int which) const {
     for (auto& k : it->second.keys)
         if (which == 0 ? getKey(k) : which == 1 ? getKeyDown(k) : getKeyUp(k)) return true;
     for (int b : it->second.mouseButtons) {
-        if (b == 0 && pointerOnUi(-1)) continue;  // a click on a button is not a shot
+        // A click on a button is not a shot, nor is the click that takes the mouse for looking.
+        if (b == 0 && (pointerOnUi(-1) || pressTakesMouse_)) continue;
         if (which == 0 ? getMouseButton(b) : which == 1 ? getMouseButtonDown(b) : getMouseButtonUp(b)) return true;
     }
     return false;

@@ -108,6 +108,12 @@ public:
     /// The pointer's press is the UI's: held on it now, or taken or let go by it this frame.
     bool pointerOnUi(int pointerId) const;
 
+    /// Set each frame by the mouse look while the game view would take the mouse on a click: the
+    /// next left press is then the look's, not an attack, until it is let go.
+    void armClickToTakeMouse(bool armed) { clickTakesMouse_ = armed; }
+    /// The left press held now (or let go this frame) came while the look was armed to take the mouse.
+    bool pressTakesMouse() const { return pressTakesMouse_; }
+
 private:
     struct ButtonMap {
         std::vector<std::string> keys;
@@ -121,6 +127,7 @@ private:
     std::set<std::string> virtualHeld_, virtualDown_, virtualUp_;
     vec2 mouse_{0.f}, mouseDelta_{0.f}, lookDelta_{0.f};
     std::set<int> uiHeld_, uiThisFrame_;
+    bool clickTakesMouse_ = false, pressTakesMouse_ = false;
     float scroll_ = 0.f;
     std::vector<Touch> touches_;
     bool touchSeen_ = false;

@@ -33,7 +33,7 @@ void KitLookInput::lateUpdate() {
 
 void KitLookInput::update() {
     Engine& e = engine();
-    const Input& in = e.input();
+    Input& in = e.input();
     lookX_ = in.getAxis("Mouse X");
     lookY_ = in.getAxis("Mouse Y");
 
@@ -42,10 +42,13 @@ void KitLookInput::update() {
     // the game takes it again.
     if (captured_ && !SDL_GetRelativeMouseMode()) captured_ = false;  // let go by the app (an ad, focus)
     SDL_Window* w = missionWindow(e);
-    const bool may = captureMouse && w && !e.app().isMobilePlatform() && !e.appPaused() &&
-                     e.time().timeScale > 0.f && SDL_GetKeyboardFocus() == w;
-    const bool clickIntoGame = in.getMouseButtonDown(0) && !in.pointerOnUi(-1);
+    const bool could = captureMouse && w && !e.app().isMobilePlatform() && !e.appPaused() && e.time().timeScale > 0.f;
+    const bool may = could && SDL_GetKeyboardFocus() == w;
+    const bool clickIntoGame = in.getMouseButtonDown(0) && in.pressTakesMouse() && !in.pointerOnUi(-1);
     setCapture(may && (captured_ || clickIntoGame));
+    // Until the mouse is held, a click into the game only takes it: the first shot is never blind.
+    // (Focus is left out: the click that focuses the window comes with its focus.)
+    in.armClickToTakeMouse(could && !captured_);
 }
 
 void KitLookInput::setCapture(bool on) {
@@ -56,11 +59,15 @@ void KitLookInput::setCapture(bool on) {
 
 void KitLookInput::onDisable() {
     Input& in = engine().input();
+    in.armClickToTakeMouse(false);
     in.setVirtualAxis("Mouse X", 0.f);
     in.setVirtualAxis("Mouse Y", 0.f);
     setCapture(false);
 }
 
-void KitLookInput::onDestroy() { setCapture(false); }
+void KitLookInput::onDestroy() {
+    engine().input().armClickToTakeMouse(false);
+    setCapture(false);
+}
 
 }  // namespace sp

@@ -65,6 +65,38 @@ TEST(InputTest, APressTheUiTookNeverReachesTheGameFromPressToRelease) {
     EXPECT_GT(in.getAxis("Mouse X"), 0.f);
 }
 
+TEST(InputTest, TheClickThatTakesTheMouseIsNeverAShot) {
+    using K = InputEvent::Kind;
+    Input in;
+    in.armClickToTakeMouse(true);
+    in.queue({K::MouseDown});
+    in.beginFrame();
+    EXPECT_TRUE(in.getMouseButtonDown(0) && in.pressTakesMouse()) << "the look sees the press that takes the mouse";
+    EXPECT_FALSE(in.getButtonDown("Attack") || in.getButton("Attack"));
+    in.armClickToTakeMouse(false);  // the look now holds the mouse
+    in.beginFrame();
+    EXPECT_FALSE(in.getButton("Attack")) << "an automatic gun does not start while that press is held";
+    in.queue({K::MouseUp});
+    in.beginFrame();
+    EXPECT_FALSE(in.getButtonUp("Attack")) << "nor on its release";
+    in.queue({K::MouseDown});
+    in.beginFrame();
+    EXPECT_FALSE(in.pressTakesMouse());
+    EXPECT_TRUE(in.getButtonDown("Attack")) << "the next click fires";
+
+    // Armed again (a dialog let the mouse go): a press and release in one frame is still the look's.
+    in.queue({K::MouseUp});
+    in.beginFrame();
+    in.armClickToTakeMouse(true);
+    in.queue({K::MouseDown});
+    in.queue({K::MouseUp});
+    in.beginFrame();
+    EXPECT_TRUE(in.pressTakesMouse());
+    EXPECT_FALSE(in.getButtonDown("Attack") || in.getButtonUp("Attack"));
+    in.releaseAll();
+    EXPECT_FALSE(in.pressTakesMouse());
+}
+
 TEST(InputTest, EscapeAndThePhonesBackKeyArePauseAndBack) {
     for (const char* key : {"escape", "ac back"}) {
         Input in;

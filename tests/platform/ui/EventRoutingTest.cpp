@@ -247,7 +247,9 @@ TEST_F(PressOwnerTest, APressOnTheUiIsNeverTheGamesAndAQuickClickStillClicks) {
         const Input& in = engine.input();
         EXPECT_EQ(in.pointerOnUi(-1), c.ui) << c.where;
         EXPECT_EQ(in.getButtonDown("Attack"), !c.ui) << c.where << ": a shot only from the game view";
-        if (c.at == pause) EXPECT_EQ(clicksOf("Pause"), 1) << "the one-frame click reached the button";
+        if (c.at == pause) {
+            EXPECT_EQ(clicksOf("Pause"), 1) << "the one-frame click reached the button";
+        }
         step();
         EXPECT_FALSE(in.pointerOnUi(-1)) << c.where << ": the next frame is free again";
     }
