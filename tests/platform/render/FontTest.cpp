@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -168,6 +173,36 @@ TEST(FontLoadTest, MissingOrBrokenFontsFailCleanly) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_NE(lines[1].find("junk"), std::string::npos);
+}
+
+TEST(FontLoadTest, AFileLoadsTheSameFaceAsItsBytesAndJunkOnDiskIsRejected) {
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "DejaVu Sans must be installed";
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    Font fromFile, fromBytes;
+    ASSERT_TRUE(fromFile.loadFile(path));
+    ASSERT_TRUE(fromBytes.loadMemory(std::move(bytes), "copy"));
+    const TextLayout a = fromFile.layout("Wave 3 AVAST", 31.f, {0, 0, 400, 40});
+    const TextLayout b = fromBytes.layout("Wave 3 AVAST", 31.f, {0, 0, 400, 40});
+    ASSERT_EQ(a.quads.size(), b.quads.size());
+    for (size_t i = 0; i < a.quads.size(); ++i) {
+        EXPECT_EQ(a.quads[i].rect.x, b.quads[i].rect.x) << i;
+        EXPECT_EQ(a.quads[i].srcW, b.quads[i].srcW) << i;
+    }
+    EXPECT_EQ(fromFile.page(0).coverage, fromBytes.page(0).coverage);
+
+    const std::string junk = (std::filesystem::temp_directory_path() / "sp_font_junk.ttf").string();
+    std::ofstream(junk, std::ios::binary) << "not a font at all, only words";
+    takeLogLines();
+    Font f;
+    EXPECT_FALSE(f.loadFile(junk));
+    EXPECT_FALSE(f.valid());
+    EXPECT_EQ(f.measure("abc", 20.f), glm::vec2(0.f));
+    const auto lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(junk), std::string::npos);
+    std::remove(junk.c_str());
 }
 
 }  // namespace
