@@ -48,7 +48,9 @@ std::shared_ptr<const Image> decode(std::vector<uint8_t>&& data) {
         data.size() != 8 + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4)
         return nullptr;
     data.erase(data.begin(), data.begin() + 8);
-    return std::make_shared<Image>(size[0], size[1], std::move(data));
+    auto image = std::make_shared<Image>(size[0], size[1], std::move(data));
+    image->setDrawOnly();
+    return image;
 }
 
 }  // namespace
@@ -101,6 +103,8 @@ std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!file.empty() && took >= kBakeSeconds) writeCacheEntry(file, kMagic, pictureKey(name), encode(*pic));
+        // Just made and not handed out yet: the bank's pictures are only ever drawn.
+        std::const_pointer_cast<Image>(pic)->setDrawOnly();
     }
     cache_.emplace(std::string(name), pic);
     return pic;

@@ -1,4 +1,5 @@
-// Pictures by name, each built on first use and kept for the life of the bank.
+// Pictures by name, each built on first use and kept for the life of the bank. They are draw-only
+// (Image::setDrawOnly): once a window's renderer has uploaded one, its pixels are freed.
 #pragma once
 
 #include "platform/render/Image.h"

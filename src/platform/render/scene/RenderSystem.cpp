@@ -28,15 +28,24 @@ TextureHandle RenderSystem::texture(const std::shared_ptr<const Image>& image) {
     auto it = textures_.find(image.get());
     if (it != textures_.end() && !it->second.source.expired()) return it->second.handle;
     if (it != textures_.end()) renderer_->destroyTexture(it->second.handle);
+    if (!image->hasPixels()) {
+        // Released after an upload elsewhere: nothing left to upload, so the graphic goes plain.
+        if (!warnedReleased_) logWarning("render: a picture's pixels are gone; drawn plain");
+        warnedReleased_ = true;
+        return {};
+    }
     const TextureHandle h = renderer_->createTexture(*image);
     textures_[image.get()] = {image, h};
+    // The driver holds its own copy now. Draw-only pictures are made as mutable objects by their
+    // owner, who allows this one change through the shared const view.
+    if (h && !renderer_->headless() && image->drawOnly()) const_cast<Image&>(*image).releasePixels();
     return h;
 }
 
 void RenderSystem::refreshTexture(const std::shared_ptr<const Image>& image) {
     if (!image) return;
     auto it = textures_.find(image.get());
-    if (it == textures_.end() || it->second.source.expired()) return;
+    if (it == textures_.end() || it->second.source.expired() || !image->hasPixels()) return;
     renderer_->updateTexture(it->second.handle, *image);
 }
 
