@@ -67,7 +67,7 @@ TEST_P(EachClip, IsAudibleBelowFullScaleAndCentred) {
     EXPECT_EQ(clip->sampleRate, Clip::kDefaultRate);
     EXPECT_GT(clip->length(), 0.02);
     EXPECT_LT(clip->length(), 4.0);
-    const Levels l = measure(clip->samples);
+    const Levels l = measure(clip->decoded());
     EXPECT_LT(l.peak, 1.0f);
     EXPECT_GT(l.peak, 0.3f);
     EXPECT_GT(l.rms, 0.01);  // above -40 dBFS over the whole clip
@@ -77,7 +77,7 @@ TEST_P(EachClip, IsAudibleBelowFullScaleAndCentred) {
 TEST_P(EachClip, EndsDoNotClick) {
     const ClipPtr clip = bank().get(GetParam());
     ASSERT_NE(clip, nullptr);
-    const auto& s = clip->samples;
+    const std::vector<float> s = clip->decoded();
     const size_t edge = 8;  // 0.18 ms
     if (SoundBank::loops(GetParam())) {
         // A loop's ends meet each other: the seam must be no bigger a step than the clip's own steps.
