@@ -256,6 +256,7 @@ Image sheared(const Image& src, float slope, float pivotY) {
     return out;
 }
 
-std::shared_ptr<const Image> share(Image&& img) { return std::make_shared<const Image>(std::move(img)); }
+// Made as a mutable object behind the const view: the bank marks its pictures draw-only.
+std::shared_ptr<const Image> share(Image&& img) { return std::make_shared<Image>(std::move(img)); }
 
 }  // namespace sp::art
