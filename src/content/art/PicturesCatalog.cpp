@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "content/art/Raster_internal.h"
+
 namespace sp {
 
 namespace {
@@ -74,7 +76,11 @@ const Entry* find(std::string_view name) {
 
 Picture makePicture(std::string_view name) {
     const Entry* e = find(name);
-    return e ? e->make() : nullptr;
+    if (!e) return nullptr;
+    Picture made = e->make();
+    // Headline glyphs are baked big, a page per size, and the picture holds all it needs of them.
+    art::releaseHeadlineGlyphs();
+    return made;
 }
 
 std::vector<std::string> pictureNames() {

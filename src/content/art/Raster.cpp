@@ -236,6 +236,11 @@ Font& headlineFont() {
     return font;
 }
 
+void releaseHeadlineGlyphs() {
+    Font& font = headlineFont();
+    if (&font != &Font::bold()) font.dropGlyphs();
+}
+
 Image sheared(const Image& src, float slope, float pivotY) {
     Image out = layerLike(src);
     for (int y = 0; y < src.height(); ++y) {

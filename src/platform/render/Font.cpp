@@ -142,6 +142,11 @@ float Font::lineHeight(float px) const {
 }
 
 size_t Font::pageCount() const { return impl_->pages.size(); }
+
+void Font::dropGlyphs() {
+    impl_->sizes.clear();
+    impl_->pages.clear();
+}
 const FontAtlasPage& Font::page(size_t index) const { return *impl_->pages.at(index); }
 
 float Font::Impl::scale(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, std::max(px, 0.f)); }

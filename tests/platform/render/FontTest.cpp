@@ -175,6 +175,23 @@ TEST(FontLoadTest, MissingOrBrokenFontsFailCleanly) {
     EXPECT_NE(lines[1].find("junk"), std::string::npos);
 }
 
+TEST(FontLoadTest, DroppedGlyphsAreBakedAgainTheSameOnFreshPages) {
+    Font f;
+    ASSERT_TRUE(f.loadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const TextLayout before = f.layout("BIG 42", 90.f, {0, 0, 800, 200});
+    ASSERT_EQ(f.pageCount(), 1u);
+    const uint64_t oldId = f.page(0).id;
+    const std::vector<uint8_t> oldCoverage = f.page(0).coverage;
+    f.dropGlyphs();
+    EXPECT_EQ(f.pageCount(), 0u);
+    const TextLayout after = f.layout("BIG 42", 90.f, {0, 0, 800, 200});
+    ASSERT_EQ(f.pageCount(), 1u);
+    EXPECT_GT(f.page(0).id, oldId) << "a renderer never takes the new page for the old one";
+    EXPECT_EQ(f.page(0).coverage, oldCoverage);
+    ASSERT_EQ(after.quads.size(), before.quads.size());
+    for (size_t i = 0; i < after.quads.size(); ++i) EXPECT_EQ(after.quads[i].rect.x, before.quads[i].rect.x) << i;
+}
+
 TEST(FontLoadTest, AFileLoadsTheSameFaceAsItsBytesAndJunkOnDiskIsRejected) {
     const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::ifstream in(path, std::ios::binary);
