@@ -4,6 +4,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,13 @@ public:
     bool drawOnly() const { return drawOnly_; }
     /// Frees the pixels of a draw-only picture, keeping its size; at() reads transparent after.
     void releasePixels();
+    /// Makes a picture's pixels again: width * height * 4 bytes, or empty when it cannot.
+    using PixelSource = std::function<std::vector<uint8_t>()>;
+    /// Puts a draw-only picture's pixels away until a renderer needs them, from `source` (a stored
+    /// copy, say): for pictures made ahead that may not be shown for a long time, or ever.
+    void deferPixels(PixelSource source);
+    /// The pixels, made again by the deferred source when they were put away (empty without one).
+    std::vector<uint8_t> remakePixels() const;
     /// Whether the pixels are all there (false once released).
     bool hasPixels() const { return pixels_.size() == static_cast<size_t>(width_) * height_ * 4; }
 
@@ -94,6 +102,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     bool drawOnly_ = false;
+    PixelSource source_;
 };
 
 }  // namespace sp

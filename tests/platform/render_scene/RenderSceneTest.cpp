@@ -120,6 +120,26 @@ TEST_F(RenderSceneTest, ADrawOnlyPictureGivesUpItsPixelsOnceUploadedAndStillDraw
     takeLogLines();
     EXPECT_FALSE(rs->texture(gone)) << "released pixels are never uploaded";
     EXPECT_EQ(takeLogLines().size(), 1u);
+
+    // A picture put away until drawn is made again once, for its upload.
+    auto later = std::make_shared<Image>(8, 8, vec4(0.1f, 0.1f, 0.9f, 1.f));
+    later->setDrawOnly();
+    const std::vector<uint8_t> blue = later->pixels();
+    int remade = 0;
+    later->deferPixels([&] {
+        ++remade;
+        return blue;
+    });
+    EXPECT_FALSE(later->hasPixels());
+    EXPECT_EQ(later->width(), 8);
+    box.getComponent<MeshRenderer>()->texture = later;
+    step();
+    EXPECT_EQ(remade, 1);
+    EXPECT_TRUE(rs->texture(later));
+    EXPECT_EQ(remade, 1) << "uploaded once";
+    const glm::vec3 now = pixel(rs->renderer().screenshot(), kW / 2, kH / 2);
+    EXPECT_GT(now.z, 0.3f);
+    EXPECT_LT(now.y, 0.2f) << "the blue texture is on the box";
 }
 
 TEST_F(RenderSceneTest, LabelsParticlesAndLightsReachTheFrame) {
