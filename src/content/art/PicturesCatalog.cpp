@@ -48,6 +48,8 @@ const std::vector<Entry>& catalog() {
         {"health_cross", healthCrossPicture},
         {"wave_banner", waveBannerPicture},
         {"star", starPicture},
+        {"mission_complete", [] { return missionHeadlinePicture(true); }},
+        {"mission_failed", [] { return missionHeadlinePicture(false); }},
         {"icon_back", [] { return glyphPicture(Glyph::Back); }},
         {"icon_play", [] { return glyphPicture(Glyph::Play); }},
         {"icon_shop", [] { return glyphPicture(Glyph::Shop); }},
