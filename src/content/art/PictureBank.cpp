@@ -19,8 +19,10 @@ namespace sp {
 namespace {
 
 constexpr std::string_view kMagic = "SPPIC1";
-// Pictures quicker to draw than this are not worth a file.
+// Pictures quicker to draw than this are not worth a file, unless they are big: a stored one can
+// wait on disk until it is first drawn instead of in memory.
 constexpr double kBakeSeconds = 0.002;
+constexpr size_t kStoreBytes = 64 * 1024;
 
 // The drawing code's version, and the headline font it may rasterise (a font update redraws).
 uint64_t pictureKey(std::string_view name) {
@@ -106,7 +108,7 @@ std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
         // Just made and not handed out yet: the bank's pictures are only ever drawn.
         pic = std::const_pointer_cast<Image>(made);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!file.empty() && took >= kBakeSeconds)
+        if (!file.empty() && (took >= kBakeSeconds || pic->pixels().size() >= kStoreBytes))
             stored = writeCacheEntry(file, kMagic, pictureKey(name), encode(*pic));
     }
     pic->setDrawOnly();

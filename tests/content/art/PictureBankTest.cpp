@@ -96,5 +96,20 @@ TEST(PictureBank, KeepsCostlyPicturesInTheCacheFolder) {
     EXPECT_TRUE(unstored.get("lock")->hasPixels()) << "without a cache folder nothing can be read back";
 }
 
+TEST(PictureBank, StoresBigPicturesHoweverQuickSoTheyWaitOnDisk) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "picturebank-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
+    PictureBank bank;
+    bank.setCacheFolder(dir);
+    const auto star = bank.get("star");  // 128 x 128: quick to draw, 64 KB to hold
+    ASSERT_TRUE(star);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/pictures/star.pic"));
+    EXPECT_FALSE(star->hasPixels());
+    EXPECT_EQ(star->width(), 128);
+    EXPECT_EQ(star->remakePixels(), makePicture("star")->pixels());
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sp
