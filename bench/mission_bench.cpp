@@ -46,7 +46,7 @@ struct BenchBoss : Component {
 };
 
 void buildMissionMap(Engine& e) {
-    prefetchGameSounds();  // as the game's mission maps do
+    prefetchMissionSounds();  // as the game's mission maps do
     if (const SceneInfo* yard = e.sceneInfo(kKitTestSceneIndex)) yard->build(e);
     ui::Canvas& canvas = ui::makeCanvas(e, "MissionHud", 5);
     SceneObject& c = canvas.object();

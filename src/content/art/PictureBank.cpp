@@ -19,8 +19,10 @@ namespace sp {
 namespace {
 
 constexpr std::string_view kMagic = "SPPIC1";
-// Pictures quicker to draw than this are not worth a file.
+// Pictures quicker to draw than this are not worth a file, unless they are big: a stored one can
+// wait on disk until it is first drawn instead of in memory.
 constexpr double kBakeSeconds = 0.002;
+constexpr size_t kStoreBytes = 64 * 1024;
 
 // The drawing code's version, and the headline font it may rasterise (a font update redraws).
 uint64_t pictureKey(std::string_view name) {
@@ -40,7 +42,7 @@ std::vector<uint8_t> encode(const Image& image) {
 }
 
 // Takes the bytes over: the title alone is 3.6 MB, read at every start.
-std::shared_ptr<const Image> decode(std::vector<uint8_t>&& data) {
+std::shared_ptr<Image> decode(std::vector<uint8_t>&& data) {
     if (data.size() < 8) return nullptr;
     int32_t size[2];
     std::memcpy(size, data.data(), 8);
@@ -48,7 +50,9 @@ std::shared_ptr<const Image> decode(std::vector<uint8_t>&& data) {
         data.size() != 8 + static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4)
         return nullptr;
     data.erase(data.begin(), data.begin() + 8);
-    return std::make_shared<Image>(size[0], size[1], std::move(data));
+    auto image = std::make_shared<Image>(size[0], size[1], std::move(data));
+    image->setDrawOnly();  // prefetched pictures keep their pixels: the start-up draws them at once
+    return image;
 }
 
 }  // namespace
@@ -86,22 +90,37 @@ std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
         takePrefetched();
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     const std::string file = folder_.empty() ? std::string() : folder_ + "pictures/" + std::string(name) + ".pic";
-    std::shared_ptr<const Image> pic;
+    std::shared_ptr<Image> pic;
+    bool stored = false;
     if (!file.empty())
         if (auto data = readCacheEntry(file, kMagic, pictureKey(name))) {
             pic = decode(std::move(*data));
             if (pic) ++diskHits_;
+            stored = pic != nullptr;
         }
     if (!pic) {
         const auto start = std::chrono::steady_clock::now();
-        pic = makePicture(name);
-        if (!pic) {
+        std::shared_ptr<const Image> made = makePicture(name);
+        if (!made) {
             if (warned_.emplace(name).second) logWarning("art: no picture named '", name, "'");
             return nullptr;
         }
+        // Just made and not handed out yet: the bank's pictures are only ever drawn.
+        pic = std::const_pointer_cast<Image>(made);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!file.empty() && took >= kBakeSeconds) writeCacheEntry(file, kMagic, pictureKey(name), encode(*pic));
+        if (!file.empty() && (took >= kBakeSeconds || pic->pixels().size() >= kStoreBytes))
+            stored = writeCacheEntry(file, kMagic, pictureKey(name), encode(*pic));
     }
+    pic->setDrawOnly();
+    // A stored picture is read back when a renderer first draws it: a scene builds many it may
+    // not show for minutes (dialogs, touch controls), or ever.
+    if (stored)
+        pic->deferPixels([file, key = pictureKey(name), picture = std::string(name)] {
+            if (auto data = readCacheEntry(file, kMagic, key))
+                if (auto again = decode(std::move(*data))) return std::move(again->pixels());
+            const auto drawn = makePicture(picture);  // the file went away: draw it again
+            return drawn ? drawn->pixels() : std::vector<uint8_t>();
+        });
     cache_.emplace(std::string(name), pic);
     return pic;
 }

@@ -1,4 +1,6 @@
-// Pictures by name, each built on first use and kept for the life of the bank.
+// Pictures by name, each built on first use and kept for the life of the bank. They are draw-only
+// (Image::setDrawOnly): once a window's renderer has uploaded one, its pixels are freed, and one
+// kept in the cache folder holds only its size until it is first drawn (Image::deferPixels).
 #pragma once
 
 #include "platform/render/Image.h"

@@ -62,6 +62,8 @@ Picture healthCrossPicture();
 Picture waveBannerPicture();
 /// Gold star for level ratings, 128 x 128.
 Picture starPicture();
+/// The result dialog's ribbon, "MISSION COMPLETE" in gold or "MISSION FAILED" in red, 520 x 104.
+Picture missionHeadlinePicture(bool won);
 
 /// Side view of shop gun 0..3 (pistol, SMG, assault rifle, battle rifle), 256 x 128. Out of range
 /// indices log a warning and give the nearest gun.

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "content/art/Raster_internal.h"
+
 namespace sp {
 
 namespace {
@@ -46,6 +48,8 @@ const std::vector<Entry>& catalog() {
         {"health_cross", healthCrossPicture},
         {"wave_banner", waveBannerPicture},
         {"star", starPicture},
+        {"mission_complete", [] { return missionHeadlinePicture(true); }},
+        {"mission_failed", [] { return missionHeadlinePicture(false); }},
         {"icon_back", [] { return glyphPicture(Glyph::Back); }},
         {"icon_play", [] { return glyphPicture(Glyph::Play); }},
         {"icon_shop", [] { return glyphPicture(Glyph::Shop); }},
@@ -74,7 +78,11 @@ const Entry* find(std::string_view name) {
 
 Picture makePicture(std::string_view name) {
     const Entry* e = find(name);
-    return e ? e->make() : nullptr;
+    if (!e) return nullptr;
+    Picture made = e->make();
+    // Headline glyphs are baked big, a page per size, and the picture holds all it needs of them.
+    art::releaseHeadlineGlyphs();
+    return made;
 }
 
 std::vector<std::string> pictureNames() {

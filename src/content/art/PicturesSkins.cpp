@@ -133,4 +133,20 @@ Picture adCardPicture() {
     return share(std::move(img));
 }
 
+Picture missionHeadlinePicture(bool won) {
+    const char* text = won ? "MISSION COMPLETE" : "MISSION FAILED";
+    const glm::vec4 body = won ? pal::kGold : pal::kRed;
+    const glm::vec4 edge = won ? pal::kGoldDark : pal::kRedDark;
+    Image img(520, 104);
+    const float w = 520.f;
+    // Swallow-tailed ends behind a flat band.
+    img.fillPolygon({{0.f, 20.f}, {70.f, 20.f}, {70.f, 96.f}, {0.f, 96.f}, {24.f, 58.f}}, pal::shade(edge, 0.8f));
+    img.fillPolygon({{w, 20.f}, {w - 70.f, 20.f}, {w - 70.f, 96.f}, {w, 96.f}, {w - 24.f, 58.f}}, pal::shade(edge, 0.8f));
+    img.fillRoundedRect(Rect{40.f, 8.f, w - 80.f, 80.f}, 10.f, edge);
+    img.fillGradient(Rect{46.f, 14.f, w - 92.f, 68.f}, pal::shade(body, 1.1f), pal::shade(body, 0.8f));
+    img.drawText(Font::bold(), 44.f, text, Rect{46.f, 16.f, w - 92.f, 66.f}, pal::kInk, HAlign::Center, VAlign::Middle);
+    img.drawText(Font::bold(), 44.f, text, Rect{46.f, 13.f, w - 92.f, 66.f}, pal::kPaper, HAlign::Center, VAlign::Middle);
+    return share(std::move(img));
+}
+
 }  // namespace sp

@@ -223,17 +223,29 @@ float fitText(Font& font, float maxPx, std::string_view text, float width, float
     return std::max(1.f, std::floor(maxPx * k));
 }
 
+namespace {
+Font* g_ownHeadlineFace = nullptr;  // set once the headline face is loaded, unless it fell back to bold
+}  // namespace
+
 Font& headlineFont() {
     static Font& font = []() -> Font& {
         static Font f;
         const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
         if (std::FILE* probe = std::fopen(path, "rb")) {
             std::fclose(probe);
-            if (f.loadFile(path)) return f;
+            if (f.loadFile(path)) {
+                g_ownHeadlineFace = &f;
+                return f;
+            }
         }
         return Font::bold();
     }();
     return font;
+}
+
+void releaseHeadlineGlyphs() {
+    // Never loads a face only to empty it: most pictures draw no headline.
+    if (g_ownHeadlineFace) g_ownHeadlineFace->dropGlyphs();
 }
 
 Image sheared(const Image& src, float slope, float pivotY) {
@@ -256,6 +268,7 @@ Image sheared(const Image& src, float slope, float pivotY) {
     return out;
 }
 
-std::shared_ptr<const Image> share(Image&& img) { return std::make_shared<const Image>(std::move(img)); }
+// Made as a mutable object behind the const view: the bank marks its pictures draw-only.
+std::shared_ptr<const Image> share(Image&& img) { return std::make_shared<Image>(std::move(img)); }
 
 }  // namespace sp::art

@@ -51,6 +51,9 @@ float fitText(Font& font, float maxPx, std::string_view text, float width, float
 
 /// DejaVu Sans Condensed Bold for headlines (Font::bold() when it is not installed).
 Font& headlineFont();
+/// Lets go of the headline face's glyph pages once a picture is drawn (it draws nothing else); a
+/// no-op where the face falls back to the UI's bold one.
+void releaseHeadlineGlyphs();
 /// Slants a layer like italic type: rows above `pivotY` move right by `slope` pixels per row.
 Image sheared(const Image& src, float slope, float pivotY);
 

@@ -7,6 +7,7 @@
 #include "content/sounds/SoundBank.h"
 #include "platform/engine/CacheFolder.h"
 #include "platform/engine/Engine.h"
+#include "platform/kit/KitGun.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/scene/RenderComponents.h"
 
@@ -30,7 +31,15 @@ PictureBank& pictureBank() {
 
 ClipPtr gameSound(std::string_view name) { return soundBank().get(name); }
 
-void prefetchGameSounds() { soundBank().prefetch(); }
+void prefetchMissionSounds() {
+    std::vector<std::string> names;
+    for (int i = 0; i < kKitGunCount; ++i) names.emplace_back(kitGunStats(i).shotSound);
+    for (const char* n : {"reload", "empty_click", "ui_click", "footstep", "grenade_throw", "grenade_bounce",
+                          "impact1", "impact2", "impact3", "explosion1", "explosion2", "explosion3",
+                          "headshot", "pickup", "full_health", "shot_rifle", "shot_assault"})
+        names.emplace_back(n);
+    soundBank().prefetch(names);
+}
 
 ui::Sprite gameSprite(std::string_view name) { return ui::Sprite{std::string(name), pictureBank().get(name)}; }
 

@@ -19,9 +19,9 @@ struct ModelPart;
 
 /// A clip of the sound bank by name; nullptr (and one warning) for an unknown name.
 ClipPtr gameSound(std::string_view name);
-/// Builds the clips not used yet on a worker, so play never stalls on a first shot or blast; for
-/// scenes that will use most of them (the mission maps).
-void prefetchGameSounds();
+/// Builds on a worker the clips a mission map plays (its guns, enemies, props and pickups), so play
+/// never stalls on a first shot or blast; the arena's weapons are left for their first use.
+void prefetchMissionSounds();
 /// A picture of the picture bank as a UI sprite named after it.
 ui::Sprite gameSprite(std::string_view name);
 /// Starts reading these pictures' stored copies off the game thread (see PictureBank::prefetch).

@@ -196,29 +196,9 @@ std::shared_ptr<AnimClip> effectClip() {
     return clip;
 }
 
-std::shared_ptr<Image> ribbon(const char* text, const vec4& body, const vec4& edge) {
-    auto img = std::make_shared<Image>(520, 104);
-    const float w = 520.f, h = 104.f;
-    // Swallow-tailed ends behind a flat band.
-    img->fillPolygon({{0.f, 20.f}, {70.f, 20.f}, {70.f, 96.f}, {0.f, 96.f}, {24.f, 58.f}}, palette::shade(edge, 0.8f));
-    img->fillPolygon({{w, 20.f}, {w - 70.f, 20.f}, {w - 70.f, 96.f}, {w, 96.f}, {w - 24.f, 58.f}}, palette::shade(edge, 0.8f));
-    img->fillRoundedRect(Rect{40.f, 8.f, w - 80.f, 80.f}, 10.f, edge);
-    img->fillGradient(Rect{46.f, 14.f, w - 92.f, 68.f}, palette::shade(body, 1.1f), palette::shade(body, 0.8f));
-    img->drawText(Font::bold(), 44.f, text, Rect{46.f, 16.f, w - 92.f, 66.f}, palette::kInk, HAlign::Center, VAlign::Middle);
-    img->drawText(Font::bold(), 44.f, text, Rect{46.f, 13.f, w - 92.f, 66.f}, palette::kPaper, HAlign::Center,
-                  VAlign::Middle);
-    (void)h;
-    return img;
-}
-
 }  // namespace
 
-ui::Sprite missionHeadlineSprite(bool won) {
-    // Made once per run, like the bank's pictures.
-    static const std::shared_ptr<const Image> win = ribbon("MISSION COMPLETE", palette::kGold, palette::kGoldDark);
-    static const std::shared_ptr<const Image> lose = ribbon("MISSION FAILED", palette::kRed, palette::kRedDark);
-    return won ? ui::Sprite{"mission_complete", win} : ui::Sprite{"mission_failed", lose};
-}
+ui::Sprite missionHeadlineSprite(bool won) { return gameSprite(won ? "mission_complete" : "mission_failed"); }
 
 Template effectPictureTemplate() {
     return {"EffectPicture", [](SceneObject& root) {

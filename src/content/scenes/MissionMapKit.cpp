@@ -262,7 +262,7 @@ Template markedEnemyTemplate(int tier) {
 
 void setUpMission(Engine& e, const MissionSite& site) {
     // Shots, blasts and pickups are all heard within the first minutes: make them off the main thread.
-    prefetchGameSounds();
+    prefetchMissionSounds();
     const MissionHud hud = buildMissionHud(e);
 
     SceneObject& manager = e.createObject("EnemyManager");

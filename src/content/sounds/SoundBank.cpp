@@ -92,6 +92,7 @@ ClipPtr SoundBank::make(size_t index) {
         else
             synth::finish(samples, r.peak);
         slot.clip = makeClip(r.name, std::move(samples), synth::kRate);
+        slot.ready = true;
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::lock_guard<std::mutex> lock(timeMutex_);
         buildSeconds_ += took;
@@ -108,29 +109,69 @@ void SoundBank::build() {
 }
 
 void SoundBank::prefetch() {
-    if (worker_.joinable() || built()) return;
+    std::vector<size_t> all(recipeTable().size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    startWorker(std::move(all));
+}
+
+void SoundBank::prefetch(const std::vector<std::string>& names) {
+    std::vector<size_t> wanted;
+    for (const std::string& name : names)
+        if (const int i = index(name); i >= 0) wanted.push_back(static_cast<size_t>(i));
+    startWorker(std::move(wanted));
+}
+
+void SoundBank::startWorker(std::vector<size_t> indices) {
+    // Built clips are skipped here, so a second call for clips already made costs nothing.
+    std::erase_if(indices, [this](size_t i) { return slots_[i].ready.load(); });
+    if (indices.empty() || stop_) return;
 #ifdef __EMSCRIPTEN__
     // The web build has no threads: each clip is still made on its first use.
     return;
 #else
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.insert(queue_.begin(), indices.rbegin(), indices.rend());
+    if (working_) return;
+    // A worker that has taken its last clip is at most finishing it; the next one picks up the queue.
+    if (worker_.joinable()) worker_.join();
     try {
         worker_ = std::thread([this] {
-            for (size_t i = 0; i < recipeTable().size() && !stop_; ++i) make(i);
+            for (;;) {
+                size_t next = 0;
+                {
+                    std::lock_guard<std::mutex> lock(queueMutex_);
+                    if (queue_.empty() || stop_) {
+                        working_ = false;
+                        return;
+                    }
+                    next = queue_.back();
+                    queue_.pop_back();
+                }
+                make(next);
+            }
         });
+        working_ = true;
     } catch (const std::system_error& e) {
         // A worker is only a head start; without one each clip is made on its first use.
+        queue_.clear();
         logWarning("sounds: no worker to build clips ahead (", e.what(), "); each is made when first played");
     }
 #endif
 }
 
-ClipPtr SoundBank::get(std::string_view name) {
-    // Only the clip asked for: the whole bank is tens of milliseconds and megabytes a screen never needs.
+int SoundBank::index(std::string_view name) {
     const auto& table = recipeTable();
     for (size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == name) return make(i);
+        if (table[i].name == name) return static_cast<int>(i);
+    std::lock_guard<std::mutex> lock(warnMutex_);
     if (warned_.emplace(name).second) logWarning("sounds: no sound named '", name, "'");
-    return nullptr;
+    return -1;
+}
+
+ClipPtr SoundBank::get(std::string_view name) {
+    // Only the clip asked for: the whole bank is tens of milliseconds and megabytes a screen never needs.
+    const int i = index(name);
+    return i >= 0 ? make(static_cast<size_t>(i)) : nullptr;
 }
 
 }  // namespace sp

@@ -30,6 +30,9 @@ public:
     /// Builds the clips not built yet on a worker thread, so a later first use does not stall a
     /// frame; get() of a clip the worker is building waits for that one clip. Safe to call again.
     void prefetch();
+    /// The same for the named clips only (a scene that will never play the others); an unknown
+    /// name warns as get() does.
+    void prefetch(const std::vector<std::string>& names);
     /// True once every clip is built.
     bool built() const { return builtCount() == names().size(); }
     /// How many clips are built so far.
@@ -48,15 +51,22 @@ private:
     struct Slot {
         std::once_flag once;
         ClipPtr clip;
+        std::atomic<bool> ready{false};  // clip is set; readable without waiting on once
     };
     ClipPtr make(size_t index);
+    void startWorker(std::vector<size_t> indices);
 
     std::unique_ptr<Slot[]> slots_;
     std::atomic<size_t> built_{0};
     std::atomic<bool> stop_{false};
     std::thread worker_;
+    std::mutex queueMutex_;
+    std::vector<size_t> queue_;  // clips the worker still has to build, next at the back
+    bool working_ = false;       // the worker has not taken its last clip yet
     mutable std::mutex timeMutex_;
+    std::mutex warnMutex_;
     std::set<std::string, std::less<>> warned_;
+    int index(std::string_view name);
     double buildSeconds_ = 0.0;
 };
 

@@ -17,11 +17,17 @@ ClipPtr makeClip(std::string name, std::vector<float> samples, int sampleRate) {
     auto clip = std::make_shared<Clip>();
     clip->name = std::move(name);
     clip->sampleRate = sampleRate;
-    clip->samples = std::move(samples);
-    // Clips are built by appending and padding tails: the spare capacity (up to as much again) would
-    // be kept for the life of the clip.
-    clip->samples.shrink_to_fit();
+    clip->samples.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), clip->samples.begin(), [](float s) {
+        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * Clip::kFullScale));
+    });
     return clip;
+}
+
+std::vector<float> Clip::decoded() const {
+    std::vector<float> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) out[i] = at(i);
+    return out;
 }
 
 namespace {
@@ -55,10 +61,7 @@ bool writeWav(const Clip& clip, const std::string& path) {
     put16(out, 16);
     out.write("data", 4);
     put32(out, dataBytes);
-    for (float s : clip.samples) {
-        const float c = std::clamp(s, -1.0f, 1.0f);
-        put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
-    }
+    for (int16_t s : clip.samples) put16(out, static_cast<uint16_t>(s));
     if (!out) {
         logError("audio: writing '", path, "' failed");
         return false;

@@ -307,13 +307,14 @@ void Mixer::mix(float* out, int frames) {
         const float dl = target.left - start.left;
         const float dr = target.right - start.right;
         const float perFrame = 1.0f / static_cast<float>(frames);
-        const float* s = v.clip->samples.data();
+        const int16_t* s = v.clip->samples.data();
         const size_t n = v.clip->samples.size();
+        constexpr float kUnit = 1.f / Clip::kFullScale;
         for (int f = 0; f < frames; ++f) {
             const auto i = static_cast<size_t>(v.cursor);
             const auto frac = static_cast<float>(v.cursor - static_cast<double>(i));
-            const float a = s[i];
-            const float b = i + 1 < n ? s[i + 1] : (v.loop ? s[0] : 0.0f);
+            const float a = s[i] * kUnit;
+            const float b = (i + 1 < n ? s[i + 1] : (v.loop ? s[0] : 0)) * kUnit;
             const float x = a + (b - a) * frac;
             const float t = static_cast<float>(f + 1) * perFrame;
             const float gl = start.left + dl * t;

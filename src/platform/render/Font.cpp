@@ -7,6 +7,14 @@
 #include <fstream>
 #include <iterator>
 
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define SP_MAP_FILES 1
+#endif
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #ifndef STBTT_STATIC
 #define STBTT_STATIC
@@ -33,10 +41,41 @@ uint64_t g_nextPageId = 1;
 int pageSizeFor(int px) { return px <= 20 ? 256 : px <= 48 ? 512 : px <= 128 ? 1024 : 2048; }
 }  // namespace
 
+std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
+#ifdef SP_MAP_FILES
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* addr = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        addr = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (addr == MAP_FAILED) return nullptr;
+    return std::unique_ptr<MappedFile>(new MappedFile(addr, static_cast<size_t>(st.st_size)));
+#else
+    (void)path;
+    return nullptr;
+#endif
+}
+
+MappedFile::~MappedFile() {
+#ifdef SP_MAP_FILES
+    ::munmap(addr_, size_);
+#endif
+}
+
+const uint8_t* Font::Impl::bytes() const { return mapped ? mapped->data() : data.data(); }
+
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 bool Font::loadFile(const std::string& path) {
+    if (std::unique_ptr<MappedFile> file = MappedFile::open(path)) {
+        impl_ = std::make_unique<Impl>();
+        impl_->name = path;
+        impl_->mapped = std::move(file);
+        return impl_->init();
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         logError("render: font file not found: ", path);
@@ -58,14 +97,20 @@ bool Font::loadMemory(std::vector<uint8_t> ttf, const std::string& name) {
     impl_ = std::make_unique<Impl>();
     impl_->name = name;
     impl_->data = std::move(ttf);
-    const int offset = impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
+    return impl_->init();
+}
+
+bool Font::Impl::init() {
+    const bool empty = mapped ? mapped->size() == 0 : data.empty();
+    const int offset = empty ? -1 : stbtt_GetFontOffsetForIndex(bytes(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, bytes(), offset)) {
         logError("render: not a TrueType font: ", name);
-        impl_->data.clear();
+        data.clear();
+        mapped.reset();
         return false;
     }
-    stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
-    impl_->ok = true;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    ok = true;
     return true;
 }
 
@@ -97,6 +142,11 @@ float Font::lineHeight(float px) const {
 }
 
 size_t Font::pageCount() const { return impl_->pages.size(); }
+
+void Font::dropGlyphs() {
+    impl_->sizes.clear();
+    impl_->pages.clear();
+}
 const FontAtlasPage& Font::page(size_t index) const { return *impl_->pages.at(index); }
 
 float Font::Impl::scale(float px) const { return stbtt_ScaleForMappingEmToPixels(&info, std::max(px, 0.f)); }

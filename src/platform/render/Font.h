@@ -72,6 +72,11 @@ public:
     TextLayout layout(std::string_view utf8, float px, const Rect& box, HAlign h = HAlign::Left,
                       VAlign v = VAlign::Top, bool wrap = false);
 
+    /// Forgets every baked glyph and atlas page (later layouts bake afresh, on new page ids), and
+    /// with them the layouts made so far. For a face used only to draw pictures on the CPU, whose
+    /// pages at large sizes would otherwise stay for the life of the program.
+    void dropGlyphs();
+
     size_t pageCount() const;
     const FontAtlasPage& page(size_t index) const;
 

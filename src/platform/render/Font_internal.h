@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -20,6 +21,23 @@ namespace sp {
 
 /// Glyphs are baked at whole pixel sizes; bigger ones would not fit a page.
 inline int bakePixelSize(float px) { return std::clamp(static_cast<int>(std::lround(px)), 1, 512); }
+
+/// A file mapped read-only for the life of the object.
+class MappedFile {
+public:
+    /// nullptr when the file cannot be opened or mapped (or the platform does not map files).
+    static std::unique_ptr<MappedFile> open(const std::string& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    const uint8_t* data() const { return static_cast<const uint8_t*>(addr_); }
+    size_t size() const { return size_; }
+
+private:
+    MappedFile(void* addr, size_t size) : addr_(addr), size_(size) {}
+    void* addr_;
+    size_t size_;
+};
 
 struct Font::Impl {
     struct Metric {
@@ -44,7 +62,13 @@ struct Font::Impl {
     };
 
     std::string name = "(none)";
+    // The face's bytes: a read-only mapping of the file where there is one (only the tables and
+    // glyphs the game reaches come into memory), else a copy.
     std::vector<uint8_t> data;
+    std::unique_ptr<MappedFile> mapped;
+    const uint8_t* bytes() const;
+    /// Reads the face from bytes(); false (and an error line) when they are not a font.
+    bool init();
     stbtt_fontinfo info{};
     bool ok = false;
     int ascent = 0, descent = 0, lineGap = 0;  // font units, descent negative

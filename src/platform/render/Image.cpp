@@ -36,8 +36,26 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba) {
     pixels_ = std::move(rgba);
 }
 
+void Image::releasePixels() {
+    if (!drawOnly_) return;
+    std::vector<uint8_t>().swap(pixels_);
+}
+
+void Image::deferPixels(PixelSource source) {
+    if (!drawOnly_ || !source) return;
+    source_ = std::move(source);
+    releasePixels();
+}
+
+std::vector<uint8_t> Image::remakePixels() const {
+    if (hasPixels()) return pixels_;
+    std::vector<uint8_t> again = source_ ? source_() : std::vector<uint8_t>();
+    if (again.size() != static_cast<size_t>(width_) * height_ * 4) again.clear();
+    return again;
+}
+
 Rgba8 Image::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {};
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }

@@ -4,6 +4,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
-    /// Row-major RGBA bytes, top row first.
+    /// Row-major RGBA bytes, top row first; empty once released (see releasePixels).
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& pixels() { return pixels_; }
 
@@ -73,6 +74,22 @@ public:
     glm::vec2 drawText(Font& font, float px, std::string_view utf8, const Rect& box, const glm::vec4& color,
                        HAlign h = HAlign::Left, VAlign v = VAlign::Top, bool wrap = false);
 
+    /// Marks a finished picture that only the renderer reads: once it is on the GPU its pixels can
+    /// go (the size stays, for layout). Only for pictures nothing draws into or reads back.
+    void setDrawOnly() { drawOnly_ = true; }
+    bool drawOnly() const { return drawOnly_; }
+    /// Frees the pixels of a draw-only picture, keeping its size; at() reads transparent after.
+    void releasePixels();
+    /// Makes a picture's pixels again: width * height * 4 bytes, or empty when it cannot.
+    using PixelSource = std::function<std::vector<uint8_t>()>;
+    /// Puts a draw-only picture's pixels away until a renderer needs them, from `source` (a stored
+    /// copy, say): for pictures made ahead that may not be shown for a long time, or ever.
+    void deferPixels(PixelSource source);
+    /// The pixels, made again by the deferred source when they were put away (empty without one).
+    std::vector<uint8_t> remakePixels() const;
+    /// Whether the pixels are all there (false once released).
+    bool hasPixels() const { return pixels_.size() == static_cast<size_t>(width_) * height_ * 4; }
+
     void flipVertical();
     /// Writes a PNG; false (and an error line) when the image is empty or the file cannot be written.
     bool savePng(const std::string& path) const;
@@ -84,6 +101,8 @@ private:
 
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
+    bool drawOnly_ = false;
+    PixelSource source_;
 };
 
 }  // namespace sp

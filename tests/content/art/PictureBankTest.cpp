@@ -50,19 +50,22 @@ TEST(PictureBank, PreloadsEveryName) {
 }
 
 // The title is the costly one: it is kept in the cache folder and comes back pixel for pixel; a
-// damaged file is drawn again and replaced.
+// damaged file is drawn again and replaced. A stored picture holds only its size until drawn.
 TEST(PictureBank, KeepsCostlyPicturesInTheCacheFolder) {
     std::string pattern = (std::filesystem::temp_directory_path() / "picturebank-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::string dir = pattern;
     const std::string file = dir + "/pictures/title.pic";
 
+    const std::vector<uint8_t> pixels = makePicture("title")->pixels();
     PictureBank first;
     first.setCacheFolder(dir);
     const auto drawn = first.get("title");
     ASSERT_TRUE(drawn);
     EXPECT_EQ(first.diskHits(), 0);
     ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(drawn->hasPixels()) << "put away once stored";
+    EXPECT_EQ(drawn->remakePixels(), pixels);
 
     PictureBank second;
     second.setCacheFolder(dir);
@@ -70,19 +73,41 @@ TEST(PictureBank, KeepsCostlyPicturesInTheCacheFolder) {
     EXPECT_EQ(second.diskHits(), 1);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->width(), drawn->width());
-    EXPECT_EQ(kept->pixels(), drawn->pixels());
+    EXPECT_FALSE(kept->hasPixels());
+    EXPECT_EQ(kept->remakePixels(), pixels);
 
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
     PictureBank third;
     third.setCacheFolder(dir);
     takeLogLines();
-    EXPECT_EQ(third.get("title")->pixels(), drawn->pixels());
+    EXPECT_EQ(third.get("title")->remakePixels(), pixels);
     EXPECT_EQ(third.diskHits(), 0);
     EXPECT_EQ(warningsAbout(takeLogLines(), "title.pic"), 1u);
     PictureBank fourth;
     fourth.setCacheFolder(dir);
-    fourth.get("title");
+    const auto again = fourth.get("title");
     EXPECT_EQ(fourth.diskHits(), 1) << "the damaged file was replaced";
+
+    // The file going away before the first draw: drawn again instead.
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(again->remakePixels(), pixels);
+
+    PictureBank unstored;
+    EXPECT_TRUE(unstored.get("lock")->hasPixels()) << "without a cache folder nothing can be read back";
+}
+
+TEST(PictureBank, StoresBigPicturesHoweverQuickSoTheyWaitOnDisk) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "picturebank-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
+    PictureBank bank;
+    bank.setCacheFolder(dir);
+    const auto star = bank.get("star");  // 128 x 128: quick to draw, 64 KB to hold
+    ASSERT_TRUE(star);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/pictures/star.pic"));
+    EXPECT_FALSE(star->hasPixels());
+    EXPECT_EQ(star->width(), 128);
+    EXPECT_EQ(star->remakePixels(), makePicture("star")->pixels());
     std::filesystem::remove_all(dir);
 }
 

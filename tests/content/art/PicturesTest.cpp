@@ -35,6 +35,7 @@ std::vector<PictureCase> pictureCases() {
         {"stick_base", 256, 256, Corners::Clear, 2},    {"stick_knob", 128, 128, Corners::Clear, 8},
         {"health_cross", 128, 128, Corners::Clear, 4},  {"wave_banner", 512, 96, Corners::Clear, 6},
         {"star", 128, 128, Corners::Clear, 8},          {"no_internet", 128, 128, Corners::Clear, 4},
+        {"mission_complete", 520, 104, Corners::Clear, 6}, {"mission_failed", 520, 104, Corners::Clear, 6},
         {"rifle_icon", 256, 128, Corners::Clear, 8},    {"sniper_icon", 256, 128, Corners::Clear, 8},
         {"rocket_icon", 256, 128, Corners::Clear, 8},   {"button_plate", 192, 192, Corners::Clear, 2},
     };

@@ -182,7 +182,7 @@ TEST(MissionHudPieces, HeadlinesDifferForWinAndLoss) {
     ASSERT_FALSE(won.empty());
     ASSERT_FALSE(lost.empty());
     EXPECT_NE(won.name, lost.name);
-    EXPECT_NE(won.image->pixels(), lost.image->pixels());
+    EXPECT_NE(won.image->remakePixels(), lost.image->remakePixels());
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "content/sounds/SoundBank.h"
 #include "platform/engine/Log.h"
@@ -65,7 +67,7 @@ TEST_P(EachClip, IsAudibleBelowFullScaleAndCentred) {
     EXPECT_EQ(clip->sampleRate, Clip::kDefaultRate);
     EXPECT_GT(clip->length(), 0.02);
     EXPECT_LT(clip->length(), 4.0);
-    const Levels l = measure(clip->samples);
+    const Levels l = measure(clip->decoded());
     EXPECT_LT(l.peak, 1.0f);
     EXPECT_GT(l.peak, 0.3f);
     EXPECT_GT(l.rms, 0.01);  // above -40 dBFS over the whole clip
@@ -75,7 +77,7 @@ TEST_P(EachClip, IsAudibleBelowFullScaleAndCentred) {
 TEST_P(EachClip, EndsDoNotClick) {
     const ClipPtr clip = bank().get(GetParam());
     ASSERT_NE(clip, nullptr);
-    const auto& s = clip->samples;
+    const std::vector<float> s = clip->decoded();
     const size_t edge = 8;  // 0.18 ms
     if (SoundBank::loops(GetParam())) {
         // A loop's ends meet each other: the seam must be no bigger a step than the clip's own steps.
@@ -145,6 +147,23 @@ TEST(SoundBank, PrefetchBuildsTheRestOnAWorkerWithTheSameSamples) {
     EXPECT_EQ(fresh.get("explosion2"), asked);
     EXPECT_TRUE(fresh.built());
     EXPECT_EQ(fresh.builtCount(), SoundBank::names().size());
+}
+
+TEST(SoundBank, PrefetchOfNamedClipsBuildsThoseAndNoOthers) {
+    SoundBank fresh;
+    takeLogLines();
+    fresh.prefetch({"footstep", "no_such_clip", "impact2"});
+    const auto lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no_such_clip"), std::string::npos);
+    // The worker gets there on its own; nobody asks for the clips meanwhile.
+    for (int i = 0; i < 1000 && fresh.builtCount() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(fresh.builtCount(), 2u);
+    fresh.prefetch({"impact2", "coin"});  // one built, one new: a second worker takes the new one
+    EXPECT_EQ(fresh.get("coin")->samples, bank().get("coin")->samples);
+    EXPECT_EQ(fresh.get("impact2")->samples, bank().get("impact2")->samples);
+    EXPECT_EQ(fresh.builtCount(), 3u);
 }
 
 TEST(SoundBank, UnknownNameWarnsOnceAndReturnsNull) {

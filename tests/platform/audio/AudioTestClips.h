@@ -1,12 +1,18 @@
 // Small clips with known shapes for the audio tests.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/audio/Clip.h"
 
 namespace sp::test {
+
+/// What a clip keeps of the sample value v: v rounded to 16 bits.
+inline float stored(float v) { return static_cast<float>(std::lround(v * Clip::kFullScale)) / Clip::kFullScale; }
+/// One 16-bit step.
+inline constexpr float kStep = 1.f / Clip::kFullScale;
 
 inline ClipPtr constantClip(double seconds, float value = 0.8f, int rate = Clip::kDefaultRate,
                             std::string name = "constant") {

@@ -30,10 +30,10 @@ TEST(MixOutput, VolumeScalesAmplitudeInBothChannels) {
     Mixer mixer;
     const VoiceId id = mixer.play(test::constantClip(0.5, 0.8f), {.volume = 0.5f});
     const auto out = render(mixer, 256);
-    for (float x : out) ASSERT_FLOAT_EQ(x, 0.4f);
+    for (float x : out) ASSERT_FLOAT_EQ(x, 0.5f * test::stored(0.8f));
     mixer.setMasterVolume(0.5f);
     render(mixer, 256);  // the change ramps over one block
-    for (float x : render(mixer, 256)) ASSERT_FLOAT_EQ(x, 0.2f);
+    for (float x : render(mixer, 256)) ASSERT_FLOAT_EQ(x, 0.25f * test::stored(0.8f));
     EXPECT_TRUE(mixer.isPlaying(id));
 }
 
@@ -64,7 +64,7 @@ TEST(MixOutput, ListenerOffAndMuteSilenceButKeepTime) {
         mixer.setMuted(false);
         mixer.setListenerEnabled(true);
         render(mixer, 441);
-        EXPECT_FLOAT_EQ(render(mixer, 441)[100], 0.5f);
+        EXPECT_FLOAT_EQ(render(mixer, 441)[100], test::stored(0.5f));
     }
 }
 
@@ -95,7 +95,7 @@ TEST(RollOff, FullInsideMinLinearToZeroAtMax) {
         const VoiceId id = mixer.playOneShot(test::constantClip(0.2, 0.5f), 1.0f, at);
         EXPECT_FLOAT_EQ(mixer.gain(id).left, c.gain);
         EXPECT_FLOAT_EQ(mixer.gain(id).right, c.gain);
-        EXPECT_NEAR(render(mixer, 16)[7], 0.5f * c.gain, 1e-6f);
+        EXPECT_NEAR(render(mixer, 16)[7], test::stored(0.5f) * c.gain, 1e-6f);
     }
     EXPECT_EQ(Mixer::rollOff(3.0f, 5.0f, 5.0f), 1.0f);
     EXPECT_EQ(Mixer::rollOff(5.0f, 5.0f, 5.0f), 1.0f);
@@ -138,7 +138,8 @@ TEST(Resampling, HalfPitchInterpolatesBetweenSamples) {
     const size_t n = 1000;
     mixer.play(test::rampClip(n), {.pitch = 0.5f});
     const auto out = render(mixer, 400);
-    for (int f = 0; f < 400; ++f) ASSERT_NEAR(out[2 * f], 0.5f * f / n, 1e-6f) << "frame " << f;
+    // Within a 16-bit step of the exact ramp (each stored sample is off by at most half a step).
+    for (int f = 0; f < 400; ++f) ASSERT_NEAR(out[2 * f], 0.5f * f / n, 0.5f * test::kStep) << "frame " << f;
 }
 
 TEST(Resampling, OutputRateAndPitchSetHowManyFramesAClipLasts) {
@@ -164,6 +165,24 @@ TEST(Resampling, LoopInterpolatesAcrossTheSeam) {
     const auto out = render(mixer, 8);
     const float expected[] = {0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 0.5f, 1.0f, 0.5f};
     for (int f = 0; f < 8; ++f) EXPECT_NEAR(out[2 * f], expected[f], 1e-6f) << "frame " << f;
+}
+
+TEST(ClipSamples, AreRoundedToSixteenBitsAndClippedToFullScale) {
+    struct Case {
+        float in;
+        int16_t kept;
+    };
+    const Case cases[] = {{0.0f, 0}, {1.0f, 32767}, {-1.0f, -32767}, {1.7f, 32767}, {-3.0f, -32767},
+                          {0.5f, 16384}, {-0.25f, -8192}, {0.4f * test::kStep, 0}, {0.6f * test::kStep, 1}};
+    std::vector<float> in;
+    for (const Case& c : cases) in.push_back(c.in);
+    const ClipPtr clip = makeClip("table", in);
+    ASSERT_EQ(clip->samples.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(clip->samples[i], cases[i].kept) << cases[i].in;
+        EXPECT_FLOAT_EQ(clip->at(i), cases[i].kept / Clip::kFullScale) << cases[i].in;
+    }
+    EXPECT_EQ(clip->decoded()[1], 1.0f);
 }
 
 TEST(WavFile, WritesHeaderAndSamplesOrFailsWithALogLine) {

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace sp {
 namespace {
@@ -168,6 +173,53 @@ TEST(FontLoadTest, MissingOrBrokenFontsFailCleanly) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_NE(lines[1].find("junk"), std::string::npos);
+}
+
+TEST(FontLoadTest, DroppedGlyphsAreBakedAgainTheSameOnFreshPages) {
+    Font f;
+    ASSERT_TRUE(f.loadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const TextLayout before = f.layout("BIG 42", 90.f, {0, 0, 800, 200});
+    ASSERT_EQ(f.pageCount(), 1u);
+    const uint64_t oldId = f.page(0).id;
+    const std::vector<uint8_t> oldCoverage = f.page(0).coverage;
+    f.dropGlyphs();
+    EXPECT_EQ(f.pageCount(), 0u);
+    const TextLayout after = f.layout("BIG 42", 90.f, {0, 0, 800, 200});
+    ASSERT_EQ(f.pageCount(), 1u);
+    EXPECT_GT(f.page(0).id, oldId) << "a renderer never takes the new page for the old one";
+    EXPECT_EQ(f.page(0).coverage, oldCoverage);
+    ASSERT_EQ(after.quads.size(), before.quads.size());
+    for (size_t i = 0; i < after.quads.size(); ++i) EXPECT_EQ(after.quads[i].rect.x, before.quads[i].rect.x) << i;
+}
+
+TEST(FontLoadTest, AFileLoadsTheSameFaceAsItsBytesAndJunkOnDiskIsRejected) {
+    const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "DejaVu Sans must be installed";
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    Font fromFile, fromBytes;
+    ASSERT_TRUE(fromFile.loadFile(path));
+    ASSERT_TRUE(fromBytes.loadMemory(std::move(bytes), "copy"));
+    const TextLayout a = fromFile.layout("Wave 3 AVAST", 31.f, {0, 0, 400, 40});
+    const TextLayout b = fromBytes.layout("Wave 3 AVAST", 31.f, {0, 0, 400, 40});
+    ASSERT_EQ(a.quads.size(), b.quads.size());
+    for (size_t i = 0; i < a.quads.size(); ++i) {
+        EXPECT_EQ(a.quads[i].rect.x, b.quads[i].rect.x) << i;
+        EXPECT_EQ(a.quads[i].srcW, b.quads[i].srcW) << i;
+    }
+    EXPECT_EQ(fromFile.page(0).coverage, fromBytes.page(0).coverage);
+
+    const std::string junk = (std::filesystem::temp_directory_path() / "sp_font_junk.ttf").string();
+    std::ofstream(junk, std::ios::binary) << "not a font at all, only words";
+    takeLogLines();
+    Font f;
+    EXPECT_FALSE(f.loadFile(junk));
+    EXPECT_FALSE(f.valid());
+    EXPECT_EQ(f.measure("abc", 20.f), glm::vec2(0.f));
+    const auto lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(junk), std::string::npos);
+    std::remove(junk.c_str());
 }
 
 }  // namespace

@@ -88,6 +88,60 @@ TEST_F(RenderSceneTest, AMeshInFrontOfTheMainCameraIsDrawnLitAndGoesWhenRemoved)
     EXPECT_TRUE(rs->drawList().meshes.empty());
 }
 
+TEST_F(RenderSceneTest, ADrawOnlyPictureGivesUpItsPixelsOnceUploadedAndStillDraws) {
+    camera();
+    auto& sun = engine.createObject("Sun");
+    sun.transform().setEulerAngles({50, 30, 0});
+    sun.addComponent<SceneLight>().type = LightType::Directional;
+    auto green = std::make_shared<Image>(8, 8, vec4(0.1f, 0.9f, 0.1f, 1.f));
+    green->setDrawOnly();
+    auto kept = std::make_shared<Image>(8, 8, vec4(0.1f, 0.9f, 0.1f, 1.f));
+    auto& box = engine.createObject("Box");
+    box.transform().setPosition({0, 0, 5});
+    box.addComponent<MeshRenderer>(std::make_shared<MeshData>(mesh::box(vec3(2.f))), Material{}).texture = green;
+    step();
+    EXPECT_FALSE(green->hasPixels());
+    EXPECT_EQ(green->width(), 8) << "the size stays for layout";
+    EXPECT_EQ(green->at(1, 1), Rgba8{}) << "nothing is read past the end";
+    const TextureHandle first = rs->texture(green);
+    EXPECT_TRUE(first);
+    step();
+    EXPECT_EQ(rs->texture(green), first) << "the upload is kept, never redone from nothing";
+    const glm::vec3 centre = pixel(rs->renderer().screenshot(), kW / 2, kH / 2);
+    EXPECT_GT(centre.y, 0.3f);
+    EXPECT_LT(centre.x, 0.2f) << "the green texture is on the box";
+
+    EXPECT_TRUE(rs->texture(kept));
+    EXPECT_TRUE(kept->hasPixels()) << "pictures not marked draw-only keep theirs";
+    kept.reset();
+    auto gone = std::make_shared<Image>(4, 4, vec4(1.f));
+    gone->setDrawOnly();
+    gone->releasePixels();
+    takeLogLines();
+    EXPECT_FALSE(rs->texture(gone)) << "released pixels are never uploaded";
+    EXPECT_EQ(takeLogLines().size(), 1u);
+
+    // A picture put away until drawn is made again once, for its upload.
+    auto later = std::make_shared<Image>(8, 8, vec4(0.1f, 0.1f, 0.9f, 1.f));
+    later->setDrawOnly();
+    const std::vector<uint8_t> blue = later->pixels();
+    int remade = 0;
+    later->deferPixels([&] {
+        ++remade;
+        return blue;
+    });
+    EXPECT_FALSE(later->hasPixels());
+    EXPECT_EQ(later->width(), 8);
+    box.getComponent<MeshRenderer>()->texture = later;
+    step();
+    EXPECT_EQ(remade, 1);
+    EXPECT_TRUE(rs->texture(later));
+    EXPECT_EQ(remade, 1) << "uploaded once";
+    const glm::vec3 now = pixel(rs->renderer().screenshot(), kW / 2, kH / 2);
+    EXPECT_GT(now.z, 0.3f);
+    EXPECT_LT(now.y, 0.2f) << "the blue texture is on the box";
+}
+
 TEST_F(RenderSceneTest, LabelsParticlesAndLightsReachTheFrame) {
     camera();
     auto& lamp = engine.createObject("Lamp");

@@ -28,15 +28,31 @@ TextureHandle RenderSystem::texture(const std::shared_ptr<const Image>& image) {
     auto it = textures_.find(image.get());
     if (it != textures_.end() && !it->second.source.expired()) return it->second.handle;
     if (it != textures_.end()) renderer_->destroyTexture(it->second.handle);
-    const TextureHandle h = renderer_->createTexture(*image);
+    TextureHandle h;
+    if (image->hasPixels() || renderer_->headless()) {
+        h = renderer_->createTexture(*image);  // headless takes only the size
+    } else {
+        // Put away until drawn (or released after an upload elsewhere): made again for the upload.
+        std::vector<uint8_t> again = image->remakePixels();
+        if (!again.empty()) {
+            h = renderer_->createTexture(Image(image->width(), image->height(), std::move(again)));
+        } else {
+            if (!warnedReleased_) logWarning("render: a picture's pixels are gone; drawn plain");
+            warnedReleased_ = true;
+            return {};
+        }
+    }
     textures_[image.get()] = {image, h};
+    // The driver holds its own copy now. Draw-only pictures are made as mutable objects by their
+    // owner, who allows this one change through the shared const view.
+    if (h && !renderer_->headless() && image->drawOnly()) const_cast<Image&>(*image).releasePixels();
     return h;
 }
 
 void RenderSystem::refreshTexture(const std::shared_ptr<const Image>& image) {
     if (!image) return;
     auto it = textures_.find(image.get());
-    if (it == textures_.end() || it->second.source.expired()) return;
+    if (it == textures_.end() || it->second.source.expired() || !image->hasPixels()) return;
     renderer_->updateTexture(it->second.handle, *image);
 }
 

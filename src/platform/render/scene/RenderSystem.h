@@ -75,6 +75,7 @@ private:
     std::unordered_map<const MeshData*, CachedMesh> meshes_;
     std::unordered_map<const Image*, CachedTexture> textures_;
     uint64_t frames_ = 0;
+    bool warnedReleased_ = false;
 };
 
 }  // namespace sp
