@@ -356,7 +356,7 @@ void GlRenderer::Impl::destroyShadow() {
     shadow = GlShadow{};
 }
 
-void GlRenderer::Impl::drawShadowMap(const RenderView& view, float aspect) {
+void GlRenderer::Impl::drawShadowMap(const RenderView& view, float) {
     const int size = std::clamp(options.settings.shadowMapSize, 256, 4096);
     if (shadow.size != size) {
         destroyShadow();
