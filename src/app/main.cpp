@@ -25,8 +25,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     sp::installStopSignals();
-    // The start scene's stored pictures are read while the window and its GL context come up.
-    sp::prefetchStartScene(options->scene);
 
     std::unique_ptr<sp::Window> window;
     if (!options->headless) {
@@ -37,6 +35,10 @@ int main(int argc, char** argv) {
         sp::WindowOptions wo;
         wo.width = options->screenWidth;
         wo.height = options->screenHeight;
+        // The start scene's stored pictures are read while the window and its GL context come up.
+        wo.onVideoStarted = [&] {
+            sp::prefetchStartScene(options->scene);
+        };
         if (!window->create(wo)) {
             std::cerr << "strikepoint: no window could be opened (see above); --headless runs without one\n";
             return 1;
