@@ -295,6 +295,24 @@ void GlRenderer::render(const Frame& frame) {
     im.shadow.ready = false;
     const glm::ivec2 size = im.window->drawableSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
+    if (frame.views.empty()) {
+        // Nothing to resolve or blur: the canvases go straight into the window. A splash or menu
+        // then needs neither the frame's targets nor the present, whose set-up on a software
+        // renderer is a good part of a first frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (frame.canvas) im.drawCanvas(*frame.canvas, size);
+        if (frame.overlay) im.drawCanvas(*frame.overlay, size);
+        im.direct = Impl::DirectFrame{frame.canvas, frame.overlay, size};
+        im.haveFrame = true;
+        im.endFrame();
+        return;
+    }
+    im.direct.reset();
     if (!im.ensureTargets(size)) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.targets.drawFbo());
@@ -316,19 +334,43 @@ void GlRenderer::render(const Frame& frame) {
     im.resolve({0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)});
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
-    if (frame.canvas) im.drawCanvas(*frame.canvas);
-    if (frame.overlay) im.drawCanvas(*frame.overlay);
+    if (frame.canvas) im.drawCanvas(*frame.canvas, size);
+    if (frame.overlay) im.drawCanvas(*frame.overlay, size);
 
     im.present(size);
     im.haveFrame = true;
-    if (im.frameNumber % 120 == 0) im.evictFontPages();
-    s.badHandleWarnings = im.warnings.count();
-    im.checkErrors("render");
+    im.endFrame();
+}
+
+void GlRenderer::Impl::endFrame() {
+    if (frameNumber % 120 == 0) evictFontPages();
+    stats->badHandleWarnings = warnings.count();
+    checkErrors("render");
 }
 
 Image GlRenderer::screenshot() {
     Impl& im = *impl_;
-    if (!im.haveFrame || im.targets.sceneFbo == 0) {
+    if (!im.haveFrame) {
+        logWarning("render: screenshot before any frame was rendered");
+        return {};
+    }
+    if (im.direct) {
+        // The canvases still hold that frame: drawn again into the scene target, they give the
+        // same pixels the window showed.
+        if (!im.ensureTargets(im.direct->size)) return {};
+        const RenderStats counted = stats_;  // the frame was counted when it was drawn
+        glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
+        glViewport(0, 0, im.direct->size.x, im.direct->size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (im.direct->canvas) im.drawCanvas(*im.direct->canvas, im.direct->size);
+        if (im.direct->overlay) im.drawCanvas(*im.direct->overlay, im.direct->size);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        stats_ = counted;
+    }
+    if (im.targets.sceneFbo == 0) {
         logWarning("render: screenshot before any frame was rendered");
         return {};
     }

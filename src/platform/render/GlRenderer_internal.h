@@ -10,6 +10,7 @@
 
 #include "platform/render/GlApi_internal.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -174,6 +175,14 @@ struct GlRenderer::Impl {
     glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
     uint64_t frameNumber = 0;
     bool haveFrame = false;
+    /// The last frame had no 3D view and went straight into the window; a screenshot draws its
+    /// canvases again into the scene target (the window's buffer is not kept after the swap).
+    struct DirectFrame {
+        const Canvas2D* canvas = nullptr;
+        const Canvas2D* overlay = nullptr;
+        glm::ivec2 size{0};
+    };
+    std::optional<DirectFrame> direct;
     int glErrorsLogged = 0;
 
     // Scratch kept between frames so steady frames do not allocate.
@@ -188,6 +197,8 @@ struct GlRenderer::Impl {
     /// The GL texture for a handle: 0 for none; a bad handle warns once and gives 0.
     GLuint texture(TextureHandle handle, const char* context);
     void checkErrors(const char* where);
+    /// What every frame does last, drawn either way.
+    void endFrame();
 
     // GlTargets.cpp
     bool ensureTargets(glm::ivec2 size);
@@ -236,7 +247,8 @@ struct GlRenderer::Impl {
     void evictFontPages();
 
     // GlCanvas.cpp
-    void drawCanvas(const Canvas2D& canvas);
+    /// Draws into the bound framebuffer, `target` pixels in size.
+    void drawCanvas(const Canvas2D& canvas, glm::ivec2 target);
 };
 
 void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& env);
