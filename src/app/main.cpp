@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/SceneTable.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 
 int main(int argc, char** argv) {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
         wo.height = options->screenHeight;
         // The start scene's stored pictures are read while the window and its GL context come up.
         wo.onVideoStarted = [&] {
-            sp::prefetchStartScene(options->scene);
+            sp::prefetchStartScene(options->scene, sp::GlRenderer::prepareTexels);
         };
         if (!window->create(wo)) {
             std::cerr << "strikepoint: no window could be opened (see above); --headless runs without one\n";

@@ -35,6 +35,11 @@ public:
     Image screenshot() override;
     bool headless() const override { return false; }
 
+    /// Premultiplies a big picture and makes its mip levels now, on the calling thread (any thread),
+    /// so that a later createTexture of it only uploads them: for a picture read while the window
+    /// opens. Kept until that texture is made or the picture is gone; small pictures are skipped.
+    static void prepareTexels(const std::shared_ptr<const Image>& image);
+
     /// Whether the context is OpenGL ES (shaders then use the ES header).
     bool gles() const;
     /// Samples per pixel actually used for the 3D views.

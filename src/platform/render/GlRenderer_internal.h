@@ -5,6 +5,7 @@
 #include "platform/render/GlProgram_internal.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlShaders_internal.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/Resources_internal.h"
 #include "platform/render/Window.h"
 
@@ -255,8 +256,9 @@ void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& en
 
 /// Level 0 and, with `mipmaps`, every smaller level made on the CPU (GlSetup.cpp). `immutable`: the
 /// texture is new and never re-specified, so its storage is allocated once for all levels.
+/// `madeMips`: the smaller levels already made (with `mipmaps`), instead of making them here.
 void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
-                  bool mipmaps, bool immutable = false);
+                  bool mipmaps, bool immutable = false, const std::vector<MipLevel>* madeMips = nullptr);
 
 /// A camera's viewport in whole GL pixels (origin bottom-left) of a target.
 Rect glViewportRect(const Camera& cam, glm::ivec2 target);
