@@ -1,5 +1,7 @@
 // The OpenGL 3.3 core / ES 3.0 renderer: forward, flat-shaded, fogged, with billboards, 3D text,
-// the UI canvas and per-view blur. Frames go through its own targets, so screenshots are exact.
+// the UI canvas and per-view blur. Frames with 3D views go through its own targets, so their
+// screenshots are exact; a frame of canvases alone goes straight to the window and its screenshot
+// draws it again into a target (the same pixels, but for blending's rounding on some window formats).
 #pragma once
 
 #include "platform/render/Renderer.h"
