@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Figures.h"
@@ -173,9 +174,14 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--empty-engine") return emptyEngine();
     int runs = 9;  // the bare window alone swings by 10-20 ms from run to run
     bool onlyMission = false;  // --mission-only: the bare window and the mission, for quick A/B runs
+    // --settle MS: a pause before each child. A child started right after a windowed one has exited
+    // starts measurably slower (here ~15-20 ms) than one started after a pause; in the round order
+    // that falls on the game, never on the bare window (which follows the headless runs).
+    int settleMs = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--runs" && i + 1 < args.size()) runs = std::max(5, std::atoi(args[i + 1].c_str()));
         if (args[i] == "--mission-only") onlyMission = true;
+        if (args[i] == "--settle" && i + 1 < args.size()) settleMs = std::max(0, std::atoi(args[i + 1].c_str()));
     }
     std::string gamePath;  // --game PATH: another build of the game, e.g. to compare before and after
     for (size_t i = 0; i + 1 < args.size(); ++i)
@@ -202,6 +208,7 @@ int main(int argc, char** argv) {
         const bool timed = round > 0;
         auto take = [&](Series& s, const std::vector<std::string>& cmd, int warm, int frames) {
             fs::remove(prefs);
+            if (settleMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
             const RunResult r = runChild(cmd, warm, frames);
             if (timed) s.add(r);
         };
