@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Figures.h"
@@ -174,14 +173,9 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--empty-engine") return emptyEngine();
     int runs = 9;  // the bare window alone swings by 10-20 ms from run to run
     bool onlyMission = false;  // --mission-only: the bare window and the mission, for quick A/B runs
-    // --settle MS: a pause before each child. A child started right after a windowed one has exited
-    // starts measurably slower (here ~15-20 ms) than one started after a pause; in the round order
-    // that falls on the game, never on the bare window (which follows the headless runs).
-    int settleMs = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--runs" && i + 1 < args.size()) runs = std::max(5, std::atoi(args[i + 1].c_str()));
         if (args[i] == "--mission-only") onlyMission = true;
-        if (args[i] == "--settle" && i + 1 < args.size()) settleMs = std::max(0, std::atoi(args[i + 1].c_str()));
     }
     std::string gamePath;  // --game PATH: another build of the game, e.g. to compare before and after
     for (size_t i = 0; i + 1 < args.size(); ++i)
@@ -203,12 +197,16 @@ int main(int argc, char** argv) {
     const std::vector<std::string> headless = {game, "--headless", "--drive", "--prefs", prefs};
     constexpr int kWarm = 120, kFrames = 120;
 
+    // An X server resets when its last client leaves, and the next client to connect waits for
+    // the reset (~20 ms here). Children run one at a time, so without a connection of our own every
+    // windowed child would pay it after the one before; in the round order that is always the
+    // game, never the bare window, which follows the headless runs.
+    const bool holdsDisplay = display && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     Series bareS, splashS, missionS, headlessS, emptyS;
     for (int round = 0; round <= runs; ++round) {
         const bool timed = round > 0;
         auto take = [&](Series& s, const std::vector<std::string>& cmd, int warm, int frames) {
             fs::remove(prefs);
-            if (settleMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
             const RunResult r = runChild(cmd, warm, frames);
             if (timed) s.add(r);
         };
@@ -222,6 +220,7 @@ int main(int argc, char** argv) {
         take(headlessS, headless, 0, 0);
     }
     fs::remove_all(scratch);
+    if (holdsDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     using sp::bench::printFigure;
     int failures = bareS.failures + splashS.failures + missionS.failures + headlessS.failures + emptyS.failures;
