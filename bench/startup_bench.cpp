@@ -226,6 +226,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> headless = {game, "--headless", "--drive", "--prefs", prefs};
     constexpr int kWarm = 120, kFrames = 120;
 
+    // An X server resets when its last client leaves, and the next client to connect waits for
+    // the reset (~20 ms here). Children run one at a time, so without a connection of our own every
+    // windowed child would pay it after the one before; in the round order that is always the
+    // game, never the bare window, which follows the headless runs.
+    const bool holdsDisplay = display && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     Series bareS, shadedS, splashS, missionS, headlessS, emptyS;
     for (int round = 0; round <= runs; ++round) {
         const bool timed = round > 0;
@@ -245,6 +250,7 @@ int main(int argc, char** argv) {
         take(headlessS, headless, 0, 0);
     }
     fs::remove_all(scratch);
+    if (holdsDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     using sp::bench::printFigure;
     int failures = bareS.failures + shadedS.failures + splashS.failures + missionS.failures + headlessS.failures + emptyS.failures;

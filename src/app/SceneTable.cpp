@@ -26,8 +26,8 @@ void registerGameScenes(Engine& engine) {
     registerKitTestScene(engine);
 }
 
-void prefetchStartScene(int index) {
-    if (index == kSplashSceneIndex) prefetchSplashPictures();
+void prefetchStartScene(int index, PictureReady ready) {
+    if (index == kSplashSceneIndex) prefetchSplashPictures(std::move(ready));
 }
 
 }  // namespace sp

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/SceneTable.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 
 int main(int argc, char** argv) {
@@ -25,8 +26,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     sp::installStopSignals();
-    // The start scene's stored pictures are read while the window and its GL context come up.
-    sp::prefetchStartScene(options->scene);
 
     std::unique_ptr<sp::Window> window;
     if (!options->headless) {
@@ -37,6 +36,10 @@ int main(int argc, char** argv) {
         sp::WindowOptions wo;
         wo.width = options->screenWidth;
         wo.height = options->screenHeight;
+        // The start scene's stored pictures are read while the window and its GL context come up.
+        wo.onVideoStarted = [&] {
+            sp::prefetchStartScene(options->scene, sp::GlRenderer::prepareTexels);
+        };
         if (!window->create(wo)) {
             std::cerr << "strikepoint: no window could be opened (see above); --headless runs without one\n";
             return 1;

@@ -57,20 +57,24 @@ std::shared_ptr<Image> decode(std::vector<uint8_t>&& data) {
 
 }  // namespace
 
-void PictureBank::prefetch(std::vector<std::string> names) {
+void PictureBank::prefetch(std::vector<std::string> names, PictureReady ready) {
 #ifdef __EMSCRIPTEN__
     (void)names;  // no threads in the browser: get() reads them
+    (void)ready;
 #else
     if (folder_.empty() || prefetch_.valid()) return;
     std::erase_if(names, [&](const std::string& n) { return cache_.contains(n); });
     if (names.empty()) return;
     prefetching_ = names;
     try {
-        prefetch_ = std::async(std::launch::async, [folder = folder_, names = std::move(names)] {
+        prefetch_ = std::async(std::launch::async, [folder = folder_, names = std::move(names), ready = std::move(ready)] {
             Prefetched found;
             for (const std::string& name : names)
                 if (auto data = readCacheEntry(folder + "pictures/" + name + ".pic", kMagic, pictureKey(name)))
-                    if (auto pic = decode(std::move(*data))) found.emplace(name, std::move(pic));
+                    if (auto pic = decode(std::move(*data))) {
+                        if (ready) ready(pic);
+                        found.emplace(name, std::move(pic));
+                    }
             return found;
         });
     } catch (const std::system_error&) {

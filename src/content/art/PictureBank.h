@@ -5,6 +5,7 @@
 
 #include "platform/render/Image.h"
 
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace sp {
+
+/// Work on a picture just read, run on the worker that read it (see PictureBank::prefetch).
+using PictureReady = std::function<void(const std::shared_ptr<const Image>&)>;
 
 class PictureBank {
 public:
@@ -26,8 +30,9 @@ public:
     void preloadAll();
     /// Starts reading the named pictures' stored copies on a worker thread, so a start-up that will
     /// draw them reads them while it does other things; get() of one of them waits for the worker.
-    /// Names without a stored copy are built by get() as usual.
-    void prefetch(std::vector<std::string> names);
+    /// Names without a stored copy are built by get() as usual. `ready`, when given, runs on the
+    /// worker for each picture read (e.g. to get its texels ready for the GPU).
+    void prefetch(std::vector<std::string> names, PictureReady ready = {});
     /// Drops the cached pictures; later get() calls build them again.
     void clear();
     /// Where costly pictures are kept between runs (a "pictures" folder inside); empty keeps none.

@@ -43,7 +43,9 @@ void prefetchMissionSounds() {
 
 ui::Sprite gameSprite(std::string_view name) { return ui::Sprite{std::string(name), pictureBank().get(name)}; }
 
-void prefetchGamePictures(std::vector<std::string> names) { pictureBank().prefetch(std::move(names)); }
+void prefetchGamePictures(std::vector<std::string> names, PictureReady ready) {
+    pictureBank().prefetch(std::move(names), std::move(ready));
+}
 
 SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* parent) {
     SceneObject& o = engine.createObject(model.name, parent);

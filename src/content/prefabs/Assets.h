@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/art/PictureBank.h"
 #include "platform/audio/Clip.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Sprite.h"
@@ -25,7 +26,7 @@ void prefetchMissionSounds();
 /// A picture of the picture bank as a UI sprite named after it.
 ui::Sprite gameSprite(std::string_view name);
 /// Starts reading these pictures' stored copies off the game thread (see PictureBank::prefetch).
-void prefetchGamePictures(std::vector<std::string> names);
+void prefetchGamePictures(std::vector<std::string> names, PictureReady ready = {});
 
 /// Scene objects for a model tree: one per part, named after it, with a mesh renderer where the part
 /// has a mesh. Returns the root part's object, created under parent.

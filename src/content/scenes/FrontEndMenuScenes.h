@@ -1,6 +1,8 @@
 // The splash (scene 0) and the main menu (scene 1).
 #pragma once
 
+#include "content/art/PictureBank.h"
+
 namespace sp {
 
 class Engine;
@@ -13,7 +15,7 @@ inline constexpr const char* kMainMenuSceneName = "MainMenu";
 /// The title fading in, the ad facade and the connectivity guard (both outlive the scene).
 void buildSplashScene(Engine& engine);
 /// Starts reading the splash's stored pictures off the game thread; for a start at the splash.
-void prefetchSplashPictures();
+void prefetchSplashPictures(PictureReady ready = {});
 /// The yard at dusk behind Play, rate, more apps, quit with its question, and the consent dialog.
 void buildMainMenuScene(Engine& engine);
 

@@ -41,7 +41,9 @@ void title(Engine& e) {
 }  // namespace
 
 // The title alone is a 3.6 MB read; it overlaps the window's and the renderer's set-up.
-void prefetchSplashPictures() { prefetchGamePictures({"title", "no_internet", "dialog"}); }
+void prefetchSplashPictures(PictureReady ready) {
+    prefetchGamePictures({"title", "no_internet", "dialog"}, std::move(ready));
+}
 
 namespace {
 

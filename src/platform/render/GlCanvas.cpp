@@ -6,15 +6,15 @@
 
 namespace sp {
 
-void GlRenderer::Impl::drawCanvas(const Canvas2D& c) {
+void GlRenderer::Impl::drawCanvas(const Canvas2D& c, glm::ivec2 targetSize) {
     stats->canvasQuads += c.quadCount();
     stats->canvasBatches += static_cast<int>(c.batches().size());
     if (c.batches().empty() || c.vertices().empty()) return;
-    const glm::vec2 target(targets.size);
+    const glm::vec2 target(targetSize);
     const glm::vec2 logical = c.size().x > 0.f && c.size().y > 0.f ? c.size() : target;
     const glm::vec2 scale = target / logical;
 
-    glViewport(0, 0, targets.size.x, targets.size.y);
+    glViewport(0, 0, targetSize.x, targetSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

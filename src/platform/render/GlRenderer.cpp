@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace sp {
 
@@ -32,12 +34,38 @@ std::unique_ptr<uint8_t[]> premultiplied(const Image& image) {
     return out;
 }
 
+// Texels made ahead by GlRenderer::prepareTexels, by picture. A picture is never changed once
+// shared, and one that is gone cannot have its address taken by a new one while its entry's
+// weak pointer says it is alive.
+struct PreparedTexels {
+    std::weak_ptr<const Image> image;
+    std::unique_ptr<uint8_t[]> pixels;
+    std::vector<MipLevel> mips;
+};
+std::mutex g_preparedMutex;
+std::vector<PreparedTexels> g_prepared;
+
+std::optional<PreparedTexels> takePrepared(const Image& image) {
+    const std::lock_guard<std::mutex> lock(g_preparedMutex);
+    std::optional<PreparedTexels> found;
+    std::erase_if(g_prepared, [&](PreparedTexels& p) {
+        const std::shared_ptr<const Image> alive = p.image.lock();
+        if (!alive) return true;
+        if (alive.get() != &image || found) return false;
+        found = std::move(p);
+        return true;
+    });
+    return found;
+}
+
 GLuint makeTexture(const Image& image, const TextureOptions& o, bool immutable) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    const std::unique_ptr<uint8_t[]> pixels = premultiplied(image);
-    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, pixels.get(), o.mipmaps, immutable);
+    std::optional<PreparedTexels> ready = takePrepared(image);
+    const std::unique_ptr<uint8_t[]> pixels = ready ? std::move(ready->pixels) : premultiplied(image);
+    uploadTexels(GL_RGBA8, GL_RGBA, image.width(), image.height(), 4, pixels.get(), o.mipmaps, immutable,
+                 ready ? &ready->mips : nullptr);
     const GLint mag = o.nearest ? GL_NEAREST : GL_LINEAR;
     const GLint min = o.mipmaps ? (o.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
@@ -143,6 +171,17 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, const RendererOpt
     auto renderer = std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
     renderer->settings_ = options.settings;
     return renderer;
+}
+
+void GlRenderer::prepareTexels(const std::shared_ptr<const Image>& image) {
+    // Below this the work is a fraction of a millisecond, not worth the memory held meanwhile.
+    constexpr size_t kWorthBytes = 1 << 20;
+    if (!image || image->empty() || image->pixels().size() < kWorthBytes) return;
+    PreparedTexels p{image, premultiplied(*image), {}};
+    p.mips = buildMipChain(p.pixels.get(), image->width(), image->height(), 4);
+    const std::lock_guard<std::mutex> lock(g_preparedMutex);
+    std::erase_if(g_prepared, [](const PreparedTexels& q) { return q.image.expired(); });
+    g_prepared.push_back(std::move(p));
 }
 
 bool GlRenderer::softwareRenderer() const { return impl_->software; }
@@ -295,6 +334,24 @@ void GlRenderer::render(const Frame& frame) {
     im.shadow.ready = false;
     const glm::ivec2 size = im.window->drawableSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
+    if (frame.views.empty()) {
+        // Nothing to resolve or blur: the canvases go straight into the window. A splash or menu
+        // then needs neither the frame's targets nor the present, whose set-up on a software
+        // renderer is a good part of a first frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (frame.canvas) im.drawCanvas(*frame.canvas, size);
+        if (frame.overlay) im.drawCanvas(*frame.overlay, size);
+        im.direct = Impl::DirectFrame{frame.canvas, frame.overlay, size};
+        im.haveFrame = true;
+        im.endFrame();
+        return;
+    }
+    im.direct.reset();
     if (!im.ensureTargets(size)) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.targets.drawFbo());
@@ -316,19 +373,43 @@ void GlRenderer::render(const Frame& frame) {
     im.resolve({0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)});
 
     glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
-    if (frame.canvas) im.drawCanvas(*frame.canvas);
-    if (frame.overlay) im.drawCanvas(*frame.overlay);
+    if (frame.canvas) im.drawCanvas(*frame.canvas, size);
+    if (frame.overlay) im.drawCanvas(*frame.overlay, size);
 
     im.present(size);
     im.haveFrame = true;
-    if (im.frameNumber % 120 == 0) im.evictFontPages();
-    s.badHandleWarnings = im.warnings.count();
-    im.checkErrors("render");
+    im.endFrame();
+}
+
+void GlRenderer::Impl::endFrame() {
+    if (frameNumber % 120 == 0) evictFontPages();
+    stats->badHandleWarnings = warnings.count();
+    checkErrors("render");
 }
 
 Image GlRenderer::screenshot() {
     Impl& im = *impl_;
-    if (!im.haveFrame || im.targets.sceneFbo == 0) {
+    if (!im.haveFrame) {
+        logWarning("render: screenshot before any frame was rendered");
+        return {};
+    }
+    if (im.direct) {
+        // The canvases still hold that frame: drawn again into the scene target, they give the
+        // same pixels the window showed.
+        if (!im.ensureTargets(im.direct->size)) return {};
+        const RenderStats counted = stats_;  // the frame was counted when it was drawn
+        glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
+        glViewport(0, 0, im.direct->size.x, im.direct->size.y);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (im.direct->canvas) im.drawCanvas(*im.direct->canvas, im.direct->size);
+        if (im.direct->overlay) im.drawCanvas(*im.direct->overlay, im.direct->size);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        stats_ = counted;
+    }
+    if (im.targets.sceneFbo == 0) {
         logWarning("render: screenshot before any frame was rendered");
         return {};
     }

@@ -1,5 +1,7 @@
 // The OpenGL 3.3 core / ES 3.0 renderer: forward, flat-shaded, fogged, with billboards, 3D text,
-// the UI canvas and per-view blur. Frames go through its own targets, so screenshots are exact.
+// the UI canvas and per-view blur. Frames with 3D views go through its own targets, so their
+// screenshots are exact; a frame of canvases alone goes straight to the window and its screenshot
+// draws it again into a target (the same pixels, but for blending's rounding on some window formats).
 #pragma once
 
 #include "platform/render/Renderer.h"
@@ -34,6 +36,11 @@ public:
     void render(const Frame& frame) override;
     Image screenshot() override;
     bool headless() const override { return false; }
+
+    /// Premultiplies a big picture and makes its mip levels now, on the calling thread (any thread),
+    /// so that a later createTexture of it only uploads them: for a picture read while the window
+    /// opens. Kept until that texture is made or the picture is gone; small pictures are skipped.
+    static void prepareTexels(const std::shared_ptr<const Image>& image);
 
     /// Whether the context is OpenGL ES (shaders then use the ES header).
     bool gles() const;

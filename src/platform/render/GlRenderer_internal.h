@@ -5,11 +5,13 @@
 #include "platform/render/GlProgram_internal.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlShaders_internal.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/Resources_internal.h"
 #include "platform/render/Window.h"
 
 #include "platform/render/GlApi_internal.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -174,6 +176,14 @@ struct GlRenderer::Impl {
     glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
     uint64_t frameNumber = 0;
     bool haveFrame = false;
+    /// The last frame had no 3D view and went straight into the window; a screenshot draws its
+    /// canvases again into the scene target (the window's buffer is not kept after the swap).
+    struct DirectFrame {
+        const Canvas2D* canvas = nullptr;
+        const Canvas2D* overlay = nullptr;
+        glm::ivec2 size{0};
+    };
+    std::optional<DirectFrame> direct;
     int glErrorsLogged = 0;
 
     // Scratch kept between frames so steady frames do not allocate.
@@ -188,6 +198,8 @@ struct GlRenderer::Impl {
     /// The GL texture for a handle: 0 for none; a bad handle warns once and gives 0.
     GLuint texture(TextureHandle handle, const char* context);
     void checkErrors(const char* where);
+    /// What every frame does last, drawn either way.
+    void endFrame();
 
     // GlTargets.cpp
     bool ensureTargets(glm::ivec2 size);
@@ -236,15 +248,17 @@ struct GlRenderer::Impl {
     void evictFontPages();
 
     // GlCanvas.cpp
-    void drawCanvas(const Canvas2D& canvas);
+    /// Draws into the bound framebuffer, `target` pixels in size.
+    void drawCanvas(const Canvas2D& canvas, glm::ivec2 target);
 };
 
 void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& env);
 
 /// Level 0 and, with `mipmaps`, every smaller level made on the CPU (GlSetup.cpp). `immutable`: the
 /// texture is new and never re-specified, so its storage is allocated once for all levels.
+/// `madeMips`: the smaller levels already made (with `mipmaps`), instead of making them here.
 void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
-                  bool mipmaps, bool immutable = false);
+                  bool mipmaps, bool immutable = false, const std::vector<MipLevel>* madeMips = nullptr);
 
 /// A camera's viewport in whole GL pixels (origin bottom-left) of a target.
 Rect glViewportRect(const Camera& cam, glm::ivec2 target);

@@ -59,8 +59,10 @@ SpriteUniforms spriteUniforms(const GlProgram& p) {
 }  // namespace
 
 void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
-                  bool mipmaps, bool immutable) {
-    const std::vector<MipLevel> chain = mipmaps ? buildMipChain(pixels, width, height, channels) : std::vector<MipLevel>{};
+                  bool mipmaps, bool immutable, const std::vector<MipLevel>* madeMips) {
+    std::vector<MipLevel> made;
+    if (mipmaps && !madeMips) made = buildMipChain(pixels, width, height, channels);
+    const std::vector<MipLevel>& chain = mipmaps && madeMips ? *madeMips : made;
     if (immutable) {
         // Level by level, a driver keeps each level apart and copies them all into one texture at
         // its first draw: for a full-screen picture on a software renderer, milliseconds of a start.

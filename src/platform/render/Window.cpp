@@ -29,6 +29,7 @@ bool Window::create(const WindowOptions& o) {
         return false;
     }
     ownsVideo_ = true;
+    if (o.onVideoStarted) o.onVideoStarted();
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 
 struct SDL_Window;
@@ -28,6 +29,10 @@ struct WindowOptions {
     /// The renderer draws with depth into its own targets; the window's buffer only takes the
     /// finished frame, and a depth buffer there is a full-size allocation nothing reads.
     int depthBits = 0;
+    /// Runs once SDL video is up, before the window and the GL driver load. Start other threads
+    /// here rather than earlier: while SDL video starts, libX11 reads the input method's tables a
+    /// character at a time, and with a second thread alive each character takes a lock.
+    std::function<void()> onVideoStarted;
 };
 
 class Window {

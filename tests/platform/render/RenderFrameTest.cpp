@@ -7,6 +7,12 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <utility>
+
 namespace sp::test {
 namespace {
 
@@ -354,6 +360,60 @@ TEST_F(RenderFrameTest, PresentCopiesTheFrameToTheWindowExactly) {
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(window.at(0, 0).r, 255);
     EXPECT_EQ(window.at(kW - 1, kH - 1).g, 255);
+}
+
+// A frame with no 3D view goes straight into the window; its screenshot, drawn again from the
+// canvas into the scene target, must be the same picture up to blending's rounding, which can
+// differ by one level between the window's format and the target's. A big picture's texels made
+// ahead on another thread must give exactly the texture made the usual way, mip levels included
+// (the picture is also drawn at well under half its size).
+TEST_F(RenderFrameTest, CanvasOnlyFrameAndPreparedPictureMatchTheUsualPath) {
+    auto picture = std::make_shared<Image>(720, 480);
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            picture->set(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y),
+                                static_cast<uint8_t>(64 + (x + y) % 192)});
+    const std::shared_ptr<const Image> prepared = picture;
+    const Image copy = *picture;
+    std::thread([&] { GlRenderer::prepareTexels(prepared); }).join();
+    const TextureHandle fromPrepared = gl->renderer->createTexture(*prepared);
+    const TextureHandle usual = gl->renderer->createTexture(copy);
+
+    auto frameWith = [](TextureHandle tex) {
+        Canvas2D canvas;
+        canvas.begin(target());
+        canvas.rect({0.f, 0.f, 40.f, 30.f}, rgb(0x336699));
+        canvas.image({50.f, 20.f, 240.f, 160.f}, tex, glm::vec4(1.f, 1.f, 1.f, 0.8f));
+        canvas.image({300.f, 20.f, 300.f, 200.f}, tex);
+        Frame f;
+        f.canvas = &canvas;
+        gl->renderer->render(f);
+        Image window(kW, kH);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels().data());
+        window.flipVertical();
+        return std::pair{window, gl->renderer->screenshot()};
+    };
+    // The largest difference of a colour channel between two frames.
+    auto largestDifference = [](const Image& a, const Image& b) {
+        int most = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba8 p = a.at(x, y), q = b.at(x, y);
+                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        return most;
+    };
+    const auto [window, shot] = frameWith(usual);
+    ASSERT_EQ(glm::ivec2(shot.width(), shot.height()), glm::ivec2(kW, kH));
+    EXPECT_LE(largestDifference(window, shot), 1);
+    EXPECT_EQ(shot.at(10, 10), (Rgba8{0x33, 0x66, 0x99, 255}));
+    EXPECT_NE(shot.at(400, 100), (Rgba8{0, 0, 0, 255})) << "the picture is drawn";
+    EXPECT_EQ(largestDifference(frameWith(fromPrepared).second, shot), 0);
+    gl->renderer->destroyTexture(fromPrepared);
+    gl->renderer->destroyTexture(usual);
 }
 
 }  // namespace
