@@ -338,15 +338,8 @@ void GlRenderer::render(const Frame& frame) {
         // Nothing to resolve or blur: the canvases go straight into the window. A splash or menu
         // then needs neither the frame's targets nor the present, whose set-up on a software
         // renderer is a good part of a first frame.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, size.x, size.y);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (frame.canvas) im.drawCanvas(*frame.canvas, size);
-        if (frame.overlay) im.drawCanvas(*frame.overlay, size);
         im.direct = Impl::DirectFrame{frame.canvas, frame.overlay, size};
+        im.drawDirect(0);
         im.haveFrame = true;
         im.endFrame();
         return;
@@ -381,6 +374,18 @@ void GlRenderer::render(const Frame& frame) {
     im.endFrame();
 }
 
+void GlRenderer::Impl::drawDirect(GLuint fbo) {
+    const glm::ivec2 size = direct->size;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (direct->canvas) drawCanvas(*direct->canvas, size);
+    if (direct->overlay) drawCanvas(*direct->overlay, size);
+}
+
 void GlRenderer::Impl::endFrame() {
     if (frameNumber % 120 == 0) evictFontPages();
     stats->badHandleWarnings = warnings.count();
@@ -398,14 +403,7 @@ Image GlRenderer::screenshot() {
         // same pixels the window showed.
         if (!im.ensureTargets(im.direct->size)) return {};
         const RenderStats counted = stats_;  // the frame was counted when it was drawn
-        glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
-        glViewport(0, 0, im.direct->size.x, im.direct->size.y);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (im.direct->canvas) im.drawCanvas(*im.direct->canvas, im.direct->size);
-        if (im.direct->overlay) im.drawCanvas(*im.direct->overlay, im.direct->size);
+        im.drawDirect(im.targets.sceneFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         stats_ = counted;
     }

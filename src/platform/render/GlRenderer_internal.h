@@ -177,7 +177,8 @@ struct GlRenderer::Impl {
     uint64_t frameNumber = 0;
     bool haveFrame = false;
     /// The last frame had no 3D view and went straight into the window; a screenshot draws its
-    /// canvases again into the scene target (the window's buffer is not kept after the swap).
+    /// canvases again into the scene target (the window's buffer is not kept after the swap), so
+    /// they must outlive it, as the game's UI and GUI canvases do.
     struct DirectFrame {
         const Canvas2D* canvas = nullptr;
         const Canvas2D* overlay = nullptr;
@@ -198,6 +199,8 @@ struct GlRenderer::Impl {
     /// The GL texture for a handle: 0 for none; a bad handle warns once and gives 0.
     GLuint texture(TextureHandle handle, const char* context);
     void checkErrors(const char* where);
+    /// Clears the framebuffer and draws the canvases of `direct` into it, at their frame's size.
+    void drawDirect(GLuint fbo);
     /// What every frame does last, drawn either way.
     void endFrame();
 

@@ -164,21 +164,18 @@ bool GlRenderer::Impl::ensureBlurTargets() {
     GlTargets& t = targets;
     if (t.halfFbo[0]) return true;
     if (blurTargetsFailed) return false;
-    if (!post.id()) {
-        if (!post.build("post", shaders::kPostVertex, std::string("#define POST_BLUR 0\n") + shaders::kPostFragment, gles)) {
-            blurTargetsFailed = true;  // logged by the build; views are then shown unblurred
-            return false;
-        }
-        postU = {post.uniform("uUvRect"), post.uniform("uTexture"), post.uniform("uStep"), post.uniform("uClamp")};
-    }
-    if (!postBlur.id()) {
-        if (!postBlur.build("post blur", shaders::kPostVertex, std::string("#define POST_BLUR 1\n") + shaders::kPostFragment,
-                            gles)) {
-            blurTargetsFailed = true;  // logged by the build; views are then shown unblurred
-            return false;
-        }
-        postBlurU = {postBlur.uniform("uUvRect"), postBlur.uniform("uTexture"), postBlur.uniform("uStep"),
-                     postBlur.uniform("uClamp")};
+    // Copy and blur are two builds of one shader: the blur's taps behind a uniform switch would run
+    // on every copy on a software renderer.
+    const auto build = [&](GlProgram& p, PostUniforms& u, const char* name, bool blurTaps) {
+        if (p.id()) return true;
+        const char* defines = blurTaps ? "#define POST_BLUR 1\n" : "#define POST_BLUR 0\n";
+        if (!p.build(name, shaders::kPostVertex, std::string(defines) + shaders::kPostFragment, gles)) return false;
+        u = {p.uniform("uUvRect"), p.uniform("uTexture"), p.uniform("uStep"), p.uniform("uClamp")};
+        return true;
+    };
+    if (!build(post, postU, "post", false) || !build(postBlur, postBlurU, "post blur", true)) {
+        blurTargetsFailed = true;  // logged by the build; views are then shown unblurred
+        return false;
     }
     bool ok = true;
     for (int i = 0; ok && i < 2; ++i) {

@@ -43,6 +43,26 @@ protected:
         return gl->renderer->screenshot();
     }
     static glm::vec2 target() { return glm::vec2(gl->window.drawableSize()); }
+    /// What the window's back buffer holds now, top row first.
+    static Image windowPixels() {
+        Image window(kW, kH);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels().data());
+        window.flipVertical();
+        return window;
+    }
+    /// The largest difference of a colour channel between two frames.
+    static int largestDifference(const Image& a, const Image& b) {
+        int most = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba8 p = a.at(x, y), q = b.at(x, y);
+                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        return most;
+    }
     static OffscreenGl* gl;
 };
 OffscreenGl* RenderFrameTest::gl = nullptr;
@@ -345,19 +365,8 @@ TEST_F(RenderFrameTest, PresentCopiesTheFrameToTheWindowExactly) {
     Frame f = scene.frame(target());
     f.canvas = &canvas;
     const Image shot = draw(f);
-    Image window(kW, kH);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels().data());
-    window.flipVertical();
-    int differing = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const auto a = shot.at(x, y), b = window.at(x, y);
-            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
-        }
-    EXPECT_EQ(differing, 0);
+    const Image window = windowPixels();
+    EXPECT_EQ(largestDifference(shot, window), 0);
     EXPECT_EQ(window.at(0, 0).r, 255);
     EXPECT_EQ(window.at(kW - 1, kH - 1).g, 255);
 }
@@ -388,23 +397,8 @@ TEST_F(RenderFrameTest, CanvasOnlyFrameAndPreparedPictureMatchTheUsualPath) {
         Frame f;
         f.canvas = &canvas;
         gl->renderer->render(f);
-        Image window(kW, kH);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels().data());
-        window.flipVertical();
+        Image window = windowPixels();
         return std::pair{window, gl->renderer->screenshot()};
-    };
-    // The largest difference of a colour channel between two frames.
-    auto largestDifference = [](const Image& a, const Image& b) {
-        int most = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const Rgba8 p = a.at(x, y), q = b.at(x, y);
-                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            }
-        return most;
     };
     const auto [window, shot] = frameWith(usual);
     ASSERT_EQ(glm::ivec2(shot.width(), shot.height()), glm::ivec2(kW, kH));
