@@ -51,7 +51,9 @@ std::shared_ptr<Image> decode(std::vector<uint8_t>&& data) {
         return nullptr;
     data.erase(data.begin(), data.begin() + 8);
     auto image = std::make_shared<Image>(size[0], size[1], std::move(data));
-    image->setDrawOnly();  // prefetched pictures keep their pixels: the start-up draws them at once
+    // Only drawn: its pixels go once uploaded. A prefetched one is not put away on disk meanwhile,
+    // as the start-up draws it at once.
+    image->setDrawOnly();
     return image;
 }
 

@@ -224,7 +224,7 @@ struct GlRenderer::Impl {
     // GlScene.cpp
     void drawView(const RenderView& view);
     /// Draws the sun's depth from the opaque meshes around the view's camera into `shadow`.
-    void drawShadowMap(const RenderView& view, float aspect);
+    void drawShadowMap(const RenderView& view);
     void destroyShadow();
     void drawSky(const Camera& cam, const Sky& sky, const glm::mat4& viewProj);
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,

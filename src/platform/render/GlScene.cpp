@@ -242,7 +242,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     // The shadow map goes first: it has its own target and viewport.
     if (ready3d && view.draws && options.settings.shadows && !shadow.ready && env.sun.intensity > 0.f)
-        drawShadowMap(view, aspect);
+        drawShadowMap(view);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -356,7 +356,7 @@ void GlRenderer::Impl::destroyShadow() {
     shadow = GlShadow{};
 }
 
-void GlRenderer::Impl::drawShadowMap(const RenderView& view, float) {
+void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     const int size = std::clamp(options.settings.shadowMapSize, 256, 4096);
     if (shadow.size != size) {
         destroyShadow();
