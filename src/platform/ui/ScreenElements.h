@@ -1,5 +1,5 @@
 // Older HUD pieces placed straight in screen pixels, outside any canvas: a text and a picture.
-// They are drawn over every canvas and take no input.
+// They are drawn over the game's own canvases and take no input.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,10 @@
 #include "platform/ui/Text.h"
 
 namespace sp::ui {
+
+/// Screen elements draw over canvases up to this sort order (the HUDs and menus) and under the
+/// ones above it: the settings overlay, the connectivity guard, an ad card.
+inline constexpr int kScreenElementSortOrder = 20;
 
 /// Screen elements use screen conventions throughout: anchor (0, 0) is the top-left of the screen,
 /// (1, 1) the bottom-right, and offsets grow right and down, in pixels.

@@ -91,14 +91,26 @@ void UiSystem::render() {
     if (!built_) return;
 
     placed_.clear();
-    layOutCanvases(sortedCanvases(engine_), placed_);
-    for (const PlacedGraphic& p : placed_) {
-        if (!(p.alpha > 0.f) || !(p.frame.size.x > 0.f) || !(p.frame.size.y > 0.f)) continue;
-        Graphic* g = p.graphic;
-        engine_.safeCall(g, "draw", [&] { g->draw(canvas_, placementOf(p), textures_); });
-    }
+    std::vector<Canvas*> canvases = sortedCanvases(engine_);
+    const auto over = std::find_if(canvases.begin(), canvases.end(),
+                                   [](const Canvas* c) { return c->sortOrder > kScreenElementSortOrder; });
+    const std::vector<Canvas*> overlays(over, canvases.end());
+    canvases.erase(over, canvases.end());
+    layOutCanvases(canvases, placed_);
+    const size_t underScreenElements = placed_.size();
+    layOutCanvases(overlays, placed_);
+    auto drawPlaced = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const PlacedGraphic& p = placed_[i];
+            if (!(p.alpha > 0.f) || !(p.frame.size.x > 0.f) || !(p.frame.size.y > 0.f)) continue;
+            Graphic* g = p.graphic;
+            engine_.safeCall(g, "draw", [&] { g->draw(canvas_, placementOf(p), textures_); });
+        }
+    };
+    drawPlaced(0, underScreenElements);
     for (ScreenElement* e : screenElements())
         engine_.safeCall(e, "draw", [&] { e->draw(canvas_, screen, textures_); });
+    drawPlaced(underScreenElements, placed_.size());
 }
 
 }  // namespace sp::ui

@@ -36,7 +36,7 @@ int firstWithRed(const Canvas2D& c, uint8_t red) {
 
 using CanvasBuildTest = UiFixture;
 
-TEST_F(CanvasBuildTest, CanvasesDrawBySortOrderThenHierarchyWithScreenElementsOnTop) {
+TEST_F(CanvasBuildTest, CanvasesDrawBySortOrderThenHierarchyWithScreenElementsOverTheHuds) {
     ui::Canvas& top = ui::makeCanvas(engine, "Hud", 2);
     ui::makePanel(top.object(), "HudPanel", Place::center({10, 10}), rgb(0x300000));
     ui::Canvas& bottom = ui::makeCanvas(engine, "Menu", 0);
@@ -45,17 +45,21 @@ TEST_F(CanvasBuildTest, CanvasesDrawBySortOrderThenHierarchyWithScreenElementsOn
     auto& legacy = engine.createObject("Crosshair").addComponent<ui::ScreenTexture>();
     legacy.depth = -5;  // depth orders screen elements among themselves only
     legacy.color = rgb(0x400000);
+    // An ad card or the settings overlay covers the HUD's legacy pieces too.
+    ui::Canvas& overlay = ui::makeCanvas(engine, "Overlay", ui::kScreenElementSortOrder + 1);
+    ui::makePanel(overlay.object(), "OverlayPanel", Place::center({10, 10}), rgb(0x500000));
     step();
 
     ASSERT_TRUE(ui->built());
     const Canvas2D& c = ui->canvas();
     EXPECT_EQ(c.size(), vec2(1280, 720)) << "built in screen pixels";
     const int menu = firstWithRed(c, 0x10), child = firstWithRed(c, 0x20), hud = firstWithRed(c, 0x30),
-              screen = firstWithRed(c, 0x40);
+              screen = firstWithRed(c, 0x40), over = firstWithRed(c, 0x50);
     ASSERT_GE(menu, 0);
     EXPECT_LT(menu, child);
     EXPECT_LT(child, hud);
     EXPECT_LT(hud, screen);
+    EXPECT_LT(screen, over);
 }
 
 TEST_F(CanvasBuildTest, PlacementRotationAndGroupAlphaReachTheQuads) {
