@@ -63,6 +63,9 @@ bool GlProgram::build(const std::string& name, const std::string& vertexBody, co
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // Detached, the deleted shaders go now rather than with the program.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;

@@ -6,6 +6,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -339,15 +343,40 @@ void GlRenderer::render(const Frame& frame) {
         // then needs neither the frame's targets nor the present, whose set-up on a software
         // renderer is a good part of a first frame.
         im.direct = Impl::DirectFrame{frame.canvas, frame.overlay, size};
+        im.straight.reset();
         im.drawDirect(0);
+        im.releaseIdleTargets();
         im.haveFrame = true;
         im.endFrame();
         return;
     }
     im.direct.reset();
+    // Nothing reads this frame back (no blur, no multisampling to resolve): the views go straight
+    // into the window. On a software renderer that spares a full-screen colour target in memory
+    // and the pass that copies it out.
+    const bool blurs = std::any_of(frame.views.begin(), frame.views.end(),
+                                   [](const RenderView& v) { return v.camera.blur; });
+    if (im.windowHasDepth && im.targets.samples == 0 && !blurs) {
+        im.drawFrame(frame, size, true);
+        im.straight = Impl::StraightFrame{frame, size};
+        im.releaseIdleTargets();
+        im.haveFrame = true;
+        im.endFrame();
+        return;
+    }
+    im.straight.reset();
     if (!im.ensureTargets(size)) return;
+    im.framesSinceTargets = 0;
+    im.drawFrame(frame, size, false);
+    im.present(size);
+    im.haveFrame = true;
+    im.endFrame();
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, im.targets.drawFbo());
+void GlRenderer::Impl::drawFrame(const Frame& frame, glm::ivec2 size, bool toWindow) {
+    viewFbo = toWindow ? 0 : targets.drawFbo();
+    viewTarget = size;
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -356,22 +385,32 @@ void GlRenderer::render(const Frame& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const RenderView* view : orderedViews(frame)) {
-        im.drawView(*view);
-        ++s.views;
-        if (view->camera.blur) {
-            im.blur(glViewportRect(view->camera, size), view->camera.blurRadius, view->camera.blurPasses);
-            ++s.blurredViews;
+        drawView(*view);
+        ++stats->views;
+        if (view->camera.blur && !toWindow) {
+            blur(glViewportRect(view->camera, size), view->camera.blurRadius, view->camera.blurPasses);
+            ++stats->blurredViews;
         }
     }
-    im.resolve({0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)});
+    if (!toWindow) {
+        resolve({0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)});
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (frame.canvas) drawCanvas(*frame.canvas, size);
+    if (frame.overlay) drawCanvas(*frame.overlay, size);
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, im.targets.sceneFbo);
-    if (frame.canvas) im.drawCanvas(*frame.canvas, size);
-    if (frame.overlay) im.drawCanvas(*frame.overlay, size);
-
-    im.present(size);
-    im.haveFrame = true;
-    im.endFrame();
+void GlRenderer::Impl::releaseIdleTargets() {
+    // Targets a pause menu's blur or a screenshot made are let go once unused for a while: on a
+    // software renderer they are our memory.
+    if (!targets.sceneFbo || ++framesSinceTargets <= 120) return;
+    destroyTargets();
+#ifdef __GLIBC__
+    // Freed, they would still sit in the heap's middle; the allocator hands such pages back only when asked.
+    malloc_trim(0);
+#endif
 }
 
 void GlRenderer::Impl::drawDirect(GLuint fbo) {
@@ -398,12 +437,14 @@ Image GlRenderer::screenshot() {
         logWarning("render: screenshot before any frame was rendered");
         return {};
     }
-    if (im.direct) {
-        // The canvases still hold that frame: drawn again into the scene target, they give the
-        // same pixels the window showed.
-        if (!im.ensureTargets(im.direct->size)) return {};
+    if (im.direct || im.straight) {
+        // The window's buffer is not kept after the swap, but the frame's canvases and draw lists
+        // still hold it: drawn again into the scene target, they give the pixels the window showed.
+        const glm::ivec2 size = im.direct ? im.direct->size : im.straight->size;
+        if (!im.ensureTargets(size)) return {};
         const RenderStats counted = stats_;  // the frame was counted when it was drawn
-        im.drawDirect(im.targets.sceneFbo);
+        if (im.direct) im.drawDirect(im.targets.sceneFbo);
+        else im.drawFrame(im.straight->frame, size, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         stats_ = counted;
     }

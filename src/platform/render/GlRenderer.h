@@ -1,7 +1,8 @@
 // The OpenGL 3.3 core / ES 3.0 renderer: forward, flat-shaded, fogged, with billboards, 3D text,
-// the UI canvas and per-view blur. Frames with 3D views go through its own targets, so their
-// screenshots are exact; a frame of canvases alone goes straight to the window and its screenshot
-// draws it again into a target (the same pixels, but for blending's rounding on some window formats).
+// the UI canvas and per-view blur. Frames that blur or multisample go through its own targets, so
+// their screenshots are exact; other frames go straight to the window, and a screenshot draws the
+// last one again into a target (the same pixels, but for blending's rounding on some window
+// formats), so its draw lists and canvases must still be alive then.
 #pragma once
 
 #include "platform/render/Renderer.h"

@@ -172,6 +172,8 @@ struct GlRenderer::Impl {
     HandleWarnings warnings;
     std::unordered_map<uint64_t, GlFontPage> fontPages;
     GlTargets targets;
+    GLuint viewFbo = 0;  ///< where drawView draws: the window's 0 or the targets' draw framebuffer
+    glm::ivec2 viewTarget{0};  ///< and that framebuffer's size
     bool blurTargetsFailed = false;
     glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
     uint64_t frameNumber = 0;
@@ -185,6 +187,15 @@ struct GlRenderer::Impl {
         glm::ivec2 size{0};
     };
     std::optional<DirectFrame> direct;
+    /// The last frame drew its views straight into the window (see render); a screenshot draws
+    /// it again into the targets, so its draw lists and canvases must outlive it as well.
+    struct StraightFrame {
+        Frame frame;
+        glm::ivec2 size{0};
+    };
+    std::optional<StraightFrame> straight;
+    bool windowHasDepth = false;   ///< the window's own buffer can take 3D views
+    int framesSinceTargets = 0;    ///< frames since the targets were last drawn into
     int glErrorsLogged = 0;
 
     // Scratch kept between frames so steady frames do not allocate.
@@ -201,6 +212,10 @@ struct GlRenderer::Impl {
     void checkErrors(const char* where);
     /// Clears the framebuffer and draws the canvases of `direct` into it, at their frame's size.
     void drawDirect(GLuint fbo);
+    /// Draws the views and canvases into the window (`toWindow`) or through the targets, which
+    /// must exist, up to the finished frame in the scene target.
+    void drawFrame(const Frame& frame, glm::ivec2 size, bool toWindow);
+    void releaseIdleTargets();
     /// What every frame does last, drawn either way.
     void endFrame();
 

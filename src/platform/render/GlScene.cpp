@@ -232,7 +232,7 @@ void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint
 void GlRenderer::Impl::drawView(const RenderView& view) {
     const Camera& cam = view.camera;
     const Environment& env = view.environment;
-    const Rect vp = glViewportRect(cam, targets.size);
+    const Rect vp = glViewportRect(cam, viewTarget);
     const auto x = static_cast<GLint>(vp.x), y = static_cast<GLint>(vp.y);
     const auto w = static_cast<GLsizei>(vp.w), h = static_cast<GLsizei>(vp.h);
     if (w <= 0 || h <= 0) return;
@@ -243,7 +243,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     // The shadow map goes first: it has its own target and viewport.
     if (ready3d && view.draws && options.settings.shadows && !shadow.ready && env.sun.intensity > 0.f)
         drawShadowMap(view);
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);

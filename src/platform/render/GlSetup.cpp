@@ -168,6 +168,12 @@ bool GlRenderer::Impl::init() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    // 3D views may go straight into the window where its depth is as fine as the targets'.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowHasDepth = depthBits >= 24;
+
     applySamples();
     logInfo("render: ", software ? "software renderer" : "GPU", ", anti-aliasing ",
             antiAliasingName(options.settings.antiAliasing), " (", targets.samples, " samples), shadows ",

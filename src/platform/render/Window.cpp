@@ -39,7 +39,6 @@ bool Window::create(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The renderer draws into its own targets; the window only needs colour to present.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.depthBits);
 
     Uint32 flags = SDL_WINDOW_OPENGL;

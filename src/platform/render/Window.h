@@ -26,9 +26,9 @@ struct WindowOptions {
     bool offscreen = false;
     /// OpenGL ES 3.0 context instead of desktop GL 3.3 core (phones; on desktop, to check shaders).
     bool gles = false;
-    /// The renderer draws with depth into its own targets; the window's buffer only takes the
-    /// finished frame, and a depth buffer there is a full-size allocation nothing reads.
-    int depthBits = 0;
+    /// Without multisampling or blur the renderer draws its 3D views straight into the window,
+    /// with this depth. A software driver allocates it on first use only, so 2D screens never pay.
+    int depthBits = 24;
     /// Runs once SDL video is up, before the window and the GL driver load. Start other threads
     /// here rather than earlier: while SDL video starts, libX11 reads the input method's tables a
     /// character at a time, and with a second thread alive each character takes a lock.

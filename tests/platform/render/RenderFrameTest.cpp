@@ -410,5 +410,62 @@ TEST_F(RenderFrameTest, CanvasOnlyFrameAndPreparedPictureMatchTheUsualPath) {
     gl->renderer->destroyTexture(usual);
 }
 
+// Without blur or multisampling a 3D frame goes straight into the window, with the window's depth.
+// Its screenshot, drawn again through the targets, must be the picture the window got (up to
+// blending's rounding) and count nothing twice. A blurred frame in between goes through the
+// targets, and the straight frames after it still show the scene.
+TEST(StraightFrameTest, WindowGetsTheSceneAndItsScreenshotMatches) {
+    OffscreenGl gl;
+    ASSERT_TRUE(gl.open(kW, kH, false, 0)) << "offscreen GL is needed for these tests";
+    takeLogLines();
+    auto window = [] {
+        Image img(kW, kH);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels().data());
+        img.flipVertical();
+        return img;
+    };
+    auto largestDifference = [](const Image& a, const Image& b) {
+        int most = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba8 p = a.at(x, y), q = b.at(x, y);
+                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        return most;
+    };
+    {
+        SmallScene scene(*gl.renderer);
+        const glm::vec2 size(gl.window.drawableSize());
+        const Frame f = scene.frame(size);
+        gl.renderer->render(f);
+        const Image first = window();
+        const RenderStats counted = gl.renderer->stats();
+        const Image shot = gl.renderer->screenshot();
+        ASSERT_EQ(glm::ivec2(shot.width(), shot.height()), glm::ivec2(kW, kH));
+        EXPECT_LE(largestDifference(first, shot), 1);
+        EXPECT_EQ(gl.renderer->stats().drawCalls, counted.drawCalls);
+        EXPECT_EQ(gl.renderer->stats().frames, counted.frames);
+        // The box is lit in the window, not left at the sky or the clear.
+        const glm::vec2 box = scene.camera().worldToScreen(SmallScene::kBoxCenter, size);
+        const glm::vec2 sky(kW * 0.5f, 5.f);
+        EXPECT_GT(glm::length(sample(first, box) - sample(first, sky)), 0.2f);
+
+        Frame blurred = scene.frame(size);
+        blurred.views[0].camera.blur = true;
+        gl.renderer->render(blurred);
+        EXPECT_EQ(gl.renderer->stats().blurredViews, 1);
+        EXPECT_EQ(largestDifference(window(), gl.renderer->screenshot()), 0);
+
+        for (int i = 0; i < 130; ++i) gl.renderer->render(scene.frame(size));  // the blur's targets let go
+        EXPECT_LE(largestDifference(window(), first), 1);
+        EXPECT_LE(largestDifference(gl.renderer->screenshot(), shot), 0);
+    }
+    for (const std::string& line : takeLogLines()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    gl.close();
+}
+
 }  // namespace
 }  // namespace sp::test
