@@ -189,8 +189,8 @@ void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint
     int variant = tex ? shaders::kLitTexture : 0;
     if (m.unlit) variant |= shaders::kLitUnlit;
     else variant |= (mask ? shaders::kLitLights : 0) | (litFrame.shadowOn ? shaders::kLitShadow : 0);
-    const int lightCount = std::popcount(mask);
-    if (lightCount <= shaders::kLitFixedLights) variant |= lightCount * shaders::kLitLightCountUnit;
+    const int slots = shaders::litLightSlots(std::popcount(mask));
+    if (slots <= shaders::kLitFixedLights) variant |= slots * shaders::kLitLightCountUnit;
     if (m.fog) variant |= litFrame.fogMode * shaders::kLitFogUnit;
     GlLitVariant* v = useLitVariant(variant);
     if (!v) return;
@@ -204,6 +204,11 @@ void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint
             posRange[n] = viewLightPosRange[i];
             colors[n] = viewLightColor[i];
             ++n;
+        }
+        for (; n < slots; ++n) {
+            // Far off, with a reach of 1 m and no colour: it adds exactly nothing, and no NaN.
+            posRange[n] = glm::vec4(1e6f, 1e6f, 1e6f, 1.f);
+            colors[n] = glm::vec3(0.f);
         }
         glUniform1i(u.lightCount, n);
         glUniform4fv(u.lightPosRange, n, glm::value_ptr(posRange[0]));

@@ -194,8 +194,8 @@ bool GlRenderer::Impl::ensure3d() {
     if (programs3dTried) return programs3dOk;
     programs3dTried = true;
     using namespace shaders;
-    // The plain lit variant proves the lit shader builds here; the others follow as meshes need them.
-    programs3dOk = useLitVariant(0) && sky.build("sky", kSkyVertex, kSkyFragment, gles) &&
+    // The lit variants follow as meshes need them: one linked for nothing would cost its memory.
+    programs3dOk = sky.build("sky", kSkyVertex, kSkyFragment, gles) &&
                    billboard.build("billboard", kBillboardVertex, kSpriteFragment, gles) &&
                    sprite.build("sprite", kSpriteVertex, kSpriteFragment, gles) &&
                    shadowDepth.build("shadow", kShadowVertex, kShadowFragment, gles);

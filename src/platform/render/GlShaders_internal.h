@@ -28,6 +28,10 @@ inline constexpr int kLitFogUnit = 16, kLitFogMask = 48;
 // With kLitLights: 1 to kLitFixedLights lights in a loop of fixed length, 0 for a loop over uLightCount.
 inline constexpr int kLitLightCountUnit = 64, kLitLightCountMask = 448, kLitFixedLights = 4;
 inline constexpr int kLitVariants = 512;
+/// The fixed loop a mesh reached by `lights` lamps runs: counts go in pairs to one program, the
+/// spare turn on a lamp that reaches nothing. A software driver keeps each linked program's code
+/// several times over, about a megabyte apiece, and the spare turn costs less than that is worth.
+constexpr int litLightSlots(int lights) { return lights <= 0 ? 0 : lights <= 2 ? 2 : lights <= 4 ? 4 : lights; }
 /// The #define lines that pick a variant of kLitFragment.
 std::string litVariantDefines(int variant);
 
