@@ -66,6 +66,7 @@ bool GlRenderer::Impl::ensureTargets(glm::ivec2 size) {
     if (failedTargetSize == size) return false;  // already logged
     destroyTargets();
     blurTargetsFailed = false;
+    framesSinceTargets = 0;
     GlTargets& t = targets;
     t.size = size;
     glGenFramebuffers(1, &t.sceneFbo);
