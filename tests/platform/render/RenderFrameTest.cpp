@@ -18,6 +18,28 @@ namespace {
 
 constexpr int kW = 640, kH = 360;
 
+/// What the current window's back buffer holds now, top row first.
+Image windowPixels() {
+    Image window(kW, kH);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels().data());
+    window.flipVertical();
+    return window;
+}
+
+/// The largest difference of a colour channel between two frames.
+int largestDifference(const Image& a, const Image& b) {
+    int most = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgba8 p = a.at(x, y), q = b.at(x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return most;
+}
+
 class RenderFrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -43,26 +65,6 @@ protected:
         return gl->renderer->screenshot();
     }
     static glm::vec2 target() { return glm::vec2(gl->window.drawableSize()); }
-    /// What the window's back buffer holds now, top row first.
-    static Image windowPixels() {
-        Image window(kW, kH);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels().data());
-        window.flipVertical();
-        return window;
-    }
-    /// The largest difference of a colour channel between two frames.
-    static int largestDifference(const Image& a, const Image& b) {
-        int most = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const Rgba8 p = a.at(x, y), q = b.at(x, y);
-                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            }
-        return most;
-    }
     static OffscreenGl* gl;
 };
 OffscreenGl* RenderFrameTest::gl = nullptr;
@@ -418,30 +420,12 @@ TEST(StraightFrameTest, WindowGetsTheSceneAndItsScreenshotMatches) {
     OffscreenGl gl;
     ASSERT_TRUE(gl.open(kW, kH, false, 0)) << "offscreen GL is needed for these tests";
     takeLogLines();
-    auto window = [] {
-        Image img(kW, kH);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels().data());
-        img.flipVertical();
-        return img;
-    };
-    auto largestDifference = [](const Image& a, const Image& b) {
-        int most = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const Rgba8 p = a.at(x, y), q = b.at(x, y);
-                most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-            }
-        return most;
-    };
     {
         SmallScene scene(*gl.renderer);
         const glm::vec2 size(gl.window.drawableSize());
         const Frame f = scene.frame(size);
         gl.renderer->render(f);
-        const Image first = window();
+        const Image first = windowPixels();
         const RenderStats counted = gl.renderer->stats();
         const Image shot = gl.renderer->screenshot();
         ASSERT_EQ(glm::ivec2(shot.width(), shot.height()), glm::ivec2(kW, kH));
@@ -457,10 +441,10 @@ TEST(StraightFrameTest, WindowGetsTheSceneAndItsScreenshotMatches) {
         blurred.views[0].camera.blur = true;
         gl.renderer->render(blurred);
         EXPECT_EQ(gl.renderer->stats().blurredViews, 1);
-        EXPECT_EQ(largestDifference(window(), gl.renderer->screenshot()), 0);
+        EXPECT_EQ(largestDifference(windowPixels(), gl.renderer->screenshot()), 0);
 
         for (int i = 0; i < 130; ++i) gl.renderer->render(scene.frame(size));  // the blur's targets let go
-        EXPECT_LE(largestDifference(window(), first), 1);
+        EXPECT_LE(largestDifference(windowPixels(), first), 1);
         EXPECT_LE(largestDifference(gl.renderer->screenshot(), shot), 0);
     }
     for (const std::string& line : takeLogLines()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
