@@ -338,39 +338,26 @@ void GlRenderer::render(const Frame& frame) {
     im.shadow.ready = false;
     const glm::ivec2 size = im.window->drawableSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised
-    if (frame.views.empty()) {
-        // Nothing to resolve or blur: the canvases go straight into the window. A splash or menu
-        // then needs neither the frame's targets nor the present, whose set-up on a software
-        // renderer is a good part of a first frame.
-        im.direct = Impl::DirectFrame{frame.canvas, frame.overlay, size};
-        im.straight.reset();
-        im.drawDirect(0);
-        im.releaseIdleTargets();
-        im.haveFrame = true;
-        im.endFrame();
-        return;
-    }
-    im.direct.reset();
-    // Nothing reads this frame back (no blur, no multisampling to resolve): the views go straight
-    // into the window. On a software renderer that spares a full-screen colour target in memory
-    // and the pass that copies it out.
+    // Nothing reads this frame back (no blur, no multisampling to resolve): it goes straight into
+    // the window. On a software renderer that spares a full-screen colour target in memory and the
+    // pass that copies it out; a frame of canvases alone (a splash, a menu) needs neither anyway.
     const bool blurs = std::any_of(frame.views.begin(), frame.views.end(),
                                    [](const RenderView& v) { return v.camera.blur; });
-    if (im.windowHasDepth && im.targets.samples == 0 && !blurs) {
+    if (frame.views.empty() || (im.windowHasDepth && im.targets.samples == 0 && !blurs)) {
         im.drawFrame(frame, size, true);
         im.straight = Impl::StraightFrame{frame, size};
         im.releaseIdleTargets();
-        im.haveFrame = true;
-        im.endFrame();
-        return;
+    } else {
+        im.straight.reset();
+        if (!im.ensureTargets(size)) return;
+        im.framesSinceTargets = 0;
+        im.drawFrame(frame, size, false);
+        im.present(size);
     }
-    im.straight.reset();
-    if (!im.ensureTargets(size)) return;
-    im.framesSinceTargets = 0;
-    im.drawFrame(frame, size, false);
-    im.present(size);
     im.haveFrame = true;
-    im.endFrame();
+    if (im.frameNumber % 120 == 0) im.evictFontPages();
+    s.badHandleWarnings = im.warnings.count();
+    im.checkErrors("render");
 }
 
 void GlRenderer::Impl::drawFrame(const Frame& frame, glm::ivec2 size, bool toWindow) {
@@ -382,7 +369,8 @@ void GlRenderer::Impl::drawFrame(const Frame& frame, glm::ivec2 size, bool toWin
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Canvases alone leave the depth untouched: a software driver then never brings it into memory.
+    glClear(frame.views.empty() ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (const RenderView* view : orderedViews(frame)) {
         drawView(*view);
@@ -413,38 +401,18 @@ void GlRenderer::Impl::releaseIdleTargets() {
 #endif
 }
 
-void GlRenderer::Impl::drawDirect(GLuint fbo) {
-    const glm::ivec2 size = direct->size;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (direct->canvas) drawCanvas(*direct->canvas, size);
-    if (direct->overlay) drawCanvas(*direct->overlay, size);
-}
-
-void GlRenderer::Impl::endFrame() {
-    if (frameNumber % 120 == 0) evictFontPages();
-    stats->badHandleWarnings = warnings.count();
-    checkErrors("render");
-}
-
 Image GlRenderer::screenshot() {
     Impl& im = *impl_;
     if (!im.haveFrame) {
         logWarning("render: screenshot before any frame was rendered");
         return {};
     }
-    if (im.direct || im.straight) {
+    if (im.straight) {
         // The window's buffer is not kept after the swap, but the frame's canvases and draw lists
         // still hold it: drawn again into the scene target, they give the pixels the window showed.
-        const glm::ivec2 size = im.direct ? im.direct->size : im.straight->size;
-        if (!im.ensureTargets(size)) return {};
+        if (!im.ensureTargets(im.straight->size)) return {};
         const RenderStats counted = stats_;  // the frame was counted when it was drawn
-        if (im.direct) im.drawDirect(im.targets.sceneFbo);
-        else im.drawFrame(im.straight->frame, size, false);
+        im.drawFrame(im.straight->frame, im.straight->size, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         stats_ = counted;
     }

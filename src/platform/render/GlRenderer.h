@@ -1,8 +1,8 @@
 // The OpenGL 3.3 core / ES 3.0 renderer: forward, flat-shaded, fogged, with billboards, 3D text,
-// the UI canvas and per-view blur. Frames that blur or multisample go through its own targets, so
-// their screenshots are exact; other frames go straight to the window, and a screenshot draws the
-// last one again into a target (the same pixels, but for blending's rounding on some window
-// formats), so its draw lists and canvases must still be alive then.
+// the UI canvas and per-view blur. Frames whose 3D views blur or multisample go through its own
+// targets, so their screenshots are exact; other frames go straight to the window, and a screenshot
+// draws the last one again into a target (the same pixels, but for blending's rounding on some
+// window formats), so its draw lists and canvases must still be alive then.
 #pragma once
 
 #include "platform/render/Renderer.h"

@@ -178,17 +178,8 @@ struct GlRenderer::Impl {
     glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
     uint64_t frameNumber = 0;
     bool haveFrame = false;
-    /// The last frame had no 3D view and went straight into the window; a screenshot draws its
-    /// canvases again into the scene target (the window's buffer is not kept after the swap), so
-    /// they must outlive it, as the game's UI and GUI canvases do.
-    struct DirectFrame {
-        const Canvas2D* canvas = nullptr;
-        const Canvas2D* overlay = nullptr;
-        glm::ivec2 size{0};
-    };
-    std::optional<DirectFrame> direct;
-    /// The last frame drew its views straight into the window (see render); a screenshot draws
-    /// it again into the targets, so its draw lists and canvases must outlive it as well.
+    /// The last frame went straight into the window (see render); a screenshot draws it again
+    /// into the targets, so its draw lists and canvases must outlive it, as the game's do.
     struct StraightFrame {
         Frame frame;
         glm::ivec2 size{0};
@@ -210,14 +201,10 @@ struct GlRenderer::Impl {
     /// The GL texture for a handle: 0 for none; a bad handle warns once and gives 0.
     GLuint texture(TextureHandle handle, const char* context);
     void checkErrors(const char* where);
-    /// Clears the framebuffer and draws the canvases of `direct` into it, at their frame's size.
-    void drawDirect(GLuint fbo);
     /// Draws the views and canvases into the window (`toWindow`) or through the targets, which
     /// must exist, up to the finished frame in the scene target.
     void drawFrame(const Frame& frame, glm::ivec2 size, bool toWindow);
     void releaseIdleTargets();
-    /// What every frame does last, drawn either way.
-    void endFrame();
 
     // GlTargets.cpp
     bool ensureTargets(glm::ivec2 size);
