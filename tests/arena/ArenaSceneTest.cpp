@@ -19,6 +19,7 @@
 #include "platform/camera/LookSensitivity.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenElements.h"
 #include "support/EngineFixture.h"
 
 namespace sp::test {
@@ -131,6 +132,42 @@ TEST_F(ArenaSceneTest, TheFirstRobotComesAndItsShotsHurt) {
     EXPECT_EQ(engine.prefs().getInt("Score"), 1);
     EXPECT_TRUE(named("robot2").activeSelf());
 }
+
+// The touch canvas grows with the screen while the HUD's readouts keep their pixel size: on a large
+// phone a pause button in a corner covered the rounds counter.
+class ArenaHudLayoutTest : public EngineFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ArenaHudLayoutTest, ThePauseButtonCoversNoReadout) {
+    Options o;
+    o.headless = true;
+    o.scene = kArenaSceneIndex;
+    std::tie(o.screenWidth, o.screenHeight) = GetParam();
+    o.prefsPath = ::testing::TempDir() + "arena_hud_prefs_" + std::to_string(::getpid()) + ".db";
+    std::remove(o.prefsPath.c_str());
+    ASSERT_TRUE(setUpGame(engine, o, nullptr));
+    step(3);
+    SceneObject* button = engine.findAny("PauseButton");
+    ASSERT_NE(button, nullptr);
+    const Rect pause = button->getComponent<ui::RectTransform>()->screenRect();
+    const vec2 screen(static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight));
+    ASSERT_GE(pause.x, 0.f);
+    ASSERT_LE(pause.x + pause.w, screen.x);
+    int readouts = 0;
+    auto clear = [&](const std::string& name, const Rect& r) {
+        ++readouts;
+        const Rect both = pause.intersect(r);
+        EXPECT_FALSE(both.w > 0.f && both.h > 0.f) << name << " lies under the pause button";
+    };
+    for (ui::ScreenText* t : engine.findObjectsOfType<ui::ScreenText>())
+        if (t->isActiveAndEnabled() && !t->text.empty()) clear(t->object().name(), t->screenRect(screen));
+    for (ui::ScreenTexture* t : engine.findObjectsOfType<ui::ScreenTexture>())
+        if (t->isActiveAndEnabled()) clear(t->object().name(), t->screenRect(screen));
+    EXPECT_GE(readouts, 6);  // health, rounds, the weapon hint and their pictures
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArenaHudLayoutTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1024, 768}, std::pair{2400, 1080},
+                                           std::pair{2560, 1440}, std::pair{3200, 1440}));
 
 }  // namespace
 }  // namespace sp::test

@@ -130,8 +130,11 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     for (const Named& b : {Named{"FireButton", "icon_fire", "Attack", 150.f, vec2(-60.f, 90.f)},
                            Named{"AimButton", "icon_aim", "Aim", 100.f, vec2(-240.f, 60.f)},
                            Named{"ReloadButton", "icon_reload", "Reload", 90.f, vec2(-240.f, 190.f)},
-                           Named{"PauseButton", "icon_pause", "Pause", 80.f, vec2(-20.f, -20.f)}}) {
-        const vec2 anchor = std::string(b.button) == "Pause" ? vec2(1.f) : br;
+                           Named{"PauseButton", "icon_pause", "Pause", 80.f, vec2(0.f, -12.f)}}) {
+        // Pause sits top centre: the canvas grows with the screen while the rounds readout at the
+        // top right keeps its pixel size, so a corner button would cover it on large screens.
+        // Landscape cut-outs sit at the sides, never there.
+        const vec2 anchor = std::string(b.button) == "Pause" ? vec2(0.5f, 1.f) : br;
         ui::Image& img = touchButton(g, b.object, b.icon, anchor, b.size, b.at);
         auto& kb = img.object().addComponent<KitTouchButton>();
         kb.button = b.button;
