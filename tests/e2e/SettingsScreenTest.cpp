@@ -27,7 +27,9 @@ void toMainMenu(DriveProcess& game) {
     ASSERT_TRUE(ok(game.send("net online")));
     ASSERT_TRUE(ok(game.send("load 1")));
     game.send("step 3");
-    if (game.send("active consentDialaog") == "{\"ok\":true,\"active\":true}") ASSERT_TRUE(ok(game.send("click no")));
+    if (game.send("active consentDialaog") == "{\"ok\":true,\"active\":true}") {
+        ASSERT_TRUE(ok(game.send("click no")));
+    }
     game.send("step 2");
 }
 
