@@ -119,23 +119,24 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     stick.knob = knob.object().getComponent<ui::RectTransform>();
 
     const vec2 br(1.f, 0.f);
+    // Pause sits top centre: the canvas grows with the screen while the rounds readout at the top
+    // right keeps its pixel size, so a corner button would cover it on large screens. Landscape
+    // cut-outs sit at the sides, never there.
+    const vec2 topCentre(0.5f, 1.f);
     struct Named {
         const char* object;
         const char* icon;
         const char* button;
         float size;
+        vec2 anchor;
         vec2 at;
     };
     // Aim is tapped once to raise and once to lower, as the rifles toggle on each press.
-    for (const Named& b : {Named{"FireButton", "icon_fire", "Attack", 150.f, vec2(-60.f, 90.f)},
-                           Named{"AimButton", "icon_aim", "Aim", 100.f, vec2(-240.f, 60.f)},
-                           Named{"ReloadButton", "icon_reload", "Reload", 90.f, vec2(-240.f, 190.f)},
-                           Named{"PauseButton", "icon_pause", "Pause", 80.f, vec2(0.f, -12.f)}}) {
-        // Pause sits top centre: the canvas grows with the screen while the rounds readout at the
-        // top right keeps its pixel size, so a corner button would cover it on large screens.
-        // Landscape cut-outs sit at the sides, never there.
-        const vec2 anchor = std::string(b.button) == "Pause" ? vec2(0.5f, 1.f) : br;
-        ui::Image& img = touchButton(g, b.object, b.icon, anchor, b.size, b.at);
+    for (const Named& b : {Named{"FireButton", "icon_fire", "Attack", 150.f, br, vec2(-60.f, 90.f)},
+                           Named{"AimButton", "icon_aim", "Aim", 100.f, br, vec2(-240.f, 60.f)},
+                           Named{"ReloadButton", "icon_reload", "Reload", 90.f, br, vec2(-240.f, 190.f)},
+                           Named{"PauseButton", "icon_pause", "Pause", 80.f, topCentre, vec2(0.f, -12.f)}}) {
+        ui::Image& img = touchButton(g, b.object, b.icon, b.anchor, b.size, b.at);
         auto& kb = img.object().addComponent<KitTouchButton>();
         kb.button = b.button;
         kb.graphic = &img;
