@@ -345,7 +345,10 @@ void GlRenderer::render(const Frame& frame) {
                                    [](const RenderView& v) { return v.camera.blur; });
     if (frame.views.empty() || (im.windowHasDepth && im.targets.samples == 0 && !blurs)) {
         im.drawFrame(frame, size, true);
-        im.straight = Impl::StraightFrame{frame, size};
+        // Assigned in place, the copy keeps its views' storage from one frame to the next.
+        if (!im.straight) im.straight.emplace();
+        im.straight->frame = frame;
+        im.straight->size = size;
         im.releaseIdleTargets();
     } else {
         im.straight.reset();
