@@ -67,6 +67,44 @@ TEST_F(ImmediateGuiTest, AButtonClicksOnceWhenPressedAndReleasedOnIt) {
     EXPECT_EQ(menu.quits, 1);
 }
 
+// A quick click or tap can go down and up between two frames; the button must still see it, once,
+// and a release in that frame elsewhere must not click what lies under the pointer later.
+TEST_F(ImmediateGuiTest, APressAndReleaseWithinOneFrameClicksOnce) {
+    auto& menu = engine.createObject("Menu").addComponent<Menu>();
+    step(2);
+    using K = InputEvent::Kind;
+    auto both = [&](K downKind, K upKind, vec2 at) {
+        for (K k : {downKind, upKind}) {
+            InputEvent e{k};
+            e.index = 0;
+            e.value = at;
+            engine.input().queue(e);
+        }
+        step();
+    };
+    mouse(K::MouseMove, {200, 130});
+    both(K::MouseDown, K::MouseUp, {});
+    step(3);
+    EXPECT_EQ(menu.resumes, 1) << "mouse";
+
+    // A finger's tap, with the mouse resting over the other button: the release is the finger's.
+    both(K::TouchDown, K::TouchUp, {200, 230});
+    step(3);
+    EXPECT_EQ(menu.quits, 1) << "finger";
+    EXPECT_EQ(menu.resumes, 1);
+
+    // A finger lifted after a held press is an ordinary release, not a second tap.
+    InputEvent down{K::TouchDown};
+    down.value = {200, 230};
+    engine.input().queue(down);
+    step(2);
+    InputEvent up{K::TouchUp};
+    up.value = {200, 230};
+    engine.input().queue(up);
+    step(3);
+    EXPECT_EQ(menu.quits, 2);
+}
+
 // Frames where nothing draws may leave the library out; a press made then must still be followed.
 TEST_F(ImmediateGuiTest, AMenuThatComesAndGoesDrawsNothingHiddenAndOnlyClicksOnItsOwnPress) {
     auto& menu = engine.createObject("Menu").addComponent<Menu>();

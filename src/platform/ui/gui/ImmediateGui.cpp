@@ -86,10 +86,23 @@ void ImmediateGui::feedInput() {
     // The first finger works as the mouse: the GUI has one pointer.
     vec2 pos = in.mousePosition();
     bool down = in.getMouseButton(0);
+    bool tapped = in.getMouseButtonDown(0) && !down;
     for (const Touch& t : in.touches()) {
         pos = t.position;
         down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        // Ended while the library last saw no press: the finger went down after that frame.
+        tapped = t.phase == TouchPhase::Ended && !pointerWasDown_;
         break;
+    }
+    // The library reads the pointer's state, so a quick click or tap that went down and up
+    // between two frames (a slow frame, a touchpad tap) would never reach it: it gets the press
+    // now and the release on the next frame, where it happened.
+    if (tapped) {
+        down = true;
+        pendingRelease_ = pos;
+    } else if (pendingRelease_) {
+        if (!down) pos = *pendingRelease_;
+        pendingRelease_.reset();
     }
     io.MousePos = ImVec2(pos.x, pos.y);
     io.MouseDown[0] = down;

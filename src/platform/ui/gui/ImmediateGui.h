@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -91,6 +92,8 @@ private:
     // handed on to the next one that runs, so the library's clock keeps step with the game's.
     bool skipped_ = false;
     bool pointerWasDown_ = false;
+    /// Where a press that began and ended between two GUI frames is released, on the frame after it.
+    std::optional<vec2> pendingRelease_;
     float skippedTime_ = 0.f;
     std::deque<float> frameMs_;
 };
