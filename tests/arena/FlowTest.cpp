@@ -1,6 +1,9 @@
 // The arena's player health, fade, pause menu, robot sequence and sound switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "actors/Explosion.h"
 #include "actors/Robot_Gun.h"
 #include "actors/Robot_Move.h"
@@ -322,8 +325,21 @@ TEST_P(ListenerTest, SoundUnlessTheStoreSaysZero) {
     SceneObject& ears = engine.createObject("Ears");
     auto& listener = ears.addComponent<AudioListener>();
     ears.addComponent<Listener_Control>();
+    // A shot's worth of sound in the player's own ears.
+    auto& gun = engine.createObject("Speaker").addComponent<AudioSource>(
+        makeClip("shot", std::vector<float>(22050, 0.8f)));
+    gun.loop = true;
+    gun.play();
     step();
     EXPECT_EQ(listener.enabled(), GetParam().heard);
+    std::vector<float> out(2 * 1024, 1.f);
+    AudioSystem::of(engine)->mixer().mix(out.data(), 1024);
+    float peak = 0.f;
+    for (float x : out) peak = std::max(peak, std::abs(x));
+    if (GetParam().heard)
+        EXPECT_NEAR(peak, 0.8f, 0.01f);
+    else
+        EXPECT_EQ(peak, 0.f) << "a switched-off listener mixes silence";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, ListenerTest,
