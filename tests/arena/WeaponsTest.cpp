@@ -249,6 +249,33 @@ TEST_F(SniperTest, AScopedShotShowsNoFlashOrLightNowNorWhenTheScopeComesDown) {
     EXPECT_EQ(sniperBits.light->range, 15.f);
 }
 
+TEST_F(SniperTest, AShotAsTheScopeRisesIsLitOnlyUntilTheScopeIsUpAndNeverWhenItComesDown) {
+    SnaiperRifle& s = addSniper();
+    s.curAmmo = 5;
+    const double dt = 1.0 / 60.0;
+    step(40, dt);
+    press("Aim", dt);
+    // Fire a few frames before the scope is up: the light starts, the scope cuts it short.
+    step(8, dt);  // of the clip's 12
+    ASSERT_FALSE(s.aim);
+    press("Attack", dt);
+    ASSERT_EQ(s.shotsFired(), 1);
+    int litRising = 0, litScoped = 0;
+    for (int i = 0; i < 30; ++i) {
+        step(1, dt);
+        if (sniperBits.light->range > 0.f) ++(s.aim ? litScoped : litRising);
+    }
+    ASSERT_TRUE(s.aim);
+    EXPECT_GE(litRising, 1) << "a shot from a rising scope is lit";
+    EXPECT_EQ(litScoped, 0);
+    press("Aim", dt);
+    for (int i = 0; i < 40; ++i) {
+        step(1, dt);
+        EXPECT_EQ(sniperBits.light->range, 0.f) << "frame " << i << " after lowering began";
+    }
+    EXPECT_FALSE(s.aim);
+}
+
 TEST_F(SniperTest, AReloadWhileScopedLowersTheScopeOnTheNextFrameAndHitsTakeSniperDamage) {
     SnaiperRifle& s = addSniper();
     s.curAmmo = 2;
