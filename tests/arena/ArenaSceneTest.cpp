@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "arena/Health.h"
 #include "arena/RocketLauncher.h"
 #include "arena/WeaponManager.h"
+#include "content/prefabs/ArenaPrefabs.h"
 #include "content/scenes/ArenaScene.h"
 #include "platform/camera/LookSensitivity.h"
 #include "platform/physics/scene/PhysicsComponents.h"
@@ -115,11 +117,39 @@ TEST_F(ArenaSceneTest, ARocketBurstsCratesLooseAndHurtsAPlayerTooClose) {
     engine.input().queue(InputEvent{InputEvent::Kind::ButtonDown, "Attack"});
     step();
     engine.input().queue(InputEvent{InputEvent::Kind::ButtonUp, "Attack"});
-    run(2.0);
+    run(4.0);
     ASSERT_NE(crate.getComponent<Rigidbody>(), nullptr) << "the blast made it a body";
     EXPECT_GT(glm::distance(crate.transform().position(), before), 0.3f);
+    for (size_t i = 0; i < arenaCrateSpots().size(); ++i) {
+        const vec3 at = named("Crate" + std::to_string(i)).transform().position();
+        EXPECT_LT(glm::distance(at, arenaCrateSpots()[i]), 8.f) << "Crate" << i << " knocked, not thrown";
+        EXPECT_TRUE(std::abs(at.x) < 30.f && std::abs(at.z) < 30.f && at.y > -1.f) << "Crate" << i << " left the yard";
+    }
     EXPECT_LT(named("Player").getComponent<Health>()->player_health, 100.f) << "too close: the blast hurt";
 }
+
+// The rocket's blast and burst where a rocket puts them, against a lone crate: in it (a direct hit
+// bursts 1.4 m past the rocket's nose), at its foot, beside it.
+class CrateBlastTest : public ArenaSceneTest, public ::testing::WithParamInterface<vec3> {};
+
+TEST_P(CrateBlastTest, ABlastKnocksTheCrateAFewMetresAndItStaysInTheYard) {
+    named("Player").transform().setPosition(vec3(-20.f, 0.9f, -24.f));
+    SceneObject& crate = named("Crate3");
+    const vec3 before = crate.transform().position();
+    const vec3 at = before + GetParam();
+    engine.instantiate(arenaBlastTemplate(), at, quat(1.f, 0.f, 0.f, 0.f));
+    engine.instantiate(arenaBurstTemplate(), at, quat(1.f, 0.f, 0.f, 0.f));
+    run(4.0);
+    const vec3 after = crate.transform().position();
+    const float moved = glm::distance(after, before);
+    EXPECT_GT(moved, 0.5f) << "the crate under the blast stood still";
+    EXPECT_LT(moved, 8.f);
+    EXPECT_TRUE(std::abs(after.x) < 30.f && std::abs(after.z) < 30.f && after.y > -1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, CrateBlastTest,
+                         ::testing::Values(vec3(0.f, 0.5f, 0.f), vec3(0.2f, 0.1f, 0.1f), vec3(-1.5f, 0.2f, 0.f),
+                                           vec3(0.f, 0.3f, 2.5f)));
 
 TEST_F(ArenaSceneTest, TheFirstRobotComesAndItsShotsHurt) {
     Health* h = named("Player").getComponent<Health>();

@@ -283,7 +283,7 @@ SceneObject& placeCrate(Engine& e, const std::string& name, const vec3& at, floa
     o.addComponent<BoxCollider>(vec3(1.f), vec3(0.f, 0.5f, 0.f));
     o.addComponent<crate>().spawnobject = cratePiecesTemplate();
     if (loose) {
-        o.addComponent<Rigidbody>().mass = 8.f;
+        o.addComponent<Rigidbody>().mass = kCrateMass;
         addImpactAudio(o);
     }
     return o;

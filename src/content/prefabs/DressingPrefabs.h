@@ -30,6 +30,9 @@ Template flashLightTemplate();
 /// until broken). Its broken version keeps the stand, drops the light and sparks once.
 SceneObject& placeBreakableLamp(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
 
+/// What a loose wooden crate weighs, kg: a blast knocks it a few metres, not out of the map.
+inline constexpr float kCrateMass = 30.f;
+
 /// A wooden crate that bursts into planks under a blast. A loose crate is a rigid body that knocks
 /// when it hits something.
 SceneObject& placeCrate(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f, bool loose = false);

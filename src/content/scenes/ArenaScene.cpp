@@ -11,6 +11,7 @@
 #include "content/art/Palette.h"
 #include "content/prefabs/ArenaPrefabs.h"
 #include "content/prefabs/Assets.h"
+#include "content/prefabs/DressingPrefabs.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "content/scenes/MissionDressing.h"
 #include "content/scenes/MissionMaps_internal.h"
@@ -62,8 +63,9 @@ void crates(Engine& e) {
     for (size_t i = 0; i < spots.size(); ++i) {
         SceneObject& c =
             placeProp(e, "Crate" + std::to_string(i), crateModel(), spots[i], 23.f * static_cast<float>(i));
-        // A blast turns it into a loose body.
+        // A blast turns it into a loose body, of a crate's weight.
         c.setTag("CanBeRigidbody");
+        c.addComponent<BodyMass>(kCrateMass);
     }
 }
 
