@@ -5,6 +5,8 @@
 #include "arena/ArenaFixture.h"
 #include "arena/ArenaShot.h"
 #include "content/prefabs/ArenaPrefabs.h"
+#include "dressing/GraphicExplosion.h"
+#include "dressing/waitAndDestroy.h"
 
 namespace sp::test {
 namespace {
@@ -524,6 +526,24 @@ TEST_F(TemplateTest, MarksSparksAndBurstsEndOnTheirOwn) {
     run(kArenaMarkSeconds);
     EXPECT_EQ(engine.find("metalHit(Clone)"), nullptr);
     EXPECT_EQ(engine.find("RocketBurst(Clone)"), nullptr);
+}
+
+TEST_F(TemplateTest, MarksAndSparksGoThroughTheSharedTimedRemovalAndTheRocketBurstHasItsBall) {
+    Ref<SceneObject> mark = engine.instantiate(arenaMetalHitTemplate(), vec3(0.f), quat(1.f, 0.f, 0.f, 0.f));
+    Ref<SceneObject> sparks = engine.instantiate(arenaMetalSparksTemplate(), vec3(0.f), quat(1.f, 0.f, 0.f, 0.f));
+    ASSERT_NE(mark->getComponent<waitAndDestroy>(), nullptr);
+    EXPECT_EQ(mark->getComponent<waitAndDestroy>()->waitTime, kArenaMarkSeconds);
+    ASSERT_NE(sparks->getComponent<waitAndDestroy>(), nullptr);
+
+    Ref<SceneObject> burst = engine.instantiate(arenaBurstTemplate(), vec3(0.f, 0.f, 30.f), quat(1.f, 0.f, 0.f, 0.f));
+    Transform* ball = burst->transform().find("GraphicExplosion");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(ball->object().getComponent<GraphicExplosion>(), nullptr);
+    const MeshRenderer* r = ball->object().getComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->material.shader, MaterialShader::Burst);
+    step(10, 0.05);
+    EXPECT_NEAR(r->material.getVector("_Range").x, 1.f, 1e-4f) << "driven every frame";
 }
 
 }  // namespace
