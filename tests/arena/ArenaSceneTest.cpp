@@ -22,6 +22,7 @@
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenElements.h"
+#include "platform/ui/gui/ImmediateGui.h"
 #include "support/EngineFixture.h"
 
 namespace sp::test {
@@ -161,6 +162,18 @@ TEST_F(ArenaSceneTest, TheFirstRobotComesAndItsShotsHurt) {
     step(2);
     EXPECT_EQ(engine.prefs().getInt("Score"), 1);
     EXPECT_TRUE(named("robot2").activeSelf());
+}
+
+TEST_F(ArenaSceneTest, DeathPutsWordsOverTheFadeAndStillLeavesAfterASecond) {
+    step(5);
+    const size_t alive = ImmediateGui::of(engine)->canvas().vertices().size();
+    named("Player").getComponent<Health>()->player_health = 0.f;
+    run(0.75);
+    ASSERT_EQ(engine.activeSceneIndex(), kArenaSceneIndex);
+    // The fade is one rectangle; the words are a few dozen glyphs on top of it.
+    EXPECT_GT(ImmediateGui::of(engine)->canvas().vertices().size(), alive + 80);
+    run(0.3);
+    EXPECT_EQ(engine.activeSceneIndex(), 0);
 }
 
 // The touch canvas grows with the screen while the HUD's readouts keep their pixel size: on a large

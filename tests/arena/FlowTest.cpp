@@ -10,6 +10,7 @@
 #include "arena/ArenaControl.h"
 #include "arena/ArenaFixture.h"
 #include "arena/Crosshair.h"
+#include "arena/DeathNotice.h"
 #include "arena/Listener_Control.h"
 #include "arena/Pause.h"
 
@@ -91,6 +92,26 @@ TEST_F(HealthTest, AtPointFourThePlayerLivesAtZeroItDiesFadesAndLeavesAfterASeco
     health->player_health = -20.f;  // more damage while dead is held at the floor
     step(5, 0.1);
     EXPECT_EQ(engine.activeSceneIndex(), 0);
+}
+
+TEST_F(HealthTest, DeathSaysWhatHappenedOverTheFadeWithinItsSecond) {
+    auto& notice = body->addComponent<DeathNotice>();
+    notice.health = health;
+    notice.fade = fade;
+    engine.prefs().setInt("Score", 1);
+    step(3);
+    EXPECT_EQ(notice.opacity(), 0.f) << "nothing while alive";
+    const size_t alive = gui->canvas().vertices().size();
+    health->player_health = 0.f;
+    step(40);  // two thirds of the fade's second
+    EXPECT_EQ(engine.activeSceneIndex(), 6);
+    EXPECT_FLOAT_EQ(notice.opacity(), 1.f) << "whole before the splash";
+    EXPECT_GT(gui->canvas().vertices().size(), alive + 4 * (DeathNotice::headline().size() + 10))
+        << "the words are drawn, not just the fade";
+    EXPECT_EQ(DeathNotice::robotsLine(engine.prefs().getInt("Score")), "ROBOTS DESTROYED  1 / 2");
+    EXPECT_EQ(DeathNotice::robotsLine(7), "ROBOTS DESTROYED  2 / 2") << "an old count beyond the arena's two";
+    run(0.4);
+    EXPECT_EQ(engine.activeSceneIndex(), 0) << "the fade's second is kept";
 }
 
 TEST_F(HealthTest, AWhilePausedDeathWaitsAndABodyWithARigidBodyKeepsZeroWithoutDying) {
