@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -18,8 +19,13 @@
 #include "arena/WeaponManager.h"
 #include "content/prefabs/ArenaPrefabs.h"
 #include "content/scenes/ArenaScene.h"
+#include "dressing/Text_balance.h"
+#include "dressing/gui_balance.h"
+#include "dressing/light_delete.h"
+#include "dressing/rotate.h"
 #include "platform/camera/LookSensitivity.h"
 #include "platform/physics/scene/PhysicsComponents.h"
+#include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenElements.h"
 #include "platform/ui/gui/ImmediateGui.h"
@@ -78,6 +84,75 @@ TEST_F(ArenaSceneTest, HoldsMetalAndPlainSurfacesCratesFiresAndTheFirstRobot) {
     EXPECT_EQ(named("Player").getComponents<LookSensitivity>().size(), 1u);
     EXPECT_EQ(named("MainCamera").getComponents<LookSensitivity>().size(), 1u);
     EXPECT_EQ(arenaDressingSpots().size(), 8u);
+}
+
+// What the dressing gives the other maps, in the arena too, each doing its work.
+TEST_F(ArenaSceneTest, HasTheDressingOfTheOtherMaps) {
+    // A painted plate just off metal's friction, standing beside the steel.
+    std::vector<vec3> steel, painted;
+    for (Collider* c : engine.findObjectsOfType<Collider>()) {
+        if (c->sharedMaterial().staticFriction == 0.2f) steel.push_back(c->transform().position());
+        if (c->sharedMaterial().staticFriction == 0.21f) painted.push_back(c->transform().position());
+    }
+    ASSERT_FALSE(painted.empty());
+    float nearest = 1e9f;
+    for (const vec3& p : steel) nearest = std::min(nearest, glm::distance(p, painted[0]));
+    EXPECT_LT(nearest, 4.f);
+    // The zone plate, scaled from 1280x720.
+    bool plate = false, name = false;
+    for (SceneObject* o : engine.objects()) {
+        plate |= o->getComponent<gui_balance>() && o->getComponent<ui::ScreenTexture>();
+        name |= o->getComponent<Text_balance>() && o->getComponent<ui::ScreenText>();
+    }
+    EXPECT_TRUE(plate);
+    EXPECT_TRUE(name);
+    // A beacon lit as the fight opens, then dark, still standing.
+    const auto flashes = engine.findObjectsOfType<light_delete>();
+    ASSERT_EQ(flashes.size(), 1u);
+    Ref<SceneObject> beacon = &flashes[0]->object();
+    EXPECT_EQ(flashes[0]->Light->range, light_delete::kLitRange);
+    run(0.6);
+    ASSERT_TRUE(beacon);
+    EXPECT_EQ(flashes[0]->Light->range, 0.f);
+
+    // A drag turns the swivel sign.
+    const auto turners = engine.findObjectsOfType<rotate>();
+    ASSERT_EQ(turners.size(), 1u);
+    const quat before = turners[0]->transform().rotation();
+    for (int i = 0; i < 10; ++i) {
+        engine.input().queue({InputEvent::Kind::MouseDown, "", 0, vec2(900.f, 300.f)});
+        engine.input().queue({InputEvent::Kind::MouseDelta, "", 0, vec2(20.f, 0.f)});
+        step();
+    }
+    engine.input().queue({InputEvent::Kind::MouseUp, "", 0, vec2(900.f, 300.f)});
+    run(1.0);
+    EXPECT_LT(std::abs(glm::dot(before, turners[0]->transform().rotation())), 0.999f) << "the sign did not turn";
+}
+
+TEST_F(ArenaSceneTest, ARifleShotPushesTheLooseTargetBeforeAnyBlast) {
+    SceneObject& target = named("ShotTarget");
+    Rigidbody* rb = target.getComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_FALSE(rb->isKinematic);
+    run(1.0);  // settled on its feet
+    const vec3 before = target.transform().position();
+    // Straight at its plate from 5 m.
+    named("Player").transform().setPosition(vec3(before.x, 0.9f, before.z - 5.f));
+    Gun* gun = named("weapon1").getComponent<Gun>();
+    gun->Accuracy = 0.f;
+    const vec3 eye = named("MainCamera").transform().position();
+    named("MainCamera").getComponent<LookSensitivity>()->setPitch(
+        glm::degrees(std::atan2(before.y + 1.2f - eye.y, 5.f)));
+    step(2);
+    const int shots = gun->shotsFired();
+    engine.input().queue(InputEvent{InputEvent::Kind::ButtonDown, "Attack"});
+    step();
+    engine.input().queue(InputEvent{InputEvent::Kind::ButtonUp, "Attack"});
+    ASSERT_EQ(gun->shotsFired(), shots + 1);
+    ASSERT_TRUE(gun->lastHit() && gun->lastHit()->object == &target) << "the shot missed the target";
+    run(1.5);
+    EXPECT_GT(glm::distance(target.transform().position(), before), 0.1f);
+    EXPECT_LT(glm::distance(target.transform().position(), before), 5.f);
 }
 
 TEST_F(ArenaSceneTest, TouchControlsPressTheSameButtons) {

@@ -59,6 +59,18 @@ SceneObject& placeRadarDish(Engine& e, const std::string& name, const vec3& at, 
 SceneObject& placePaintedSign(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f, int pixW = 32,
                               int pixH = 16);
 
+/// What a practice target weighs, kg: a rifle shot knocks it over.
+inline constexpr float kTargetMass = 4.f;
+
+/// A painted steel target on a stand, a loose body that a shot pushes and that knocks when it falls.
+SceneObject& placeShotTarget(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
+
+/// A signboard on a post that a drag with the pointer turns (rotate), easing to where it is sent.
+SceneObject& placeSwivelSign(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
+
+/// A beacon whose light flashes once as it appears (light_delete) and then stands dark.
+SceneObject& placeFlashBeacon(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
+
 /// A knock on impact for a loose body: an AudioSource and ImpactAudio with the impact clips.
 void addImpactAudio(SceneObject& body);
 
