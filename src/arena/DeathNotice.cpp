@@ -29,14 +29,18 @@ void DeathNotice::onGUI() {
     if (a <= 0.f) return;
     const auto w = static_cast<float>(gui::screenWidth());
     const auto h = static_cast<float>(gui::screenHeight());
-    // Sized to the screen's height, as the HUD is laid out for 720 lines.
+    // Sized to the screen's height, as the HUD is laid out for 720 lines, and never smaller than
+    // the GUI font, so a small screen still reads it.
     const float unit = h / 720.f;
+    const float big = std::max(64.f * unit, 36.f);
+    const float small = std::max(28.f * unit, 18.f);
     const vec4 before = gui::color();
+    // Above and below the crosshair, which stays in the middle.
     gui::setColor(vec4(0.95f, 0.3f, 0.22f, a));
-    gui::caption(Rect{0.f, 0.5f * h - 90.f * unit, w, 80.f * unit}, headline(), 64.f * unit);
+    gui::caption(Rect{0.f, 0.5f * h - 40.f - 110.f * unit, w, 80.f}, headline(), big);
     gui::setColor(vec4(1.f, 1.f, 1.f, a));
-    gui::caption(Rect{0.f, 0.5f * h + 10.f * unit, w, 40.f * unit}, robotsLine(engine().prefs().getInt("Score")),
-                 28.f * unit);
+    gui::caption(Rect{0.f, 0.5f * h - 20.f + 70.f * unit, w, 40.f}, robotsLine(engine().prefs().getInt("Score")),
+                 small);
     gui::setColor(before);
 }
 

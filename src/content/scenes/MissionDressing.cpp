@@ -114,8 +114,8 @@ void dressArena(Engine& e) {
     // By the start: a target to shoot loose before any blast, a sign a drag turns, and a beacon
     // that flashes as the fight opens.
     placeShotTarget(e, "ShotTarget", vec3(2.5f, 0.f, -15.f), 180.f);
-    placeSwivelSign(e, "SwivelSign", vec3(-6.f, 0.f, -20.5f), 200.f);
-    placeFlashBeacon(e, "StartBeacon", vec3(3.f, 0.f, -25.f));
+    placeSwivelSign(e, "SwivelSign", vec3(-6.5f, 0.f, -14.5f), 200.f);
+    placeFlashBeacon(e, "StartBeacon", vec3(-1.8f, 0.f, -16.f));
     zonePlate(e, "ARENA");
 }
 
