@@ -56,6 +56,14 @@ AudioSource& worldVoice(SceneObject& o, float minDistance, float maxDistance) {
     return voice;
 }
 
+// An empty object standing at a feet position, turned by yaw degrees.
+SceneObject& placedObject(Engine& e, const std::string& name, const vec3& at, float yaw) {
+    SceneObject& o = e.createObject(name);
+    o.transform().setPosition(at);
+    o.transform().setRotation(yawOf(yaw));
+    return o;
+}
+
 void meshOn(SceneObject& o, const MeshPtr& mesh, Material m = {}) { o.addComponent<MeshRenderer>(mesh, std::move(m)); }
 
 void buildBurst(SceneObject& o) {
@@ -261,9 +269,7 @@ Template blastTemplate() {
 }
 
 SceneObject& placeBreakableLamp(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     meshOn(o, lampStandMesh(false));
     o.addComponent<BoxCollider>(vec3(0.5f, 2.f, 0.5f), vec3(0.f, 1.f, 0.f));
     o.addComponent<breakablelight>().brokenobject = brokenLampTemplate();
@@ -277,9 +283,7 @@ SceneObject& placeBreakableLamp(Engine& e, const std::string& name, const vec3& 
 }
 
 SceneObject& placeCrate(Engine& e, const std::string& name, const vec3& at, float yaw, bool loose) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     spawnModelParts(e, crateModel(), &o.transform());
     o.addComponent<BoxCollider>(vec3(1.f), vec3(0.f, 0.5f, 0.f));
     o.addComponent<crate>().spawnobject = cratePiecesTemplate();
@@ -291,9 +295,7 @@ SceneObject& placeCrate(Engine& e, const std::string& name, const vec3& at, floa
 }
 
 SceneObject& placeExplosiveBarrel(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     spawnModelParts(e, barrelModel(true), &o.transform());
     o.addComponent<BoxCollider>(vec3(0.62f, 0.92f, 0.62f), vec3(0.f, 0.46f, 0.f));
     auto& barrel = o.addComponent<explosive>();
@@ -328,9 +330,7 @@ Lightflicker& addFlicker(SceneLight& light, float minI, float maxI) {
 }
 
 SceneObject& placeRadarDish(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     MeshBuilder mast;
     mast.box(vec3(1.2f, 0.3f, 1.2f), vec3(0.f, 0.15f, 0.f), pal::kConcreteDark);
     for (float x : {-0.4f, 0.4f})
@@ -354,9 +354,7 @@ SceneObject& placeRadarDish(Engine& e, const std::string& name, const vec3& at, 
 }
 
 SceneObject& placePaintedSign(Engine& e, const std::string& name, const vec3& at, float yaw, int pixW, int pixH) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     MeshBuilder frame;
     for (float x : {-1.1f, 1.1f}) frame.box(vec3(0.1f, 2.6f, 0.1f), vec3(x, 1.3f, 0.f), pal::kGunmetal);
     frame.box(vec3(2.4f, 1.3f, 0.08f), vec3(0.f, 1.95f, -0.02f), pal::kGunmetalDark);
@@ -376,9 +374,7 @@ SceneObject& placePaintedSign(Engine& e, const std::string& name, const vec3& at
 }
 
 SceneObject& placeShotTarget(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     static const MeshPtr mesh = [] {
         MeshBuilder b;
         b.box(vec3(0.7f, 0.06f, 0.5f), vec3(0.f, 0.03f, 0.f), pal::kGunmetalDark);
@@ -397,9 +393,7 @@ SceneObject& placeShotTarget(Engine& e, const std::string& name, const vec3& at,
 }
 
 SceneObject& placeSwivelSign(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     static const MeshPtr postMesh = [] {
         MeshBuilder b;
         b.box(vec3(0.5f, 0.08f, 0.5f), vec3(0.f, 0.04f, 0.f), pal::kConcreteDark);
@@ -428,9 +422,7 @@ SceneObject& placeSwivelSign(Engine& e, const std::string& name, const vec3& at,
 }
 
 SceneObject& placeFlashBeacon(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     static const MeshPtr mesh = [] {
         MeshBuilder b;
         b.box(vec3(0.3f, 0.06f, 0.3f), vec3(0.f, 0.03f, 0.f), pal::kGunmetalDark);
