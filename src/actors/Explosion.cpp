@@ -36,7 +36,9 @@ void Explosion::update() {
 
 void Explosion::makeLoose(SceneObject& o) {
     if (o.getComponent<Rigidbody>()) return;
-    o.addComponent<Rigidbody>();
+    auto& rb = o.addComponent<Rigidbody>();
+    // The prop says what it weighs; a 1 kg crate would fly out of the map.
+    if (const BodyMass* m = o.getComponent<BodyMass>()) rb.mass = m->mass;
     // The collider's body was made static; it has to be made again to follow the new body.
     if (PhysicsSystem* physics = PhysicsSystem::of(engine()))
         for (Collider* c : o.getComponents<Collider>()) physics->rebuild(c);

@@ -10,6 +10,8 @@ bool Listener_Control::soundOn(const PrefStore& prefs) {
     return !prefs.hasKey(kAudioKey) || prefs.getInt(kAudioKey) != 0;
 }
 
+void Listener_Control::awake() { update(); }
+
 void Listener_Control::update() {
     if (AudioListener* l = object().getComponent<AudioListener>()) l->setEnabled(soundOn(engine().prefs()));
 }

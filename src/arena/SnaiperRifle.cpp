@@ -96,9 +96,11 @@ void SnaiperRifle::update() {
     }
 
     if (!(_rateofSpeed > RateOfSpeed)) _rateofSpeed += dt;
-    if (!aim && timeout < kLightSeconds) {
+    // The light's time runs out while scoped too, so a shot fired as the scope rose is not lit
+    // again when it comes down.
+    if (timeout < kLightSeconds) {
         timeout += dt;
-        Light->range = kLightRange;
+        Light->range = aim ? 0.f : kLightRange;
     } else {
         Light->range = 0.f;
     }

@@ -9,7 +9,9 @@
 namespace sp {
 
 vec4 GraphicExplosion::channelFactors(double t, float period) {
-    const double phase = period > 0.f && std::isfinite(period) ? t / static_cast<double>(period) : 0.0;
+    // No cycle: the three channels share evenly, rather than hold one moment's uneven mix.
+    if (!(period > 0.f) || !std::isfinite(period)) return vec4(1.f / 3.f, 1.f / 3.f, 1.f / 3.f, 0.f);
+    const double phase = t / static_cast<double>(period);
     // Only the fraction of a cycle matters; keeping it small keeps the sines precise late in a game.
     const double frac = phase - std::floor(phase);
     constexpr double kTwoPi = 6.283185307179586;
@@ -28,7 +30,7 @@ void GraphicExplosion::update() {
     if (!(loopduration > 0.f))
         e.reportOnce(concat("graphicexplosion:period:", object().name()),
                      concat("GraphicExplosion on '", object().name(), "': loop duration ", loopduration,
-                            " is not above 0; the colours hold still"));
+                            " is not above 0; the colours hold an even third each"));
     MeshRenderer* r = object().getComponent<MeshRenderer>();
     if (!r) {
         e.reportOnce(concat("graphicexplosion:renderer:", object().name()),

@@ -23,7 +23,7 @@ public:
     static constexpr float kLifetime = 7.f;
 
     /// The three channel factors at game time t: 2/3 x sine + 1/3 each, a third of a period apart.
-    /// A period that is not above 0 holds the cycle at its start instead of giving NaN.
+    /// A period that is not above 0 (or not a number) gives 1/3 each.
     static vec4 channelFactors(double t, float period);
 
     void update() override;

@@ -1,12 +1,16 @@
 // The arena's player health, fade, pause menu, robot sequence and sound switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "actors/Explosion.h"
 #include "actors/Robot_Gun.h"
 #include "actors/Robot_Move.h"
 #include "arena/ArenaControl.h"
 #include "arena/ArenaFixture.h"
 #include "arena/Crosshair.h"
+#include "arena/DeathNotice.h"
 #include "arena/Listener_Control.h"
 #include "arena/Pause.h"
 
@@ -88,6 +92,26 @@ TEST_F(HealthTest, AtPointFourThePlayerLivesAtZeroItDiesFadesAndLeavesAfterASeco
     health->player_health = -20.f;  // more damage while dead is held at the floor
     step(5, 0.1);
     EXPECT_EQ(engine.activeSceneIndex(), 0);
+}
+
+TEST_F(HealthTest, DeathSaysWhatHappenedOverTheFadeWithinItsSecond) {
+    auto& notice = body->addComponent<DeathNotice>();
+    notice.health = health;
+    notice.fade = fade;
+    engine.prefs().setInt("Score", 1);
+    step(3);
+    EXPECT_EQ(notice.opacity(), 0.f) << "nothing while alive";
+    const size_t alive = gui->canvas().vertices().size();
+    health->player_health = 0.f;
+    step(40);  // two thirds of the fade's second
+    EXPECT_EQ(engine.activeSceneIndex(), 6);
+    EXPECT_FLOAT_EQ(notice.opacity(), 1.f) << "whole before the splash";
+    EXPECT_GT(gui->canvas().vertices().size(), alive + 4 * (DeathNotice::headline().size() + 10))
+        << "the words are drawn, not just the fade";
+    EXPECT_EQ(DeathNotice::robotsLine(engine.prefs().getInt("Score")), "ROBOTS DESTROYED  1 / 2");
+    EXPECT_EQ(DeathNotice::robotsLine(7), "ROBOTS DESTROYED  2 / 2") << "an old count beyond the arena's two";
+    run(0.4);
+    EXPECT_EQ(engine.activeSceneIndex(), 0) << "the fade's second is kept";
 }
 
 TEST_F(HealthTest, AWhilePausedDeathWaitsAndABodyWithARigidBodyKeepsZeroWithoutDying) {
@@ -322,8 +346,21 @@ TEST_P(ListenerTest, SoundUnlessTheStoreSaysZero) {
     SceneObject& ears = engine.createObject("Ears");
     auto& listener = ears.addComponent<AudioListener>();
     ears.addComponent<Listener_Control>();
+    // A shot's worth of sound in the player's own ears.
+    auto& gun = engine.createObject("Speaker").addComponent<AudioSource>(
+        makeClip("shot", std::vector<float>(22050, 0.8f)));
+    gun.loop = true;
+    gun.play();
     step();
     EXPECT_EQ(listener.enabled(), GetParam().heard);
+    std::vector<float> out(2 * 1024, 1.f);
+    AudioSystem::of(engine)->mixer().mix(out.data(), 1024);
+    float peak = 0.f;
+    for (float x : out) peak = std::max(peak, std::abs(x));
+    if (GetParam().heard)
+        EXPECT_NEAR(peak, 0.8f, 0.01f);
+    else
+        EXPECT_EQ(peak, 0.f) << "a switched-off listener mixes silence";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, ListenerTest,

@@ -5,6 +5,8 @@
 #include "arena/ArenaFixture.h"
 #include "arena/ArenaShot.h"
 #include "content/prefabs/ArenaPrefabs.h"
+#include "dressing/GraphicExplosion.h"
+#include "dressing/waitAndDestroy.h"
 
 namespace sp::test {
 namespace {
@@ -247,6 +249,33 @@ TEST_F(SniperTest, AScopedShotShowsNoFlashOrLightNowNorWhenTheScopeComesDown) {
     EXPECT_TRUE(sniperBits.flash->isEmitting());
     step(1, 0.05);
     EXPECT_EQ(sniperBits.light->range, 15.f);
+}
+
+TEST_F(SniperTest, AShotAsTheScopeRisesIsLitOnlyUntilTheScopeIsUpAndNeverWhenItComesDown) {
+    SnaiperRifle& s = addSniper();
+    s.curAmmo = 5;
+    const double dt = 1.0 / 60.0;
+    step(40, dt);
+    press("Aim", dt);
+    // Fire a few frames before the scope is up: the light starts, the scope cuts it short.
+    step(8, dt);  // of the clip's 12
+    ASSERT_FALSE(s.aim);
+    press("Attack", dt);
+    ASSERT_EQ(s.shotsFired(), 1);
+    int litRising = 0, litScoped = 0;
+    for (int i = 0; i < 30; ++i) {
+        step(1, dt);
+        if (sniperBits.light->range > 0.f) ++(s.aim ? litScoped : litRising);
+    }
+    ASSERT_TRUE(s.aim);
+    EXPECT_GE(litRising, 1) << "a shot from a rising scope is lit";
+    EXPECT_EQ(litScoped, 0);
+    press("Aim", dt);
+    for (int i = 0; i < 40; ++i) {
+        step(1, dt);
+        EXPECT_EQ(sniperBits.light->range, 0.f) << "frame " << i << " after lowering began";
+    }
+    EXPECT_FALSE(s.aim);
 }
 
 TEST_F(SniperTest, AReloadWhileScopedLowersTheScopeOnTheNextFrameAndHitsTakeSniperDamage) {
@@ -497,6 +526,24 @@ TEST_F(TemplateTest, MarksSparksAndBurstsEndOnTheirOwn) {
     run(kArenaMarkSeconds);
     EXPECT_EQ(engine.find("metalHit(Clone)"), nullptr);
     EXPECT_EQ(engine.find("RocketBurst(Clone)"), nullptr);
+}
+
+TEST_F(TemplateTest, MarksAndSparksGoThroughTheSharedTimedRemovalAndTheRocketBurstHasItsBall) {
+    Ref<SceneObject> mark = engine.instantiate(arenaMetalHitTemplate(), vec3(0.f), quat(1.f, 0.f, 0.f, 0.f));
+    Ref<SceneObject> sparks = engine.instantiate(arenaMetalSparksTemplate(), vec3(0.f), quat(1.f, 0.f, 0.f, 0.f));
+    ASSERT_NE(mark->getComponent<waitAndDestroy>(), nullptr);
+    EXPECT_EQ(mark->getComponent<waitAndDestroy>()->waitTime, kArenaMarkSeconds);
+    ASSERT_NE(sparks->getComponent<waitAndDestroy>(), nullptr);
+
+    Ref<SceneObject> burst = engine.instantiate(arenaBurstTemplate(), vec3(0.f, 0.f, 30.f), quat(1.f, 0.f, 0.f, 0.f));
+    Transform* ball = burst->transform().find("GraphicExplosion");
+    ASSERT_NE(ball, nullptr);
+    ASSERT_NE(ball->object().getComponent<GraphicExplosion>(), nullptr);
+    const MeshRenderer* r = ball->object().getComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->material.shader, MaterialShader::Burst);
+    step(10, 0.05);
+    EXPECT_NEAR(r->material.getVector("_Range").x, 1.f, 1e-4f) << "driven every frame";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Impact and random sounds, timed removal and the burst's shader values.
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "DressingFixture.h"
@@ -116,12 +117,15 @@ TEST_F(EffectHelpersTest, ChannelFactorsAtTimeZeroWithPeriodThree) {
     }
 }
 
-TEST_F(EffectHelpersTest, AZeroPeriodHoldsTheColoursInsteadOfGivingNaN) {
-    for (float period : {0.f, -2.f, std::nanf("")}) {
-        const vec4 f = GraphicExplosion::channelFactors(5.0, period);
-        EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.z)) << period;
-        EXPECT_NEAR(f.x + f.y + f.z, 1.f, 1e-5f);
-    }
+TEST_F(EffectHelpersTest, NoPeriodSharesTheChannelsEvenlyAtEveryTime) {
+    for (float period : {0.f, -2.f, std::nanf(""), std::numeric_limits<float>::infinity()})
+        for (double t : {0.0, 5.0}) {
+            const vec4 f = GraphicExplosion::channelFactors(t, period);
+            EXPECT_NEAR(f.x, 1.f / 3.f, 1e-6f) << period << " at " << t;
+            EXPECT_NEAR(f.y, 1.f / 3.f, 1e-6f) << period << " at " << t;
+            EXPECT_NEAR(f.z, 1.f / 3.f, 1e-6f) << period << " at " << t;
+            EXPECT_EQ(f.w, 0.f);
+        }
 }
 
 TEST_F(EffectHelpersTest, TheBurstDrivesItsMaterialAndGoesAfterSevenSeconds) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arena/Crosshair.h"
+#include "arena/DeathNotice.h"
 #include "arena/Health.h"
 #include "arena/Health_BlackTexture.h"
 #include "arena/Listener_Control.h"
@@ -192,7 +193,11 @@ ArenaPlayer buildArenaPlayer(Engine& e, const vec3& feet, float yaw, bool always
     turn.sensitivityX = 15.f;
     turn.sensitivityScale = kLookScale;
     auto& health = body.addComponent<Health>();
-    body.addComponent<Health_BlackTexture>();
+    auto& fade = body.addComponent<Health_BlackTexture>();
+    // After the fade, so its words are drawn over it.
+    auto& notice = body.addComponent<DeathNotice>();
+    notice.health = &health;
+    notice.fade = &fade;
     out.body = &body;
     out.health = &health;
 

@@ -6,6 +6,8 @@
 #include "content/art/Models.h"
 #include "content/prefabs/ArenaPrefabs_internal.h"
 #include "content/prefabs/Assets.h"
+#include "content/prefabs/DressingPrefabs.h"
+#include "dressing/waitAndDestroy.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/KitTypes.h"
@@ -14,10 +16,6 @@
 #include "platform/render/scene/RenderComponents.h"
 
 namespace sp {
-
-void arena_prefab::RemoveAfter::start() {
-    engine().destroy(object(), seconds);
-}
 
 namespace {
 
@@ -100,7 +98,7 @@ Template arenaMetalHitTemplate() {
                         b.box(vec3(0.04f, 0.006f, 0.04f), vec3(0.f), vec4(0.55f, 0.5f, 0.42f, 1.f));
                         root.addComponent<MeshRenderer>(std::make_shared<const MeshData>(b.take()),
                                                         Material{});
-                        root.addComponent<arena_prefab::RemoveAfter>().seconds = kArenaMarkSeconds;
+                        root.addComponent<waitAndDestroy>().waitTime = kArenaMarkSeconds;
                     }};
 }
 
@@ -116,7 +114,7 @@ Template arenaMetalSparksTemplate() {
                         sound.spatialBlend = 1.f;
                         sound.volume = 0.6f;
                         sound.playOnAwake = true;
-                        root.addComponent<arena_prefab::RemoveAfter>().seconds = 1.f;
+                        root.addComponent<waitAndDestroy>().waitTime = 1.f;
                     }};
 }
 
@@ -151,6 +149,10 @@ Template arenaBurstTemplate() {
             blast.damage = 150.f;
             blast.explodeSounds = {gameSound("explosion1"), gameSound("explosion2"), gameSound("explosion3")};
             root.addComponent<arena_prefab::FadeLight>();
+            // The ball of fire the burst shader draws, as every blast has.
+            SceneObject& ball = e.createObject("GraphicExplosion", &root.transform());
+            ball.transform().setLocalPosition(vec3(0.f, 0.6f, 0.f));
+            graphicExplosionTemplate().build(ball);
         }};
 }
 

@@ -26,8 +26,8 @@ Template arenaMetalSparksTemplate();
 Template arenaRocketTemplate();
 /// "RocketBlast": the explosion area that hurts robots and the player and pushes crates.
 Template arenaBlastTemplate();
-/// "RocketBurst": fire, smoke and light, the blast's sound and a one-shot push with "Damage" for
-/// breakable props.
+/// "RocketBurst": fire, smoke and light, the burst shader's ball ("GraphicExplosion"), the blast's
+/// sound and a one-shot push with "Damage" for breakable props.
 Template arenaBurstTemplate();
 
 /// Seconds a metal mark stays on its surface.

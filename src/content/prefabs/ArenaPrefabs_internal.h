@@ -10,14 +10,6 @@ struct ArenaPlayer;
 
 namespace arena_prefab {
 
-/// Removes its object a set time after it appears; effects copied from templates end this way.
-class RemoveAfter : public Component {
-  public:
-    /// Seconds of game time.
-    float seconds = 1.f;
-    void start() override;
-};
-
 /// Dims the object's light to nothing over half a second (a blast's flash).
 class FadeLight : public Component {
   public:

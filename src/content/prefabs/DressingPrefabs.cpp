@@ -18,6 +18,7 @@
 #include "dressing/GraphicExplosion.h"
 #include "dressing/light_delete.h"
 #include "dressing/playrandomsound.h"
+#include "dressing/rotate.h"
 #include "dressing/waitAndDestroy.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
@@ -53,6 +54,14 @@ AudioSource& worldVoice(SceneObject& o, float minDistance, float maxDistance) {
     voice.minDistance = minDistance;
     voice.maxDistance = maxDistance;
     return voice;
+}
+
+// An empty object standing at a feet position, turned by yaw degrees.
+SceneObject& placedObject(Engine& e, const std::string& name, const vec3& at, float yaw) {
+    SceneObject& o = e.createObject(name);
+    o.transform().setPosition(at);
+    o.transform().setRotation(yawOf(yaw));
+    return o;
 }
 
 void meshOn(SceneObject& o, const MeshPtr& mesh, Material m = {}) { o.addComponent<MeshRenderer>(mesh, std::move(m)); }
@@ -260,9 +269,7 @@ Template blastTemplate() {
 }
 
 SceneObject& placeBreakableLamp(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     meshOn(o, lampStandMesh(false));
     o.addComponent<BoxCollider>(vec3(0.5f, 2.f, 0.5f), vec3(0.f, 1.f, 0.f));
     o.addComponent<breakablelight>().brokenobject = brokenLampTemplate();
@@ -276,23 +283,19 @@ SceneObject& placeBreakableLamp(Engine& e, const std::string& name, const vec3& 
 }
 
 SceneObject& placeCrate(Engine& e, const std::string& name, const vec3& at, float yaw, bool loose) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     spawnModelParts(e, crateModel(), &o.transform());
     o.addComponent<BoxCollider>(vec3(1.f), vec3(0.f, 0.5f, 0.f));
     o.addComponent<crate>().spawnobject = cratePiecesTemplate();
     if (loose) {
-        o.addComponent<Rigidbody>().mass = 8.f;
+        o.addComponent<Rigidbody>().mass = kCrateMass;
         addImpactAudio(o);
     }
     return o;
 }
 
 SceneObject& placeExplosiveBarrel(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     spawnModelParts(e, barrelModel(true), &o.transform());
     o.addComponent<BoxCollider>(vec3(0.62f, 0.92f, 0.62f), vec3(0.f, 0.46f, 0.f));
     auto& barrel = o.addComponent<explosive>();
@@ -327,9 +330,7 @@ Lightflicker& addFlicker(SceneLight& light, float minI, float maxI) {
 }
 
 SceneObject& placeRadarDish(Engine& e, const std::string& name, const vec3& at, float yaw) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     MeshBuilder mast;
     mast.box(vec3(1.2f, 0.3f, 1.2f), vec3(0.f, 0.15f, 0.f), pal::kConcreteDark);
     for (float x : {-0.4f, 0.4f})
@@ -353,9 +354,7 @@ SceneObject& placeRadarDish(Engine& e, const std::string& name, const vec3& at, 
 }
 
 SceneObject& placePaintedSign(Engine& e, const std::string& name, const vec3& at, float yaw, int pixW, int pixH) {
-    SceneObject& o = e.createObject(name);
-    o.transform().setPosition(at);
-    o.transform().setRotation(yawOf(yaw));
+    SceneObject& o = placedObject(e, name, at, yaw);
     MeshBuilder frame;
     for (float x : {-1.1f, 1.1f}) frame.box(vec3(0.1f, 2.6f, 0.1f), vec3(x, 1.3f, 0.f), pal::kGunmetal);
     frame.box(vec3(2.4f, 1.3f, 0.08f), vec3(0.f, 1.95f, -0.02f), pal::kGunmetalDark);
@@ -371,6 +370,77 @@ SceneObject& placePaintedSign(Engine& e, const std::string& name, const vec3& at
     auto& paint = face.addComponent<ExampleScript>();
     paint.pixWidth = pixW;
     paint.pixHeight = pixH;
+    return o;
+}
+
+SceneObject& placeShotTarget(Engine& e, const std::string& name, const vec3& at, float yaw) {
+    SceneObject& o = placedObject(e, name, at, yaw);
+    static const MeshPtr mesh = [] {
+        MeshBuilder b;
+        b.box(vec3(0.7f, 0.06f, 0.5f), vec3(0.f, 0.03f, 0.f), pal::kGunmetalDark);
+        b.box(vec3(0.06f, 0.9f, 0.06f), vec3(0.f, 0.5f, 0.f), pal::kGunmetal);
+        // A steel plate with rings painted on its face.
+        b.cylinder(0.32f, 0.03f, vec3(0.f, 1.2f, 0.f), pal::kSteelLight, euler(90.f, 0.f, 0.f), 16);
+        b.cylinder(0.22f, 0.034f, vec3(0.f, 1.2f, 0.f), pal::kRed, euler(90.f, 0.f, 0.f), 16);
+        b.cylinder(0.1f, 0.038f, vec3(0.f, 1.2f, 0.f), rgb(0xF2EEE4), euler(90.f, 0.f, 0.f), 12);
+        return shared(b);
+    }();
+    meshOn(o, mesh);
+    o.addComponent<BoxCollider>(vec3(0.7f, 1.55f, 0.5f), vec3(0.f, 0.78f, 0.f));
+    o.addComponent<Rigidbody>().mass = kTargetMass;
+    addImpactAudio(o);
+    return o;
+}
+
+SceneObject& placeSwivelSign(Engine& e, const std::string& name, const vec3& at, float yaw) {
+    SceneObject& o = placedObject(e, name, at, yaw);
+    static const MeshPtr postMesh = [] {
+        MeshBuilder b;
+        b.box(vec3(0.5f, 0.08f, 0.5f), vec3(0.f, 0.04f, 0.f), pal::kConcreteDark);
+        b.cylinder(0.05f, 1.5f, vec3(0.f, 0.8f, 0.f), pal::kGunmetal, quat(1, 0, 0, 0), 8);
+        return shared(b);
+    }();
+    meshOn(o, postMesh);
+    o.addComponent<BoxCollider>(vec3(0.5f, 1.6f, 0.5f), vec3(0.f, 0.8f, 0.f));
+    SceneObject& board = e.createObject("Swivel", &o.transform());
+    board.transform().setLocalPosition(vec3(0.f, 1.9f, 0.f));
+    static const MeshPtr faceMesh = [] {
+        MeshBuilder b;
+        b.box(vec3(1.2f, 0.7f, 0.06f), vec3(0.f), pal::kOliveDark);
+        b.box(vec3(1.0f, 0.12f, 0.07f), vec3(0.f, 0.14f, 0.f), rgb(0xF2C14E));
+        b.box(vec3(0.7f, 0.08f, 0.07f), vec3(0.f, -0.1f, 0.f), rgb(0xF2EEE4));
+        return shared(b);
+    }();
+    meshOn(board, faceMesh);
+    // A drag turns it; it starts facing the way it was placed.
+    auto& turn = board.addComponent<rotate>();
+    turn.speed = 4;
+    turn.friction = 0.5f;
+    turn.lerpSpeed = 3.f;
+    turn.xDeg = yaw;
+    return o;
+}
+
+SceneObject& placeFlashBeacon(Engine& e, const std::string& name, const vec3& at, float yaw) {
+    SceneObject& o = placedObject(e, name, at, yaw);
+    static const MeshPtr mesh = [] {
+        MeshBuilder b;
+        b.box(vec3(0.3f, 0.06f, 0.3f), vec3(0.f, 0.03f, 0.f), pal::kGunmetalDark);
+        b.cylinder(0.035f, 2.4f, vec3(0.f, 1.2f, 0.f), pal::kGunmetal, quat(1, 0, 0, 0), 8);
+        b.box(vec3(0.22f, 0.16f, 0.22f), vec3(0.f, 2.48f, 0.f), pal::kGunmetalDark);
+        b.box(vec3(0.16f, 0.1f, 0.16f), vec3(0.f, 2.6f, 0.f), rgb(0xFFE7A8));
+        return shared(b);
+    }();
+    meshOn(o, mesh);
+    o.addComponent<BoxCollider>(vec3(0.3f, 2.7f, 0.3f), vec3(0.f, 1.35f, 0.f));
+    SceneObject& bulb = e.createObject("Flash", &o.transform());
+    bulb.transform().setLocalPosition(vec3(0.f, 2.6f, 0.f));
+    auto& light = bulb.addComponent<SceneLight>();
+    light.color = vec3(1.f, 0.92f, 0.75f);
+    light.intensity = 3.f;
+    light.range = 0.f;
+    // Flashes once as the map opens, then stands dark.
+    bulb.addComponent<light_delete>().Light = &light;
     return o;
 }
 

@@ -30,6 +30,9 @@ Template flashLightTemplate();
 /// until broken). Its broken version keeps the stand, drops the light and sparks once.
 SceneObject& placeBreakableLamp(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
 
+/// What a loose wooden crate weighs, kg: a blast knocks it a few metres, not out of the map.
+inline constexpr float kCrateMass = 30.f;
+
 /// A wooden crate that bursts into planks under a blast. A loose crate is a rigid body that knocks
 /// when it hits something.
 SceneObject& placeCrate(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f, bool loose = false);
@@ -55,6 +58,18 @@ SceneObject& placeRadarDish(Engine& e, const std::string& name, const vec3& at, 
 /// A standing sign board whose face is painted by ExampleScript (pixW x pixH).
 SceneObject& placePaintedSign(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f, int pixW = 32,
                               int pixH = 16);
+
+/// What a practice target weighs, kg: a rifle shot knocks it over.
+inline constexpr float kTargetMass = 4.f;
+
+/// A painted steel target on a stand, a loose body that a shot pushes and that knocks when it falls.
+SceneObject& placeShotTarget(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
+
+/// A signboard on a post that a drag with the pointer turns (rotate), easing to where it is sent.
+SceneObject& placeSwivelSign(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
+
+/// A beacon whose light flashes once as it appears (light_delete) and then stands dark.
+SceneObject& placeFlashBeacon(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f);
 
 /// A knock on impact for a loose body: an AudioSource and ImpactAudio with the impact clips.
 void addImpactAudio(SceneObject& body);

@@ -11,6 +11,7 @@
 #include "content/art/Palette.h"
 #include "content/prefabs/ArenaPrefabs.h"
 #include "content/prefabs/Assets.h"
+#include "content/prefabs/DressingPrefabs.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "content/scenes/MissionDressing.h"
 #include "content/scenes/MissionMaps_internal.h"
@@ -29,6 +30,12 @@ const vec3 kPlayerStart(0.f, 0.f, -22.f);
 const vec3 kRobot1At(-6.f, 0.f, 20.f);
 const vec3 kRobot2At(8.f, 0.f, 22.f);
 constexpr float kMetal = 0.2f;
+constexpr float kPainted = 0.21f;
+
+// Tints every part of a placed model, as a coat of paint over its colours.
+void paint(SceneObject& o, const vec4& tint) {
+    for (MeshRenderer* r : o.getComponentsInChildren<MeshRenderer>()) r->material.color = tint;
+}
 
 void makeMetal(SceneObject& o) {
     for (Collider* c : o.getComponents<Collider>()) c->material.staticFriction = kMetal;
@@ -49,6 +56,10 @@ void cover(Engine& e) {
     for (size_t i = 0; i < std::size(plates); ++i)
         makeMetal(placeProp(e, "SteelPlate" + std::to_string(i), wallSegmentModel(3.f, 2.2f),
                             vec3(plates[i], 0.f, -10.f), 0.f));
+    // Beside the last one, a painted plate: just off metal's friction, so it takes no marks.
+    SceneObject& painted = placeProp(e, "PaintedPlate", wallSegmentModel(3.f, 2.2f), vec3(12.f, 0.f, -10.f), 0.f);
+    for (Collider* c : painted.getComponents<Collider>()) c->material.staticFriction = kPainted;
+    paint(painted, vec4(0.55f, 0.8f, 0.45f, 1.f));
     // Concrete and sand: plain surfaces.
     placeProp(e, "BarrierWest", concreteBarrierModel(), vec3(-8.f, 0.f, -17.f), 15.f);
     placeProp(e, "BarrierEast", concreteBarrierModel(), vec3(7.f, 0.f, -16.f), -20.f);
@@ -62,8 +73,9 @@ void crates(Engine& e) {
     for (size_t i = 0; i < spots.size(); ++i) {
         SceneObject& c =
             placeProp(e, "Crate" + std::to_string(i), crateModel(), spots[i], 23.f * static_cast<float>(i));
-        // A blast turns it into a loose body.
+        // A blast turns it into a loose body, of a crate's weight.
         c.setTag("CanBeRigidbody");
+        c.addComponent<BodyMass>(kCrateMass);
     }
 }
 

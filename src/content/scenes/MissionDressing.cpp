@@ -111,6 +111,12 @@ void dressArena(Engine& e) {
     placeRadarDish(e, "RadarMast", at(5).at, at(5).yaw);
     placePaintedSign(e, "NoticeScreen", at(7).at, at(7).yaw);
     flicker(e, {"Lamp1", "Lamp2"});
+    // By the start: a target to shoot loose before any blast, a sign a drag turns, and a beacon
+    // that flashes as the fight opens.
+    placeShotTarget(e, "ShotTarget", vec3(2.5f, 0.f, -15.f), 180.f);
+    placeSwivelSign(e, "SwivelSign", vec3(-6.5f, 0.f, -14.5f), 200.f);
+    placeFlashBeacon(e, "StartBeacon", vec3(-1.8f, 0.f, -16.f));
+    zonePlate(e, "ARENA");
 }
 
 }  // namespace sp

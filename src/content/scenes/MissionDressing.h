@@ -10,7 +10,8 @@ class Engine;
 void dressMissionCompound(Engine& e);
 void dressMissionYard(Engine& e);
 
-/// The arena's share: barrel chains and lamps along its walls, its floodlights flickering.
+/// The arena's share: barrel chains and lamps along its walls, its floodlights flickering, a shot
+/// target, a swivel sign and a start beacon near the start, and the zone plate.
 void dressArena(Engine& e);
 
 }  // namespace sp

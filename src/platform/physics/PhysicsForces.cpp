@@ -83,7 +83,12 @@ void PhysicsWorld::addExplosionForce(BodyId id, float strength, const vec3& cent
                    ")");
         return;
     }
-    const vec3 target = toGlm(b->rigid->getCenterOfMassPosition());
+    // Measured to the middle of the body's shape: a collider raised off its object's origin (a
+    // crate on its feet) keeps the origin as its centre of mass, and a blast at the crate's middle
+    // would otherwise press it into the floor.
+    btVector3 lo, hi;
+    b->rigid->getAabb(lo, hi);
+    const vec3 target = toGlm((lo + hi) * btScalar(0.5));
     const float distance = glm::length(target - centre);
     if (distance >= radius) return;
     const float scale = 1.f - distance / radius;

@@ -1,7 +1,9 @@
 // Sources and the listener in a headless scene: timing follows real time, as heard sound would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -65,6 +67,51 @@ TEST_F(AudioSceneTest, PositionedSourcesFadeWithDistanceAndTheListenerSwitchSile
     audio.setListenerEnabled(false);
     EXPECT_EQ(m.gain(src.voice()).left, 0.f);
     EXPECT_TRUE(src.isPlaying()) << "the switch silences, it does not stop";
+}
+
+// The mix itself: what a device would be handed.
+float mixedPeak(AudioSystem& audio) {
+    std::vector<float> out(2 * 512, 1.f);
+    audio.mixer().mix(out.data(), 512);
+    float p = 0.f;
+    for (float x : out) p = std::max(p, std::abs(x));
+    return p;
+}
+
+TEST_F(AudioSceneTest, AListenerSwitchedOffSilencesTheMixAtOnceAndOnAgainIsHeard) {
+    auto& src = engine.createObject("speaker").addComponent<AudioSource>(halfSecond);
+    src.loop = true;
+    src.play();
+    step();
+    EXPECT_NEAR(mixedPeak(audio), 0.5f, 0.01f) << "a scene without ears (a menu) is heard";
+
+    auto& ears = engine.createObject("ears").addComponent<AudioListener>();
+    step();
+    EXPECT_NEAR(mixedPeak(audio), 0.5f, 0.01f);
+    ears.setEnabled(false);
+    mixedPeak(audio);  // one block fades out, so the switch does not click
+    EXPECT_EQ(mixedPeak(audio), 0.f) << "silent before the next frame";
+    step(40);
+    EXPECT_EQ(mixedPeak(audio), 0.f) << "and stays so";
+    EXPECT_TRUE(src.isPlaying()) << "the switch silences, it does not stop";
+    ears.setEnabled(true);
+    mixedPeak(audio);
+    EXPECT_NEAR(mixedPeak(audio), 0.5f, 0.01f);
+
+    // Another enabled listener keeps the scene heard; losing the switched-off one's object
+    // gives the sound back too.
+    auto& second = engine.createObject("second").addComponent<AudioListener>();
+    ears.setEnabled(false);
+    step();
+    EXPECT_NEAR(mixedPeak(audio), 0.5f, 0.01f);
+    second.setEnabled(false);
+    mixedPeak(audio);
+    EXPECT_EQ(mixedPeak(audio), 0.f);
+    engine.destroy(second.object());
+    ears.object().setActive(false);
+    step(2);
+    mixedPeak(audio);
+    EXPECT_NEAR(mixedPeak(audio), 0.5f, 0.01f);
 }
 
 // SDL's dummy driver: a real device with its own callback thread, on any machine. The device opens

@@ -67,4 +67,13 @@ void AudioSource::sync(Mixer& mixer) {
     if (spatialBlend > 0.5f) mixer.setPosition(voice_, transform().position());
 }
 
+// The switch takes effect at once, before any source of this frame is mixed.
+void AudioListener::onEnable() {
+    if (AudioSystem* s = systemOf(*this)) s->findListener();
+}
+
+void AudioListener::onDisable() {
+    if (AudioSystem* s = systemOf(*this)) s->findListener();
+}
+
 }  // namespace sp

@@ -50,7 +50,12 @@ private:
     VoiceId voice_;
 };
 
-/// The ears. Only the first enabled listener is used.
-class AudioListener : public Component {};
+/// The ears. Only the first enabled listener is used. Switching the only one off silences the mix
+/// (the game's sound switch); a scene without any listener is heard.
+class AudioListener : public Component {
+public:
+    void onEnable() override;
+    void onDisable() override;
+};
 
 }  // namespace sp

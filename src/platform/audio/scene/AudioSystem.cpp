@@ -22,17 +22,32 @@ void AudioSystem::add(AudioSource* s) {
 
 void AudioSystem::remove(AudioSource* s) { std::erase(sources_, s); }
 
+void AudioSystem::findListener() {
+    listener_ = nullptr;
+    switchedOff_ = nullptr;
+    for (AudioListener* l : engine_.findObjectsOfType<AudioListener>()) {
+        if (l->enabled()) {
+            listener_ = l;
+            break;
+        }
+        if (!switchedOff_) switchedOff_ = l;
+    }
+    // A scene with no listener at all (a menu) is heard; one whose listener is switched off is not.
+    mixer_.setListenerEnabled(listener_ || !switchedOff_);
+}
+
+bool AudioSystem::stillSwitchedOff() const {
+    const AudioListener* l = switchedOff_.get();
+    return l && !l->enabled() && l->object().activeInHierarchy();
+}
+
 void AudioSystem::lateFrame(float) {
     // Look for the ears when they are gone or switched off, but not every frame of a scene that
     // has none (a menu): a scan touches every component.
-    if ((!listener_ || !listener_->isActiveAndEnabled()) && (listener_ || engine_.time().frameCount >= nextSearch_)) {
-        listener_ = nullptr;
+    const bool lost = listener_ ? !listener_->isActiveAndEnabled() : !mixer_.listenerEnabled() && !stillSwitchedOff();
+    if (lost || (!listener_ && engine_.time().frameCount >= nextSearch_)) {
+        findListener();
         nextSearch_ = engine_.time().frameCount + 30;
-        for (AudioListener* l : engine_.findObjectsOfType<AudioListener>())
-            if (l->enabled()) {
-                listener_ = l;
-                break;
-            }
     }
     if (AudioListener* l = listener_.get()) mixer_.setListener(l->transform().position(), l->transform().rotation());
     for (AudioSource* s : sources_)
@@ -44,7 +59,11 @@ void AudioSystem::lateFrame(float) {
 
 void AudioSystem::paused(bool background) { mixer_.setMuted(background); }
 
-void AudioSystem::sceneLoaded(int) { nextSearch_ = 0; }
+void AudioSystem::sceneLoaded(int) {
+    // Before the new scene's first frame, so a scene whose sound is off never sounds.
+    findListener();
+    nextSearch_ = 0;
+}
 
 void AudioSystem::endFrame() {
     if (!deviceWanted_) return;

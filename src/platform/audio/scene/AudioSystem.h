@@ -37,6 +37,8 @@ public:
     bool live() const { return backend_ && backend_->live(); }
     /// The game's sound switch: off silences every source.
     void setListenerEnabled(bool on) { mixer_.setListenerEnabled(on); }
+    /// Looks for the ears again at once; a listener calls it when it is switched on or off.
+    void findListener();
 
     void add(AudioSource* s);
     void remove(AudioSource* s);
@@ -47,6 +49,8 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<AudioSource*> sources_;
     Ref<AudioListener> listener_;
+    // A listener switched off on an active object: the scene's sound is off while it stays so.
+    Ref<AudioListener> switchedOff_;
     uint64_t nextSearch_ = 0;  // frame of the next scan while no listener is known
     bool deviceWanted_ = false;  // and not tried yet
     // The device being opened off the game thread: null when it did not open. Declared after the
@@ -54,6 +58,7 @@ private:
     std::future<std::unique_ptr<SdlAudioDevice>> opening_;
 
     void takeOpenedDevice();
+    bool stillSwitchedOff() const;
 };
 
 }  // namespace sp

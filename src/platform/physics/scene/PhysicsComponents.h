@@ -85,6 +85,15 @@ public:
     ShapeDef shape() const override;
 };
 
+/// What a rigid body added to this object later weighs, in kilograms: a prop that a blast turns
+/// loose. A body added without it weighs the default 1 kg.
+class BodyMass : public Component {
+public:
+    BodyMass() = default;
+    explicit BodyMass(float kg) : mass(kg) {}
+    float mass = 1.f;
+};
+
 class Rigidbody : public Component {
 public:
     void onDisable() override;

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <filesystem>
 
@@ -233,6 +234,16 @@ void label(const Rect& r, const std::string& text) {
     ImGui::GetWindowDrawList()->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.right(), r.bottom()), true);
     ImGui::GetWindowDrawList()->AddText(ImVec2(r.x, r.y), packed(g->skin.text * g->color), text.c_str());
     ImGui::GetWindowDrawList()->PopClipRect();
+}
+
+void caption(const Rect& r, const std::string& text, float pixelSize) {
+    ImmediateGui* g = active("caption");
+    if (!g) return;
+    ImFont* font = ImGui::GetFont();
+    const float size = pixelSize > 0.f ? pixelSize : ImGui::GetFontSize();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.f, text.c_str());
+    const ImVec2 at(r.x + 0.5f * (r.w - extent.x), r.y + 0.5f * (r.h - extent.y));
+    ImGui::GetWindowDrawList()->AddText(font, size, at, packed(g->skin.text * g->color), text.c_str());
 }
 
 void setColor(const vec4& c) {

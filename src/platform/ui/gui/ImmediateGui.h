@@ -38,6 +38,8 @@ void drawTexture(const Rect& pixels, const std::shared_ptr<const Image>& picture
 bool button(const Rect& pixels, const std::string& label);
 /// Text in a pixel rectangle (left and top aligned).
 void label(const Rect& pixels, const std::string& text);
+/// One line of text centred in a pixel rectangle, pixelSize high (the GUI font scaled).
+void caption(const Rect& pixels, const std::string& text, float pixelSize);
 /// Multiplies everything drawn after it (alpha too) until changed.
 void setColor(const vec4& color);
 vec4 color();
