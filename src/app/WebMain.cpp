@@ -193,6 +193,7 @@ bool start() {
     if (!g.window->create(wo)) return false;
     g.engine = std::make_unique<Engine>();
     g.options.prefsPath = std::string(kStoreDir) + "/prefs.sqlite";
+    g.options.prefsOwnPath = true;
     if (!setUpGame(*g.engine, g.options, g.window.get())) return false;
     int drawW = 0, drawH = 0;
     SDL_GL_GetDrawableSize(g.window->sdlWindow(), &drawW, &drawH);

@@ -49,7 +49,14 @@ int main(int argc, char** argv) {
     int code;
     {
         sp::Engine engine;
-        if (!sp::setUpGame(engine, *options, window.get())) return 2;
+        if (!sp::setUpGame(engine, *options, window.get())) {
+            const std::string& refusal = engine.prefs().refusal();
+            if (refusal.empty()) return 2;
+            // A player who started the game from a menu sees no terminal.
+            if (window && !options->drive)
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Strikepoint", refusal.c_str(), window->sdlWindow());
+            return 1;
+        }
         if (options->drive)
             code = sp::runDriven(engine, *options, window.get());
         else if (window)
