@@ -845,7 +845,6 @@ TEST_F(PrefStoreTest, FullDiskIsReportedAsSuchAndKeepsWhatWasSaved) {
             takeLogLines();
             PrefStore store;
             if (run == 1) {
-                fs::remove(folder + "/filler");
                 store.open(path);
                 if (FILE* f = std::fopen((folder + "/filler").c_str(), "w")) {
                     while (std::fwrite(filler.data(), 1, filler.size(), f) == filler.size()) {
@@ -856,18 +855,22 @@ TEST_F(PrefStoreTest, FullDiskIsReportedAsSuchAndKeepsWhatWasSaved) {
                 store.open(path);
             }
             check.expect(store.getInt("TotalReward") == 800, "the saved balance reads back");
-            for (int i = 0; i < 400; ++i) store.setInt("key." + std::to_string(i), i);
+            for (int i = 0; i < 400; ++i) store.setInt("key." + std::to_string(i), i + run);
             const bool saved = store.commit();
             const Logged log = takeLogged();
             check.expect(!saved, concat("run ", run, ": the commit fails"));
             check.expect(log.errors.size() == 1 && log.errors[0].find("the disk is full") != std::string::npos,
                          concat("run ", run, ": one error naming the full disk, got: ",
                                 log.errors.empty() ? std::string("none") : log.errors[0]));
-            check.expect(store.getInt("key.7") == 7, "the changes stay in memory");
+            check.expect(store.getInt("key.7") == 7 + run, "the changes stay in memory");
+            fs::remove(folder + "/filler");
+            bool savedLater = false;
+            for (int frame = 0; frame < 100 && !savedLater; ++frame) savedLater = store.commit();
+            check.expect(savedLater, concat("run ", run, ": saved once there is room"));
         }
-        fs::remove(folder + "/filler");
         PrefStore store;
-        check.expect(store.open(path) && store.getInt("TotalReward") == 800, "the store is intact");
+        check.expect(store.open(path) && store.getInt("TotalReward") == 800 && store.getInt("key.399") == 400,
+                     "the store is intact and holds the late changes");
         ::umount(folder.c_str());
     });
     if (failures.starts_with("SKIP")) GTEST_SKIP() << failures;
