@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
             if (refusal.empty()) return 2;
             // A player who started the game from a menu sees no terminal.
             if (window && !options->drive)
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Strikepoint", refusal.c_str(), window->sdlWindow());
+                if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Strikepoint", refusal.c_str(), nullptr) != 0)
+                    std::cerr << "strikepoint: cannot show a message box: " << SDL_GetError() << "\n";
             return 1;
         }
         if (options->drive)
