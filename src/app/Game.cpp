@@ -171,6 +171,7 @@ void registerRenderDriveCommands(DriveSession& session) {
 
 int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
+    session.setStopCheck(stopSignalled);
     registerUiDriveCommands(session);
     registerAdDriveCommands(session);
     registerAppDriveCommands(session);

@@ -114,6 +114,19 @@ TEST(ProgressStore, StopSignalWhileWaitingForACommandSavesAndEnds) {
         EXPECT_EQ(*code, 0);
         EXPECT_EQ(sqlite(store, "select value from prefs where key='TotalReward'"), "321");
     }
+    // And in the middle of a long wait (some 900,000 frames): the frame that is running is the last.
+    TempDir dir;
+    const std::string store = dir.file("prefs.sqlite");
+    DriveProcess game({"--prefs", store, "--dt", "0.004"});
+    EXPECT_EQ(game.send("pref set Car2 1"), "{\"ok\":true,\"value\":1}");
+    const std::string wait = "wait 3600\n";
+    ASSERT_EQ(::write(game.inputFd(), wait.data(), wait.size()), static_cast<ssize_t>(wait.size()));
+    ::usleep(300000);
+    game.sendSignal(SIGTERM);
+    const std::optional<int> code = game.exitWithin(5000);
+    ASSERT_TRUE(code.has_value()) << "the wait ran on after the signal";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(sqlite(store, "select value from prefs where key='Car2'"), "1");
 }
 
 // The store file deleted under a running game: the next save writes everything to a new one.

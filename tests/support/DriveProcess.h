@@ -129,6 +129,8 @@ public:
         waitExit();
     }
     void sendSignal(int sig) { kill(pid_, sig); }
+    /// The game's standard input, for a line sent without waiting for its answer.
+    int inputFd() const { return toChild_; }
     /// The exit code (as waitExit) if the game ends within timeoutMs; nullopt while it still runs.
     std::optional<int> exitWithin(int timeoutMs) {
         for (int waited = 0;; waited += 10) {
