@@ -235,7 +235,9 @@ void frame() {
             logError("web: the game could not start");
             g.stopped = true;
             emscripten_cancel_main_loop();
-            EM_ASM({ if (Module.spFailed) Module.spFailed(); });
+            // The store's refusal ("already open in another window") is for the page to show.
+            const std::string why = g.engine ? g.engine->prefs().refusal() : std::string();
+            EM_ASM({ if (Module.spFailed) Module.spFailed(UTF8ToString($0)); }, why.c_str());
             return;
         }
         EM_ASM({ if (Module.spStarted) Module.spStarted(); });
