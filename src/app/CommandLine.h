@@ -15,6 +15,7 @@ struct Options {
     bool editor = false;
     bool help = false;
     std::string prefsPath;  // empty: the per-user data dir
+    bool prefsOwnPath = false;  // prefsPath is the game's own store (the web's), not one the player named
     uint64_t seed = 0;
     bool seedGiven = false;
     double dt = 1.0 / 60.0;

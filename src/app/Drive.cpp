@@ -157,7 +157,7 @@ std::string DriveSession::cmdStep(const Args& a) {
     if (n < 1 || n > kMaxFrames) return json::error("step count must be 1 to " + std::to_string(kMaxFrames));
     for (long long i = 0; i < n && !quit_; ++i) {
         runFrame();
-        if (engine_.app().quitRequested()) break;
+        if (engine_.app().quitRequested() || (stopCheck_ && stopCheck_())) break;
     }
     return frameAnswer();
 }
@@ -175,7 +175,7 @@ std::string DriveSession::cmdWait(const Args& a) {
     const long long frames = static_cast<long long>(std::max(count, 0.0));
     for (long long i = 0; i < frames && engine_.time().unscaledTime + 1e-9 < until; ++i) {
         runFrame();
-        if (engine_.app().quitRequested()) break;
+        if (engine_.app().quitRequested() || (stopCheck_ && stopCheck_())) break;
     }
     return frameAnswer();
 }

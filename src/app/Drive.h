@@ -28,6 +28,8 @@ public:
     /// Answers one line; never throws.
     std::string handle(const std::string& line);
     bool quitRequested() const { return quit_; }
+    /// Asked between the frames of a step or wait: true ends the command early (a stop signal).
+    void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
 
     /// Subsystems add their commands (click, ads, player, ...) here.
     void registerCommand(const std::string& name, Handler handler);
@@ -62,6 +64,7 @@ private:
     Engine& engine_;
     double dt_;
     bool quit_ = false;
+    std::function<bool()> stopCheck_;
     std::map<std::string, Handler> commands_;
     // Input that "press" releases after the frame that saw it go down.
     std::vector<InputEvent> releaseAfterNextFrame_;

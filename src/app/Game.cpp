@@ -1,5 +1,11 @@
 #include "app/Game.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <iostream>
@@ -17,6 +23,7 @@
 #include "app/SceneTable.h"
 #include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
+#include "app/StoredKeys.h"
 #include "mission/Constants.h"
 #include "app/SettingsGlue.h"
 #include "platform/engine/Engine.h"
@@ -40,26 +47,49 @@
 namespace sp {
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+// Written by the signal handler so a wait for the next drive command wakes at once.
+int g_wakeFds[2] = {-1, -1};
+void onSignal(int) {
+    g_stop = 1;
+    if (g_wakeFds[1] >= 0) {
+        const int saved = errno;
+        [[maybe_unused]] const ssize_t n = ::write(g_wakeFds[1], "", 1);
+        errno = saved;
+    }
+}
 constexpr size_t kMaxLine = 4096;
 
-// getline with a cap: a client that never sends a newline must not make memory grow without end.
-// The rest of an overlong line is read and dropped.
-bool readCommandLine(std::istream& in, std::string& line, bool& tooLong) {
+// One command line from standard input, read unbuffered by the C++ streams so that a stop signal
+// can end the wait (see onSignal). A client that never sends a newline must not make memory grow
+// without end: the rest of an overlong line is read and dropped. False at end of input or on a stop.
+bool readCommandLine(std::string& line, bool& tooLong) {
+    static std::string pending;  // read, not yet taken
+    static bool ended = false;
     line.clear();
     tooLong = false;
-    std::streambuf* buf = in.rdbuf();
     for (;;) {
-        const int c = buf->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            return !line.empty() || tooLong;
+        const size_t nl = pending.find('\n');
+        const size_t end = nl == std::string::npos ? pending.size() : nl;
+        // One byte past the cap is enough to know the line is too long.
+        const size_t room = kMaxLine + 1 - line.size();
+        if (end > room) tooLong = true;
+        line.append(pending, 0, std::min(end, room));
+        pending.erase(0, nl == std::string::npos ? end : nl + 1);
+        if (nl != std::string::npos) return true;
+        if (ended) return !line.empty() || tooLong;
+        if (stopSignalled()) return false;
+        pollfd fds[2] = {{0, POLLIN, 0}, {g_wakeFds[0], POLLIN, 0}};
+        if (::poll(fds, g_wakeFds[0] >= 0 ? 2 : 1, -1) <= 0) {
+            if (errno != EINTR) ended = true;
+            continue;
         }
-        if (c == '\n') return true;
-        if (line.size() <= kMaxLine)
-            line += static_cast<char>(c);
-        else
-            tooLong = true;
+        if (!fds[0].revents) continue;
+        char buffer[65536];
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n > 0)
+            pending.assign(buffer, static_cast<size_t>(n));
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            ended = true;
     }
 }
 }  // namespace
@@ -67,6 +97,7 @@ bool readCommandLine(std::istream& in, std::string& line, bool& tooLong) {
 bool stopSignalled() { return g_stop != 0; }
 
 void installStopSignals() {
+    if (g_wakeFds[0] < 0 && ::pipe2(g_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) g_wakeFds[0] = g_wakeFds[1] = -1;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 }
@@ -86,7 +117,12 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
         engine.app().setURLOpener([](const std::string&) { return true; });
     }
     engine.random().setSeed(o.seedGiven ? o.seed : (o.headless ? 0 : static_cast<uint64_t>(std::time(nullptr))));
-    engine.prefs().open(o.prefsPath.empty() ? PrefStore::defaultPath() : o.prefsPath);
+    PrefStore::OpenOptions store;
+    // A file the player names is only written when it is a store; the game's own may be moved aside.
+    store.refuseForeign = !o.prefsPath.empty() && !o.prefsOwnPath;
+    store.keep = gameKeepsStoredValue;
+    const auto opened = engine.prefs().open(o.prefsPath.empty() ? PrefStore::defaultPath() : o.prefsPath, store);
+    if (opened == PrefStore::OpenResult::InUse || opened == PrefStore::OpenResult::NotAStore) return false;
     // The mission clock is rewritten every second; losing its last second to a power cut is harmless.
     engine.prefs().setTransient(Constants::kMinutesAndSeconds);
 
@@ -135,6 +171,7 @@ void registerRenderDriveCommands(DriveSession& session) {
 
 int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
+    session.setStopCheck(stopSignalled);
     registerUiDriveCommands(session);
     registerAdDriveCommands(session);
     registerAppDriveCommands(session);
@@ -152,7 +189,7 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
     }
     std::string line;
     bool tooLong = false;
-    while (!session.quitRequested() && !stopSignalled() && readCommandLine(std::cin, line, tooLong)) {
+    while (!session.quitRequested() && !stopSignalled() && readCommandLine(line, tooLong)) {
         if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
         // A driven window still answers its window system between commands.
         if (events) {

@@ -12,7 +12,7 @@ class Window;
 
 /// Opens the store, seeds the generator, adds the systems (render with the window, or headless),
 /// registers the scenes and loads the first one. Returns false (after a log line) when the first
-/// scene does not exist.
+/// scene does not exist, or when the store is refused (engine.prefs().refusal() says why).
 bool setUpGame(Engine& engine, const Options& options, Window* window);
 
 /// Reads drive commands from standard input until quit or end of input; returns the exit code.

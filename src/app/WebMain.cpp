@@ -193,6 +193,7 @@ bool start() {
     if (!g.window->create(wo)) return false;
     g.engine = std::make_unique<Engine>();
     g.options.prefsPath = std::string(kStoreDir) + "/prefs.sqlite";
+    g.options.prefsOwnPath = true;
     if (!setUpGame(*g.engine, g.options, g.window.get())) return false;
     int drawW = 0, drawH = 0;
     SDL_GL_GetDrawableSize(g.window->sdlWindow(), &drawW, &drawH);
@@ -234,7 +235,9 @@ void frame() {
             logError("web: the game could not start");
             g.stopped = true;
             emscripten_cancel_main_loop();
-            EM_ASM({ if (Module.spFailed) Module.spFailed(); });
+            // The store's refusal ("already open in another window") is for the page to show.
+            const std::string why = g.engine ? g.engine->prefs().refusal() : std::string();
+            EM_ASM({ if (Module.spFailed) Module.spFailed(UTF8ToString($0)); }, why.c_str());
             return;
         }
         EM_ASM({ if (Module.spStarted) Module.spStarted(); });

@@ -49,7 +49,15 @@ int main(int argc, char** argv) {
     int code;
     {
         sp::Engine engine;
-        if (!sp::setUpGame(engine, *options, window.get())) return 2;
+        if (!sp::setUpGame(engine, *options, window.get())) {
+            const std::string& refusal = engine.prefs().refusal();
+            if (refusal.empty()) return 2;
+            // A player who started the game from a menu sees no terminal.
+            if (window && !options->drive)
+                if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Strikepoint", refusal.c_str(), nullptr) != 0)
+                    std::cerr << "strikepoint: cannot show a message box: " << SDL_GetError() << "\n";
+            return 1;
+        }
         if (options->drive)
             code = sp::runDriven(engine, *options, window.get());
         else if (window)

@@ -40,7 +40,7 @@ TEST(DriveBinary, EndOfInputQuitsCleanlyAndCommits) {
     EXPECT_EQ(again.send("pref get levels2"), "{\"ok\":true,\"value\":1}");
 }
 
-TEST(DriveBinary, MissingFolderIsCreatedAndCorruptStoreIsMovedAside) {
+TEST(DriveBinary, MissingFolderIsCreated) {
     TempDir dir;
     const std::string nested = dir.path() + "/a/b/prefs.sqlite";
     {
@@ -49,20 +49,6 @@ TEST(DriveBinary, MissingFolderIsCreatedAndCorruptStoreIsMovedAside) {
         EXPECT_EQ(game.finish(), 0);
     }
     EXPECT_EQ(sqlite(nested, "select value from prefs where key='Car1'"), "1");
-
-    const std::string bad = dir.file("bad.sqlite");
-    std::ofstream(bad) << "this is not a database, just some words that were here before";
-    DriveProcess game({"--prefs", bad});
-    EXPECT_EQ(game.send("pref get Car1"), "{\"ok\":true,\"value\":0}") << "starts empty";
-    EXPECT_EQ(game.send("pref set Car2 1"), "{\"ok\":true,\"value\":1}");
-    game.send("quit");
-    EXPECT_EQ(game.waitExit(), 0);
-    bool movedAside = false;
-    for (auto& e : std::filesystem::directory_iterator(dir.path()))
-        movedAside |= e.path().filename().string().rfind("bad.sqlite.corrupt-", 0) == 0;
-    EXPECT_TRUE(movedAside);
-    EXPECT_NE(game.stderrText().find("corrupt"), std::string::npos);
-    EXPECT_EQ(sqlite(bad, "select value from prefs where key='Car2'"), "1");
 }
 
 TEST(DriveBinary, KilledMidPlayKeepsEveryCommittedValue) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,22 @@ public:
     void killHard() {
         kill(pid_, SIGKILL);
         waitExit();
+    }
+    void sendSignal(int sig) { kill(pid_, sig); }
+    /// The game's standard input, for a line sent without waiting for its answer.
+    int inputFd() const { return toChild_; }
+    /// The exit code (as waitExit) if the game ends within timeoutMs; nullopt while it still runs.
+    std::optional<int> exitWithin(int timeoutMs) {
+        for (int waited = 0;; waited += 10) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                stderrText();
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+            if (waited >= timeoutMs) return std::nullopt;
+            usleep(10000);
+        }
     }
 
 private:

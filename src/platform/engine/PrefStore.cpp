@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,11 +99,33 @@ bool createPrivateFile(const std::string& path, std::string& error) {
     return true;
 }
 
+std::string utcStamp();
+
+// `base`, or `base-2`, `base-3`... whichever names nothing yet (nor its -wal).
+std::string freeName(const std::string& base) {
+    std::string target = base;
+    for (int n = 2; pathExists(target) || pathExists(target + "-wal"); ++n) target = concat(base, '-', n);
+    return target;
+}
+
 // A -wal or journal left beside a missing file belongs to some other database and must never be
-// replayed into a new store.
-bool removeCompanions(const std::string& path, std::string& error) {
+// replayed into a new store; one that holds anything may be someone's last progress, so it is kept
+// aside, as a damaged store is. The -shm only indexes its -wal and holds nothing of its own.
+bool setCompanionsAside(const std::string& path, std::string& error) {
     for (const char* suffix : kCompanions) {
         const std::string companion = path + suffix;
+        struct stat st;
+        if (::lstat(companion.c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_size > 0 && std::strcmp(suffix, "-shm") != 0) {
+            const std::string target = freeName(concat(companion, ".orphan-", utcStamp()));
+            if (::rename(companion.c_str(), target.c_str()) == 0) {
+                logWarning("prefs: ", companion, " was left without its store; kept it as ", target,
+                           " and started a new store");
+                continue;
+            }
+            error = concat("cannot move the stale ", companion, " aside: ", errnoText());
+            return false;
+        }
         if (::unlink(companion.c_str()) != 0 && errno != ENOENT) {
             error = concat("cannot remove the stale ", companion, ": ", errnoText());
             return false;
@@ -127,10 +150,8 @@ std::string utcStamp() {
     return text;
 }
 
-bool moveAside(const std::string& path, std::string& movedTo, std::string& error) {
-    const std::string base = path + ".corrupt-" + utcStamp();
-    std::string target = base;
-    for (int n = 2; pathExists(target) || pathExists(target + "-wal"); ++n) target = concat(base, '-', n);
+bool moveAside(const std::string& path, std::string& movedTo, std::string& error, const char* why = ".corrupt-") {
+    const std::string target = freeName(path + why + utcStamp());
     if (::rename(path.c_str(), target.c_str()) != 0) {
         error = concat("cannot rename it: ", errnoText());
         return false;
@@ -179,9 +200,29 @@ std::string printable(const std::string& text) {
     return text.size() > 60 ? out + "..." : out;
 }
 
+// What SQLite reports over several lines (an integrity check's findings) as one log line.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            if (!out.empty() && !out.ends_with("; ")) out += "; ";
+        } else {
+            out += c == '\r' || c == '\t' ? ' ' : c;
+        }
+    }
+    while (out.ends_with("; ") || out.ends_with(' ')) out.pop_back();
+    return out;
+}
+
 int primary(int rc) {
     return rc & 0xff;
 }
+// A write that failed for want of space (SQLite may report it as an I/O error, or as a read-only
+// store when the space ran out while it created the -wal or -shm).
+bool isDiskFull(int rc, int systemErrno) {
+    return primary(rc) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT;
+}
+constexpr const char* kDiskFull = "the disk is full";
 bool isDamage(int rc) {
     return primary(rc) == SQLITE_NOTADB || primary(rc) == SQLITE_CORRUPT || primary(rc) == SQLITE_FORMAT;
 }
@@ -305,12 +346,21 @@ struct PrefStore::Db {
     sqlite3_stmt* rollback = nullptr;
     bool wal = false;
     int logPages = 0;  // in the write-ahead log, as of the last commit
+    bool openedReadOnlyForWantOfSpace = false;
 
     ~Db() {
         for (sqlite3_stmt* stmt : {begin, upsert, commit, rollback}) sqlite3_finalize(stmt);
         sqlite3_close_v2(handle);
     }
     std::string message() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+    /// The last failure as the player should read it.
+    std::string failure() const {
+        if (!handle) return message();
+        if (isDiskFull(sqlite3_extended_errcode(handle), sqlite3_system_errno(handle)) ||
+            (openedReadOnlyForWantOfSpace && primary(sqlite3_errcode(handle)) == SQLITE_READONLY))
+            return concat(kDiskFull, " (", message(), ")");
+        return message();
+    }
     bool writable() const { return sqlite3_db_readonly(handle, "main") == 0; }
 
     bool prepareStatements(std::string& error) {
@@ -384,6 +434,7 @@ struct PrefStore::Db {
                                       {fileUri(path, "mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
         if (!pathExists(path + "-wal"))
             attempts.push_back({fileUri(path, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI});
+        bool noSpace = false;
         for (const Attempt& attempt : attempts) {
             auto db = std::make_unique<Db>();
             rc = sqlite3_open_v2(attempt.name.c_str(), &db->handle, attempt.flags, nullptr);
@@ -393,9 +444,13 @@ struct PrefStore::Db {
                 sqlite3_db_config(db->handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
                 std::string count;
                 rc = queryText(db->handle, "SELECT count(*) FROM sqlite_master", count);
-                if (rc == SQLITE_ROW) return db;
+                if (rc == SQLITE_ROW) {
+                    db->openedReadOnlyForWantOfSpace = noSpace;
+                    return db;
+                }
             }
-            error = db->message();
+            error = db->failure();
+            noSpace = noSpace || (db->handle && isDiskFull(rc, sqlite3_system_errno(db->handle)));
             if (!isAccessProblem(rc)) break;
         }
         return nullptr;
@@ -527,11 +582,13 @@ void PrefStore::checkpoint() {
 
 std::string PrefStore::defaultPath() {
     std::string dir;
-    if (char* sdlDir = SDL_GetPrefPath("Strikepoint", "strikepoint")) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Set but empty means unset; SDL would take it as the root folder.
+    const bool xdgEmpty = xdg && !*xdg;
+    if (char* sdlDir = xdgEmpty ? nullptr : SDL_GetPrefPath("Strikepoint", "strikepoint")) {
         dir = sdlDir;
         SDL_free(sdlDir);
     } else {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         if (!home || !*home) {
             const passwd* user = ::getpwuid(::getuid());
@@ -544,39 +601,187 @@ std::string PrefStore::defaultPath() {
         else
             dir = "./";
         // The same folder SDL would pick, so progress is found either way.
-        logWarning("prefs: SDL gave no per-user folder (", SDL_GetError(), "); using ", dir);
+        if (!xdgEmpty) logWarning("prefs: SDL gave no per-user folder (", SDL_GetError(), "); using ", dir);
     }
     if (!dir.empty() && dir.back() != '/') dir += '/';
     return dir + "prefs.sqlite";
 }
 
 bool PrefStore::open(const std::string& path) {
+    return open(path, OpenOptions{}) == OpenResult::Opened;
+}
+
+namespace {
+
+// What can still be read from a damaged store's prefs table.
+struct Salvage {
+    std::vector<std::pair<std::string, int>> kept;
+    int dropped = 0;
+    std::string droppedKeys;  // the first few, for the log
+};
+
+Salvage readSalvage(const std::string& path, const std::function<bool(const std::string&, int)>& keep) {
+    Salvage out;
+    sqlite3* db = nullptr;
+    std::string type;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        if (queryText(db, "SELECT type FROM sqlite_master WHERE lower(name) = 'prefs'", type) == SQLITE_ROW &&
+            type == "table")
+            sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
+    }
+    // A damaged table reads until its first bad page: what came before is kept.
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* keyText = sqlite3_column_text(stmt, 0);
+        const std::string key =
+            keyText ? std::string(reinterpret_cast<const char*>(keyText), sqlite3_column_bytes(stmt, 0)) : "";
+        int value = 0;
+        if (keyText && readInt32(stmt, 1, value) && (!keep || keep(key, value))) {
+            out.kept.emplace_back(key, value);
+            continue;
+        }
+        if (++out.dropped <= 3) out.droppedKeys += concat(out.dropped > 1 ? ", " : "", "'", printable(key), "'");
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return out;
+}
+
+// A file named by the player is only written when it is a store: an SQLite database with a prefs
+// table, an empty one, or an empty file. Reads it without writing; empty when it may be used.
+std::string whyNotAStore(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (st.st_size == 0) return {};
+    char header[16] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};  // the usual open reports it
+    const ssize_t n = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return "it is not an SQLite database";
+    sqlite3* db = nullptr;
+    std::string why;
+    // Without a -wal the file alone is the database: read as immutable, SQLite creates no companions.
+    const char* query = pathExists(path + "-wal") ? "mode=ro" : "immutable=1";
+    if (sqlite3_open_v2(fileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        std::string tables, all;
+        const int rc = queryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = 'prefs'",
+                                 tables);
+        queryText(db, "SELECT count(*) FROM sqlite_master", all);
+        if (rc == SQLITE_ROW && tables == "0" && all != "0") why = "it is an SQLite database without a prefs table";
+        else if (isDamage(rc)) why = concat("it cannot be read as a database (", sqlite3_errmsg(db), ")");
+    }
+    sqlite3_close_v2(db);
+    return why;
+}
+
+}  // namespace
+
+PrefStore::OpenResult PrefStore::open(const std::string& path, const OpenOptions& options) {
     close();
     path_ = path;
+    refusal_.clear();
     transactions_ = 0;
     durableCommits_ = 0;
+    const auto refuse = [&](OpenResult result, std::string why) {
+        refusal_ = std::move(why);
+        logError("prefs: ", refusal_);
+        unlock();
+        openMemoryDb();
+        return result;
+    };
     std::string error;
     if (path.empty()) {
         error = "no path given";
     } else if (makeParentFolders(path, error)) {
+        if (!lock(error)) return refuse(OpenResult::InUse, error);
+        if (options.refuseForeign)
+            if (const std::string why = whyNotAStore(path); !why.empty())
+                return refuse(OpenResult::NotAStore,
+                              concat(path, " is not a preference store (", why, "); it was left as it is"));
         bool damaged = false;
-        if (openFileDb(error, damaged)) return true;
+        if (openFileDb(error, damaged)) return OpenResult::Opened;
         if (damaged) {
+            const Salvage found = readSalvage(path, options.keep);
             std::string movedTo, moveError;
             if (!moveAside(path, movedTo, moveError)) {
                 logError("prefs: ", path, " is damaged (", error, ") and could not be moved aside (",
                          moveError, "); keeping preferences in memory only this run");
+                unlock();
                 openMemoryDb();
-                return false;
+                return OpenResult::MemoryOnly;
             }
-            logError("prefs: ", path, " is damaged (", error, "); moved it to ", movedTo,
-                     " and started with empty preferences");
-            if (openFileDb(error, damaged)) return true;
+            const std::string damage = error;
+            if (openFileDb(error, damaged)) {
+                for (const auto& [key, value] : found.kept) setInt(key, value);
+                if (found.kept.empty())
+                    logError("prefs: ", path, " is damaged (", damage, "); moved it to ", movedTo,
+                             " and started with empty preferences");
+                else
+                    logError("prefs: ", path, " is damaged (", damage, "); moved it to ", movedTo,
+                             " and carried its ", found.kept.size(), " readable value(s) into a new store",
+                             found.dropped ? concat(", dropping ", found.dropped, " unknown or invalid (",
+                                                    found.droppedKeys, found.dropped > 3 ? ", ..." : "", ")")
+                                           : std::string());
+                commit();
+                return OpenResult::Opened;
+            }
         }
     }
     logError("prefs: cannot use ", path, ": ", error, "; keeping preferences in memory only this run");
+    unlock();
     openMemoryDb();
-    return false;
+    return OpenResult::MemoryOnly;
+}
+
+bool PrefStore::lock(std::string& error) {
+    const std::string lockPath = path_ + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A folder that cannot take the lock file cannot take a writer's -wal either.
+        logWarning("prefs: cannot create ", lockPath, " (", errnoText(), "); another copy of the game is not kept off ",
+                   path_);
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        if (!held) logWarning("prefs: cannot lock ", lockPath, " (", errnoText(), ")");
+        char pid[24] = {};
+        const ssize_t n = held ? ::pread(fd, pid, sizeof pid - 1, 0) : 0;
+        ::close(fd);
+        if (!held) return true;
+        const std::string holder = n > 0 ? std::string(pid, static_cast<size_t>(n)) : std::string();
+        const bool digits = !holder.empty() && std::all_of(holder.begin(), holder.end(), [](char c) { return c >= '0' && c <= '9'; });
+        error = concat(path_, " is already open in another window",
+                       digits ? concat(" (process ", holder, ")") : std::string(),
+                       "; close that copy of the game first");
+        return false;
+    }
+    // The holder's process id, for the message a second copy shows.
+    const std::string pid = std::to_string(::getpid());
+    // Without it only a refused copy's message lacks the number.
+    [[maybe_unused]] const bool written =
+        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    struct stat st;
+    if (::fstat(fd, &st) == 0) lockId_ = {st.st_dev, st.st_ino};
+    lockFd_ = fd;
+    return true;
+}
+
+void PrefStore::unlock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    lockId_ = {};
+}
+
+void PrefStore::rememberIdentity() {
+    struct stat st;
+    storeId_ = ::stat(path_.c_str(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+    walId_ = ::stat((path_ + "-wal").c_str(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
 }
 
 bool PrefStore::openFileDb(std::string& error, bool& damaged) {
@@ -588,7 +793,7 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
             error = errnoText();
             return false;
         }
-        if (!removeCompanions(path_, error) || !createPrivateFile(path_, error)) return false;
+        if (!setCompanionsAside(path_, error) || !createPrivateFile(path_, error)) return false;
         fresh = true;
     } else if (!S_ISREG(st.st_mode)) {
         error = "it is not a regular file";
@@ -613,7 +818,7 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
     rc = queryText(db->handle, "PRAGMA integrity_check", result);
     if (rc != SQLITE_ROW || result != "ok") {
         damaged = rc == SQLITE_ROW || isDamage(rc);
-        error = rc == SQLITE_ROW ? concat("integrity check: ", result) : db->message();
+        error = rc == SQLITE_ROW ? concat("integrity check: ", oneLine(result)) : db->message();
         return false;
     }
     bool hasTable = false;
@@ -637,6 +842,7 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
         return false;
     }
     persistent_ = true;
+    rememberIdentity();
     return true;
 }
 
@@ -726,8 +932,15 @@ bool PrefStore::commitWithoutWaiting() { return commitImpl(false); }
 
 bool PrefStore::commitImpl(bool waitForDisk) {
     if (dirty_.empty()) return true;
-    if (commitFailing_ && persistent_ && ++failedCommits_ % kReconnectEvery == 0) reconnect();
+    // Checked only when there is something to write: a stat per saving frame, none per idle one.
+    const bool retryNow = !commitFailing_ || ++failedCommits_ % kReconnectEvery == 0;
     std::string error = "the store is not open";
+    if (persistent_ && retryNow) {
+        if (storeGone())
+            restartStore(error);
+        else if (commitFailing_)
+            reconnect();
+    }
     // Only a file in WAL mode can take a commit now and the sync later.
     if (!waitForDisk && !(db_ && db_->wal && persistent_)) waitForDisk = true;
     if (!waitForDisk && !flusher_) {
@@ -763,7 +976,7 @@ bool PrefStore::writeDirty(std::string& error, bool waitForDisk, bool& durable) 
     if (!db_->prepareStatements(error)) return false;
     const auto run = [&](sqlite3_stmt* stmt) {
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) error = db_->message();
+        if (rc != SQLITE_DONE) error = db_->failure();
         sqlite3_reset(stmt);
         return rc == SQLITE_DONE;
     };
@@ -795,17 +1008,53 @@ bool PrefStore::writeDirty(std::string& error, bool waitForDisk, bool& durable) 
 void PrefStore::reconnect() {
     closeDb();
     std::string error;
-    const bool missing = !pathExists(path_);
-    if (missing && (!removeCompanions(path_, error) || !createPrivateFile(path_, error))) return;
     makeCompanionsPrivate(path_);
     int rc = SQLITE_OK;
     std::unique_ptr<Db> db = Db::connect(path_, error, rc);
     bool damaged = false, hasTable = false;
     if (!db || !db->prepareSchema(error, damaged, hasTable)) return;
     db_ = std::move(db);
-    // The file was deleted under us: everything in memory has to be written again.
-    if (missing)
+}
+
+bool PrefStore::storeGone() const {
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0) return errno == ENOENT;
+    return FileId{st.st_dev, st.st_ino} != storeId_;
+}
+
+void PrefStore::restartStore(std::string& error) {
+    const bool replaced = pathExists(path_);
+    if (db_) {
+        // On close SQLite deletes the -wal and -shm by name, which may be a new store's by now.
+        int persist = 1;
+        sqlite3_file_control(db_->handle, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    closeDb();
+    // What our connection leaves behind is superseded by the values in memory.
+    struct stat st;
+    if (walId_ != FileId{} && ::stat((path_ + "-wal").c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino} == walId_)
+        ::unlink((path_ + "-wal").c_str());
+    ::unlink((path_ + "-shm").c_str());
+    std::string keptAs;
+    bool damaged = false;
+    const bool started = makeParentFolders(path_, error) &&
+                         (!replaced || moveAside(path_, keptAs, error, ".replaced-")) && openFileDb(error, damaged);
+    if (started) {
+        // Everything in memory has to be written again.
         for (const auto& entry : values_) dirty_.insert(entry.first);
+        if (lockFd_ >= 0 && ::stat((path_ + ".lock").c_str(), &st) != 0) {
+            // The folder went with the store: the lock must be found where the next copy looks.
+            unlock();
+            std::string ignored;
+            lock(ignored);
+        }
+    }
+    const char* what = replaced ? " was replaced by another file" : " was deleted";
+    if (started)
+        logWarning("prefs: ", path_, what, " while the game ran", replaced ? concat(" (kept it as ", keptAs, ")") : "",
+                   "; writing every value to a new store there");
+    else
+        error = concat(path_, what, " while the game ran and no new store can be started there (", error, ")");
 }
 
 void PrefStore::close() {
@@ -815,11 +1064,13 @@ void PrefStore::close() {
         logError("prefs: ", dirty_.size(), " changed value(s) could not be saved", persistent_ ? " to " : "",
                  path_, " and are lost");
     closeDb();
+    unlock();
     values_.clear();
     dirty_.clear();
     persistent_ = false;
     commitFailing_ = false;
     failedCommits_ = 0;
+    storeId_ = walId_ = {};
 }
 
 bool PrefStore::persistent() const {

@@ -4,7 +4,10 @@
 // Not thread-safe: use it from the main thread.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,9 +27,30 @@ class PrefStore {
     /// `<per-user data folder>/prefs.sqlite`; the folder may not exist yet.
     static std::string defaultPath();
 
+    enum class OpenResult {
+        Opened,      ///< on the file
+        MemoryOnly,  ///< the file could not be used; changes are kept in memory this run
+        InUse,       ///< another process has the store open; nothing was touched
+        NotAStore,   ///< refuseForeign: the file is not a store; nothing was touched
+    };
+    struct OpenOptions {
+        /// A file at the path that is not a store (not SQLite, or without a prefs table) is refused
+        /// and left as it is, instead of being moved aside: for a path the player named.
+        bool refuseForeign = false;
+        /// Which rows of a damaged store are worth carrying into the new one: the caller's known keys
+        /// and their ranges. Unset keeps every 32-bit value.
+        std::function<bool(const std::string& key, int value)> keep;
+    };
+
     /// Opens (or creates) the store at path; never throws. Returns false when it fell back to memory only.
-    /// A damaged file is moved aside as `<path>.corrupt-<UTC time>` and an empty store starts in its place.
+    /// A damaged file is moved aside as `<path>.corrupt-<UTC time>` and an empty store starts in its
+    /// place, holding what could still be read from its prefs table.
     bool open(const std::string& path);
+    /// open() with options. One process writes a store: while another holds `<path>.lock` the store
+    /// is refused (InUse). Any refusal leaves the store in memory only, with the reason in refusal().
+    OpenResult open(const std::string& path, const OpenOptions& options);
+    /// Why the last open() refused the file (InUse, NotAStore), as one sentence; empty otherwise.
+    const std::string& refusal() const { return refusal_; }
     /// For tests: no file at all; commits still run as real (in-memory) transactions.
     void openInMemory();
 
@@ -91,10 +115,26 @@ class PrefStore {
     /// Stops the flusher and closes the connection (and the new file's descriptor, after it).
     void closeDb();
     void reconnect();
+    bool lock(std::string& error);
+    void unlock();
+    void rememberIdentity();
+    /// True when the file at path_ is no longer the one the connection writes (deleted or replaced).
+    bool storeGone() const;
+    /// Starts a new store at path_ with every value pending, the replacement (if any) kept aside.
+    void restartStore(std::string& error);
+
+    struct FileId {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        bool operator==(const FileId&) const = default;
+    };
 
     std::unique_ptr<Db> db_;
     std::unique_ptr<Flusher> flusher_;
     int newFileFd_ = -1;  // a store created by this open: the flusher syncs it once
+    int lockFd_ = -1;     // holds the flock on <path>.lock while the store is open
+    FileId storeId_, walId_, lockId_;
+    std::string refusal_;
     std::string path_;
     bool persistent_ = false;
     std::unordered_map<std::string, int> values_;

@@ -18,6 +18,23 @@ const std::vector<std::string>& touchControlNames() {
     return names;
 }
 
+const std::vector<OptionKey>& optionKeys() {
+    using namespace opt;
+    static const std::vector<OptionKey> keys{
+        kLookMouseX, kLookMouseY, kLookTouchX, kLookTouchY, kLookPadX,     kLookPadY,       kInvertY, kVolume,
+        kMute,       kSlowMouse,  kSlowTouch,  kSlowPad,    kFireMouse,    kFireTouch,      kFirePad, kLeftHanded,
+        kButtonSize, kButtonOpacity, kShadows, kAntiAliasing, kFrameCap,   kShowFps,        kFullscreen};
+    return keys;
+}
+
+bool Settings::validStored(const std::string& key, int value) {
+    for (const OptionKey& k : optionKeys())
+        if (key == k.key) return value >= k.min && value <= k.max;
+    for (const std::string& c : touchControlNames())
+        if (key == positionKey(c, 'x') || key == positionKey(c, 'y')) return value == kUnmoved || (value >= 0 && value <= 100);
+    return false;
+}
+
 int Settings::get(const OptionKey& k) const {
     const std::optional<int> stored = engine_.prefs().findInt(k.key);
     if (!stored) return k.fallback;

@@ -70,6 +70,9 @@ struct RenderQuality {
 /// Names of the on-screen touch controls whose place the player can change.
 const std::vector<std::string>& touchControlNames();
 
+/// Every option above.
+const std::vector<OptionKey>& optionKeys();
+
 class Settings {
 public:
     explicit Settings(Engine& engine) : engine_(engine) {}
@@ -103,6 +106,8 @@ public:
     void resetLayout();
 
     static std::string positionKey(const std::string& control, char axis);
+    /// Whether key is an option (or a control's place) and value one it may hold.
+    static bool validStored(const std::string& key, int value);
 
 private:
     Engine& engine_;

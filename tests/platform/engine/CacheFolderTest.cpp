@@ -89,6 +89,18 @@ TEST(CacheFolder, EnvironmentChoosesTheFolder) {
     ::unsetenv("SP_CACHE_DIR");
     const std::string def = userCacheFolder();
     EXPECT_TRUE(def.empty() || def.ends_with("/strikepoint/")) << def;
+
+    // XDG_CACHE_HOME set but empty counts as unset, as the data folder's variable does.
+    const char* oldXdg = std::getenv("XDG_CACHE_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", "/home/player", 1);
+    ::setenv("XDG_CACHE_HOME", "", 1);
+    EXPECT_EQ(userCacheFolder(), "/home/player/.cache/strikepoint/");
+    ::setenv("XDG_CACHE_HOME", "/var/cache/me", 1);
+    EXPECT_EQ(userCacheFolder(), "/var/cache/me/strikepoint/");
+    oldXdg ? ::setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+    oldHome ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
     if (old) ::setenv("SP_CACHE_DIR", saved.c_str(), 1);
 }
 

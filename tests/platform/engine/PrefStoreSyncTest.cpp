@@ -19,6 +19,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What another process would read from the file now (the store itself keeps every other copy of
+// the game off it), or -1 when the key is not there.
+int storedValue(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return value;
+}
+
 std::atomic<int> g_syncs{0};
 std::atomic<int> g_callerSyncs{0};  // on the thread that runs the test
 std::thread::id g_caller;
@@ -159,11 +175,10 @@ TEST_F(PrefStoreSync, FrameCommitsLeaveTheSyncToTheWorker) {
     EXPECT_EQ(g_callerSyncs, callerBefore);
 
     // A second process (the store is still open here) reads everything, as after a kill.
-    PrefStore other;
-    ASSERT_TRUE(other.open(dir_ + "/prefs.sqlite"));
-    EXPECT_EQ(other.getInt("TotalReward"), 75);
-    EXPECT_EQ(other.getInt("levels10"), 1);
-    EXPECT_EQ(other.getInt("MinutesAndSeconds"), 200);
+    const std::string path = dir_ + "/prefs.sqlite";
+    EXPECT_EQ(storedValue(path, "TotalReward"), 75);
+    EXPECT_EQ(storedValue(path, "levels10"), 1);
+    EXPECT_EQ(storedValue(path, "MinutesAndSeconds"), 200);
 }
 
 // A first start: making the new store costs the opening thread no sync; the first durable commit
@@ -179,11 +194,9 @@ TEST_F(PrefStoreSync, ANewStoreIsMadeWithoutTheOpeningThreadWaitingForTheDisk) {
     ASSERT_TRUE(store_.commitWithoutWaiting());
     EXPECT_GE(syncsFor({{"TotalReward", 10}}), 1) << "a durable commit still waits for the disk";
 
-    PrefStore other;  // as the next process after a kill: the first one is still open
-    ASSERT_TRUE(other.open(dir_ + "/prefs.sqlite"));
-    EXPECT_EQ(other.getInt("TotalReward"), 10);
-    EXPECT_EQ(other.getInt("MinutesAndSeconds"), 3);
-    other.close();
+    // As the next process after a kill reads it: the first one is still open.
+    EXPECT_EQ(storedValue(dir_ + "/prefs.sqlite", "TotalReward"), 10);
+    EXPECT_EQ(storedValue(dir_ + "/prefs.sqlite", "MinutesAndSeconds"), 3);
 
     // An existing store is opened as before, and an empty file left by a crash counts as new.
     store_.close();
@@ -198,6 +211,7 @@ TEST_F(PrefStoreSync, ANewStoreIsMadeWithoutTheOpeningThreadWaitingForTheDisk) {
     EXPECT_FALSE(store_.hasKey("TotalReward"));
     EXPECT_GE(syncsFor({{"TotalReward", 4}}), 1);
     store_.close();
+    PrefStore other;
     ASSERT_TRUE(other.open(dir_ + "/prefs.sqlite"));
     EXPECT_EQ(other.getInt("TotalReward"), 4);
 }

@@ -5,6 +5,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <regex>
 
@@ -322,7 +325,8 @@ TEST_F(PrefStoreTest, SigkillAtAnyMomentKeepsEveryReturnedCommit) {
     }
 }
 
-TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
+// A damaged file is kept aside; whatever its prefs table still yields starts the new store.
+TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndItsReadableValuesCarried) {
     std::mt19937 rng(7);
     const auto randomBytes = [&](size_t n) {
         std::string bytes(n, '\0');
@@ -333,6 +337,8 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
         const char* name;
         std::function<void(const std::string&)> make;
         bool damaged;
+        std::map<std::string, int> carried;
+        bool partial = false;  // some of "key.<n>" = n, as far as the table still reads
     };
     const std::vector<Case> cases{
         {"random bytes with a -wal",
@@ -349,7 +355,7 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
              store.close();
              fs::resize_file(path, fs::file_size(path) / 2 / 4096 * 4096);
          },
-         true},
+         true, {}, true},
         {"foreign database",
          [](const std::string& path) { sqliteCli(path, "create table scores(name text, points int)"); },
          true},
@@ -367,19 +373,26 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
                              "update prefs set value = old.value where key = new.key; end;"
                              "insert into prefs values('coins', 1)");
          },
-         true},
+         true, {{"coins", 1}}},
         {"extra table beside prefs",
          [](const std::string& path) {
              sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
-                             "create table notes(t text)");
+                             "create table notes(t text); insert into prefs values('coins', 7), ('levels2', 1)");
          },
-         true},
+         true, {{"coins", 7}, {"levels2", 1}}},
         {"index on prefs values",
          [](const std::string& path) {
              sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
-                             "create unique index one_each on prefs(value)");
+                             "create unique index one_each on prefs(value); insert into prefs values('Car1', 1)");
          },
-         true},
+         true, {{"Car1", 1}}},
+        {"view beside prefs",
+         [](const std::string& path) {
+             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
+                             "create view rich as select * from prefs where value > 100;"
+                             "insert into prefs values('TotalReward', 950)");
+         },
+         true, {{"TotalReward", 950}}},
         {"empty file", [](const std::string& path) { writeBytes(path, ""); }, false},
     };
     const std::regex asideName(R"(prefs\.sqlite\.corrupt-(\d{8}T\d{6}Z))");
@@ -428,7 +441,14 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
             EXPECT_EQ(log.infos.size(), 1u) << "an empty file is taken as new, and says so";
             for (const std::string& line : log.infos) EXPECT_NE(line.find(path + " is empty"), std::string::npos) << line;
         }
-        EXPECT_TRUE(store.snapshot().empty());
+        if (c.partial) {
+            const auto carried = store.snapshot();
+            EXPECT_LT(carried.size(), 3000u);
+            for (const auto& [key, value] : carried) EXPECT_EQ(key, "key." + std::to_string(value));
+        } else {
+            EXPECT_EQ(store.snapshot(), c.carried);
+            EXPECT_EQ(store.transactionCount(), c.carried.empty() ? 0u : 1u) << "carried values are saved at once";
+        }
         store.setInt("coins", 5);
         EXPECT_TRUE(store.commit());
         EXPECT_EQ(sqliteCli(path, "select value from prefs where key='coins'"), "5");
@@ -541,6 +561,322 @@ TEST_F(PrefStoreTest, ReadOnlyStoreKeepsChangesLogsOnceAndSavesWhenWritableAgain
     }
 }
 
+// Each copy of the game keeps every value in memory, so a second writer would overwrite newer
+// values with its stale ones: one process holds a store, and its death frees it.
+TEST_F(PrefStoreTest, OneProcessWritesAStoreAndItsDeathFreesIt) {
+    PrefStore first;
+    ASSERT_TRUE(first.open(file()));
+    first.setInt("TotalReward", 1000);
+    ASSERT_TRUE(first.commit());
+    takeLogLines();
+
+    PrefStore second;
+    EXPECT_EQ(second.open(file(), {}), PrefStore::OpenResult::InUse);
+    EXPECT_NE(second.refusal().find("already open in another window"), std::string::npos) << second.refusal();
+    EXPECT_NE(second.refusal().find(std::to_string(::getpid())), std::string::npos) << "names the holder";
+    EXPECT_FALSE(second.persistent());
+    EXPECT_EQ(takeLogged().errors.size(), 1u);
+    second.setInt("TotalReward", 5000);
+    second.close();
+    first.setInt("TotalReward", 950);
+    ASSERT_TRUE(first.commit());
+    first.close();
+    EXPECT_EQ(sqliteCli(file(), "select value from prefs where key='TotalReward'"), "950");
+
+    // A holder that is killed leaves no lock behind.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        PrefStore store;
+        store.open(file());
+        store.setInt("levels4", 1);
+        store.commit();
+        if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    PrefStore blocked;
+    EXPECT_EQ(blocked.open(file(), {}), PrefStore::OpenResult::InUse);
+    blocked.close();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    PrefStore after;
+    EXPECT_EQ(after.open(file(), {}), PrefStore::OpenResult::Opened);
+    EXPECT_EQ(after.getInt("levels4"), 1);
+    EXPECT_EQ(after.getInt("TotalReward"), 950);
+}
+
+// Deleting or replacing the file under a running game must not send later saves into a file
+// nobody will read: the next commit that writes starts a new store with every value.
+TEST_F(PrefStoreTest, StoreDeletedOrReplacedWhileOpenIsWrittenAgainWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> act;
+        bool replaced;
+    };
+    const std::vector<Case> cases{
+        {"file deleted", [](const std::string& path) { fs::remove(path); }, false},
+        {"file and its companions deleted",
+         [](const std::string& path) {
+             for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
+         },
+         false},
+        {"folder deleted", [](const std::string& path) { fs::remove_all(fs::path(path).parent_path()); }, false},
+        {"file moved away", [](const std::string& path) { fs::rename(path, path + ".mine"); }, false},
+        {"replaced by another file",
+         [](const std::string& path) {
+             sqliteCli(path + ".new", "create table prefs(key text primary key, value integer not null);"
+                                      "insert into prefs values('TotalReward', 3)");
+             fs::rename(path + ".new", path);
+         },
+         true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir_ + "/case" + std::to_string(i);
+        const std::string path = folder + "/prefs.sqlite";
+        PrefStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setInt("TotalReward", 400);
+        store.setInt("levels2", 1);
+        ASSERT_TRUE(store.commit());
+        c.act(path);
+        takeLogLines();
+
+        for (int frame = 0; frame < 5; ++frame) EXPECT_TRUE(store.commit());
+        EXPECT_EQ(fs::exists(path), c.replaced) << "nothing is written while nothing changes";
+        store.setInt("Car3", 1);
+        EXPECT_TRUE(store.commit());
+        const Logged log = takeLogged();
+        EXPECT_TRUE(log.errors.empty());
+        ASSERT_EQ(log.warnings.size(), 1u);
+        EXPECT_NE(log.warnings[0].find(path + (c.replaced ? " was replaced" : " was deleted")), std::string::npos)
+            << log.warnings[0];
+        EXPECT_EQ(sqliteCli(path, "select key || '=' || value from prefs order by key"),
+                  "Car3=1\nTotalReward=400\nlevels2=1");
+        store.setInt("TotalReward", 450);
+        EXPECT_TRUE(store.commit());
+        EXPECT_TRUE(takeLogged().warnings.empty()) << "one line per event";
+        store.close();
+        EXPECT_EQ(sqliteCli(path, "select value from prefs where key='TotalReward'"), "450");
+        if (c.replaced) {
+            bool kept = false;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().string();
+                if (fs::path(name).filename().string().starts_with("prefs.sqlite.replaced-") && !name.ends_with("-wal")) {
+                    kept = true;
+                    EXPECT_EQ(sqliteCli(name, "select value from prefs where key='TotalReward'"), "3");
+                }
+            }
+            EXPECT_TRUE(kept) << "the replacement is kept aside";
+        }
+        PrefStore again;  // the lock is where the next copy looks
+        EXPECT_EQ(again.open(path, {}), PrefStore::OpenResult::Opened);
+    }
+}
+
+// A -wal or journal found without its database may hold someone's last progress: it is never
+// replayed into a new store, and never deleted unseen.
+TEST_F(PrefStoreTest, LogWithoutItsStoreIsKeptAside) {
+    const std::string path = file();
+    writeBytes(path + "-wal", "frames of a store that is gone");
+    writeBytes(path + "-shm", "index");
+    writeBytes(path + "-journal", "");
+    PrefStore store;
+    ASSERT_TRUE(store.open(path));
+    const Logged log = takeLogged();
+    ASSERT_EQ(log.warnings.size(), 1u);
+    const std::regex kept(R"(prefs\.sqlite-wal\.orphan-\d{8}T\d{6}Z)");
+    std::string keptName;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (std::regex_match(entry.path().filename().string(), kept)) keptName = entry.path().string();
+    ASSERT_FALSE(keptName.empty());
+    EXPECT_EQ(readBytes(keptName), "frames of a store that is gone");
+    EXPECT_NE(log.warnings[0].find(keptName), std::string::npos) << log.warnings[0];
+    EXPECT_FALSE(fs::exists(path + "-journal")) << "an empty journal holds nothing";
+    EXPECT_TRUE(store.snapshot().empty());
+    store.setInt("coins", 2);
+    EXPECT_TRUE(store.commit());
+    EXPECT_EQ(sqliteCli(path, "select value from prefs where key='coins'"), "2");
+}
+
+// Salvage carries only what the caller's check accepts, says what it dropped, and keeps the
+// original; an integrity report over several lines is still one log line.
+TEST_F(PrefStoreTest, SalvageCarriesOnlyTheValuesTheCallerKnows) {
+    const std::string path = file();
+    sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
+                    "create index by_value on prefs(value);"
+                    "insert into prefs values('TotalReward', 950), ('opt.volume', 40), ('opt.volume2', 1),"
+                    "('levels3', 7), ('Car1', 1), ('big', 9999999999), ('text', 'x')");
+    const std::string original = readBytes(path);
+    PrefStore::OpenOptions options;
+    options.keep = [](const std::string& key, int value) {
+        return (key == "TotalReward" && value >= 0) || (key == "opt.volume" && value <= 100) ||
+               (key == "levels3" && value <= 1) || key == "Car1" || key == "big" || key == "text";
+    };
+    PrefStore store;
+    ASSERT_EQ(store.open(path, options), PrefStore::OpenResult::Opened);
+    EXPECT_EQ(store.snapshot(), (std::map<std::string, int>{{"Car1", 1}, {"TotalReward", 950}, {"opt.volume", 40}}));
+    const Logged log = takeLogged();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("dropping 4"), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("index 'by_value'"), std::string::npos) << log.errors[0];
+    std::string keptName;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) keptName = entry.path().string();
+    ASSERT_FALSE(keptName.empty());
+    EXPECT_TRUE(readBytes(keptName) == original);
+    store.close();
+    EXPECT_EQ(sqliteCli(path, "select key || '=' || value from prefs order by key"), "Car1=1\nTotalReward=950\nopt.volume=40");
+
+    // A header that lies about the free pages: the check reports it over two lines; the rows read.
+    const std::string broken = dir_ + "/broken/prefs.sqlite";
+    fs::create_directory(dir_ + "/broken");
+    sqliteCli(broken, "create table prefs(key text primary key, value integer not null);"
+                      "insert into prefs values('TotalReward', 70)");
+    std::string bytes = readBytes(broken);
+    bytes[39] = 5;
+    writeBytes(broken, bytes);
+    ASSERT_NE(sqliteCli(broken, "pragma integrity_check").find('\n'), std::string::npos);
+    takeLogLines();
+    PrefStore damaged;
+    ASSERT_TRUE(damaged.open(broken));
+    EXPECT_EQ(damaged.getInt("TotalReward"), 70);
+    const std::vector<std::string> lines = takeLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("integrity check"), std::string::npos) << lines[0];
+}
+
+// A path the player names is only written when it holds a store; anything else is left as it is.
+TEST_F(PrefStoreTest, RefusingForeignFilesLeavesThemUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        PrefStore::OpenResult result;
+    };
+    const std::vector<Case> cases{
+        {"text file", [](const std::string& p) { writeBytes(p, "shopping list\nmilk\n"); }, PrefStore::OpenResult::NotAStore},
+        {"short file", [](const std::string& p) { writeBytes(p, "SQLite"); }, PrefStore::OpenResult::NotAStore},
+        {"another program's database",
+         [](const std::string& p) { sqliteCli(p, "create table scores(name text, points int); insert into scores values('a', 1)"); },
+         PrefStore::OpenResult::NotAStore},
+        {"another program's database in WAL mode",
+         [](const std::string& p) { sqliteCli(p, "pragma journal_mode=wal; create table scores(name text)"); },
+         PrefStore::OpenResult::NotAStore},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, PrefStore::OpenResult::NotAStore},
+        {"empty file", [](const std::string& p) { writeBytes(p, ""); }, PrefStore::OpenResult::Opened},
+        {"empty database", [](const std::string& p) { sqliteCli(p, "pragma user_version=1"); }, PrefStore::OpenResult::Opened},
+        {"a store with an extra view",
+         [](const std::string& p) {
+             sqliteCli(p, "create table prefs(key text primary key, value integer not null);"
+                          "create view v as select * from prefs; insert into prefs values('Car2', 1)");
+         },
+         PrefStore::OpenResult::Opened},
+    };
+    PrefStore::OpenOptions options;
+    options.refuseForeign = true;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir_ + "/case" + std::to_string(i);
+        fs::create_directory(folder);
+        const std::string path = folder + "/prefs.sqlite";
+        c.make(path);
+        const bool isFile = fs::is_regular_file(path);
+        const std::string before = isFile ? readBytes(path) : "";
+        takeLogLines();
+        PrefStore store;
+        EXPECT_EQ(store.open(path, options), c.result);
+        if (c.result == PrefStore::OpenResult::NotAStore) {
+            EXPECT_NE(store.refusal().find("is not a preference store"), std::string::npos) << store.refusal();
+            EXPECT_EQ(takeLogged().errors.size(), 1u);
+            EXPECT_FALSE(store.persistent());
+            store.setInt("coins", 3);
+            store.close();
+            if (isFile) {
+                EXPECT_TRUE(readBytes(path) == before);
+            }
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_TRUE(name == "prefs.sqlite" || name == "prefs.sqlite.lock") << name;
+            }
+        } else {
+            EXPECT_TRUE(store.refusal().empty());
+            EXPECT_TRUE(store.persistent());
+        }
+    }
+}
+
+// A full disk is said to be one, not a read-only store; what was saved before stays.
+TEST_F(PrefStoreTest, FullDiskIsReportedAsSuchAndKeepsWhatWasSaved) {
+    const std::string folder = dir_ + "/small";
+    fs::create_directory(folder);
+    const std::string failures = runInChild([&](ChildChecks& check) {
+        // A private mount namespace (and, without root, a user namespace) lets a tiny tmpfs be made.
+        const bool root = ::geteuid() == 0;
+        if (::unshare(root ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            check.expect(false, "SKIP: no tmpfs can be mounted here");
+            return;
+        }
+        const std::string path = folder + "/prefs.sqlite";
+        {
+            PrefStore store;
+            store.open(path);
+            store.setInt("TotalReward", 800);
+            check.expect(store.commit(), "the first commit saves");
+        }
+        std::string filler(4096, 'x');
+        if (FILE* f = std::fopen((folder + "/filler").c_str(), "w")) {
+            while (std::fwrite(filler.data(), 1, filler.size(), f) == filler.size()) {
+            }
+            std::fclose(f);
+        }
+        // Started on the full disk, and then a game that runs while it fills up.
+        for (int run = 0; run < 2; ++run) {
+            takeLogLines();
+            PrefStore store;
+            if (run == 1) {
+                store.open(path);
+                if (FILE* f = std::fopen((folder + "/filler").c_str(), "w")) {
+                    while (std::fwrite(filler.data(), 1, filler.size(), f) == filler.size()) {
+                    }
+                    std::fclose(f);
+                }
+            } else {
+                store.open(path);
+            }
+            check.expect(store.getInt("TotalReward") == 800, "the saved balance reads back");
+            for (int i = 0; i < 400; ++i) store.setInt("key." + std::to_string(i), i + run);
+            const bool saved = store.commit();
+            const Logged log = takeLogged();
+            check.expect(!saved, concat("run ", run, ": the commit fails"));
+            check.expect(log.errors.size() == 1 && log.errors[0].find("the disk is full") != std::string::npos,
+                         concat("run ", run, ": one error naming the full disk, got: ",
+                                log.errors.empty() ? std::string("none") : log.errors[0]));
+            check.expect(store.getInt("key.7") == 7 + run, "the changes stay in memory");
+            fs::remove(folder + "/filler");
+            bool savedLater = false;
+            for (int frame = 0; frame < 100 && !savedLater; ++frame) savedLater = store.commit();
+            check.expect(savedLater, concat("run ", run, ": saved once there is room"));
+        }
+        PrefStore store;
+        check.expect(store.open(path) && store.getInt("TotalReward") == 800 && store.getInt("key.399") == 400,
+                     "the store is intact and holds the late changes");
+        ::umount(folder.c_str());
+    });
+    if (failures.starts_with("SKIP")) GTEST_SKIP() << failures;
+    EXPECT_EQ(failures, "");
+}
+
 TEST_F(PrefStoreTest, DefaultPathIsInThePerUserDataFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
@@ -557,6 +893,19 @@ TEST_F(PrefStoreTest, DefaultPathIsInThePerUserDataFolder) {
     EXPECT_TRUE(path.ends_with("/strikepoint/prefs.sqlite")) << path;
     EXPECT_TRUE(opened);
     EXPECT_EQ(modeOf(fs::path(path).parent_path().string()), 0700u);
+}
+
+// Set but empty is unset: the store must not go to the root folder.
+TEST_F(PrefStoreTest, EmptyDataHomeCountsAsUnset) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    ::setenv("XDG_DATA_HOME", "", 1);
+    ::setenv("HOME", dir_.c_str(), 1);
+    const std::string path = PrefStore::defaultPath();
+    oldXdg ? ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    oldHome ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
+    EXPECT_EQ(path, dir_ + "/.local/share/Strikepoint/strikepoint/prefs.sqlite");
 }
 
 }  // namespace
