@@ -343,8 +343,8 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
 }
 
-// The figures of a bench's runs: the rate over all of them, the heaviest frame of the run whose
-// heaviest-to-median ratio is the median one, and that run's named frames.
+// The figures of a bench's runs: the median rate, and the heaviest frame of the run whose
+// heaviest-to-median ratio is the median one, with that run's named frames.
 void report(const char* where, const std::vector<MissionRun>& runs, bool goals) {
     if (runs.empty()) return;
     std::vector<double> rates, ratios;
@@ -356,11 +356,8 @@ void report(const char* where, const std::vector<MissionRun>& runs, bool goals) 
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ratios[a] < ratios[b]; });
     const MissionRun& mid = runs[order[order.size() / 2]];
-    std::vector<double> sims, reals;
-    for (const MissionRun& r : runs) {
-        sims.push_back(r.simulated);
-        reals.push_back(r.totalMs() / 1000.0);
-    }
+    std::vector<double> reals;
+    for (const MissionRun& r : runs) reals.push_back(r.totalMs() / 1000.0);
     bool won = true;
     for (const MissionRun& r : runs) won = won && r.won;
     std::printf("level-9 mission, %s: %.1f simulated s in %zu frames; over %zu runs %.0f simulated s per real s "
@@ -373,16 +370,14 @@ void report(const char* where, const std::vector<MissionRun>& runs, bool goals) 
     // The rate's reference is the real time the frames took; the ratio is simulated per real second.
     const double rate = median(rates);
     const double real = median(reals), sim = rate * real;
-    const std::string name = std::string("level-9 mission, ") + where;
-    bench::printFigure((name + ": simulated s against real s").c_str(), sim, "s", real, goals ? ">= 1500x" : "-");
-    bench::printFigure((name + ": heaviest frame after the first against the median").c_str(), mid.at(mid.heaviest()),
-                       "ms", mid.medianMs(), goals ? "<= 30x" : "-");
+    const std::string name = std::string("mission L9 ") + where + ": ";
+    bench::printFigure((name + "simulated vs real s").c_str(), sim, "s", real, goals ? ">= 1500x" : "-");
+    bench::printFigure((name + "heaviest vs median frame").c_str(), mid.at(mid.heaviest()), "ms", mid.medianMs(),
+                       goals ? "<= 30x" : "-");
     if (!goals) return;
     for (auto [label, frame] : {std::pair{"first spawn", mid.firstSpawn}, std::pair{"boss arrival", mid.bossArrival},
-                                std::pair{"boss defeat", mid.bossDefeat}})
-        bench::printFigure((name + ": " + label + " frame against the median").c_str(), mid.at(frame), "ms",
-                           mid.medianMs(), "-");
-    bench::printFigure((name + ": first frame").c_str(), mid.at(0), "ms", mid.medianMs(), "-");
+                                std::pair{"boss defeat", mid.bossDefeat}, std::pair{"first frame", 0}})
+        bench::printFigure((name + label + " vs median").c_str(), mid.at(frame), "ms", mid.medianMs(), "-");
 }
 
 // Level 9 (four waves of two, then the boss) in scene 4, reached through the splash like a
