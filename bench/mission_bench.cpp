@@ -380,25 +380,23 @@ void report(const char* where, const std::vector<MissionRun>& runs, bool goals) 
         bench::printFigure((name + label + " vs median").c_str(), mid.at(frame), "ms", mid.medianMs(), "-");
 }
 
-// Level 9 (four waves of two, then the boss) in scene 4, reached through the splash like a
-// player: the connectivity guard and the ad facade are alive for the whole mission.
-void BM_MissionLevel9(benchmark::State& state) {
+// Five missions, each in a fresh process with a store of its own: `reach` takes a set-up game to the
+// mission map's first frame.
+void runMissions(benchmark::State& state, const char* where, bool goals,
+                 bool (*reach)(Engine& engine, std::string& why)) {
     setLogEcho(false);
     std::vector<MissionRun> runs;
     for (auto _ : state) {
         MissionRun run;
         std::string why;
-        const bool ok = runInChild([](std::string& err) {
+        const bool ok = runInChild([reach](std::string& err) {
             BenchFolder folder;
             Engine engine;
             Options o;
             o.headless = true;
             o.prefsPath = folder.store();
             if (folder.path.empty() || !setUpGame(engine, o, nullptr)) return err = "game set-up failed", MissionRun{};
-            DriveSession session(engine, 1.0 / 60.0);
-            registerUiDriveCommands(session);
-            registerAdDriveCommands(session);
-            if (!reachMissionThroughTheSplash(session, err)) return MissionRun{};
+            if (!reach(engine, err)) return MissionRun{};
             MissionRun r = playMission(engine);
             engine.clear();
             return r;
@@ -409,41 +407,31 @@ void BM_MissionLevel9(benchmark::State& state) {
         }
         runs.push_back(std::move(run));
     }
-    report("real map", runs, true);
+    report(where, runs, goals);
+}
+
+// Level 9 (four waves of two, then the boss) in scene 4, reached through the splash like a
+// player: the connectivity guard and the ad facade are alive for the whole mission.
+void BM_MissionLevel9(benchmark::State& state) {
+    runMissions(state, "real map", true, [](Engine& engine, std::string& why) {
+        DriveSession session(engine, 1.0 / 60.0);
+        registerUiDriveCommands(session);
+        registerAdDriveCommands(session);
+        return reachMissionThroughTheSplash(session, why);
+    });
 }
 BENCHMARK(BM_MissionLevel9)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The same mission in the kit test yard with the mission controller, spawner and countdown added
 // and a stand-in boss: no front end, no guard. Kept as the figure the real map is set beside.
 void BM_MissionLevel9KitYard(benchmark::State& state) {
-    setLogEcho(false);
-    std::vector<MissionRun> runs;
-    for (auto _ : state) {
-        MissionRun run;
-        std::string why;
-        const bool ok = runInChild([](std::string& err) {
-            BenchFolder folder;
-            Engine engine;
-            Options o;
-            o.headless = true;
-            o.prefsPath = folder.store();
-            if (folder.path.empty() || !setUpGame(engine, o, nullptr)) return err = "game set-up failed", MissionRun{};
-            registerKitTestScene(engine);
-            engine.registerScene({kMissionScene, "MissionBench", buildMissionMap});
-            engine.prefs().setInt(Constants::kCurrentLevel, 9);
-            engine.prefs().setInt(Constants::key(Constants::kRoboScenePrefix, 9), 1);
-            engine.loadSceneNow(kMissionScene);
-            MissionRun r = playMission(engine);
-            engine.clear();
-            return r;
-        }, run, why);
-        if (!ok) {
-            state.SkipWithError(why.c_str());
-            return;
-        }
-        runs.push_back(std::move(run));
-    }
-    report("kit yard", runs, false);
+    runMissions(state, "kit yard", false, [](Engine& engine, std::string&) {
+        registerKitTestScene(engine);
+        engine.registerScene({kMissionScene, "MissionBench", buildMissionMap});
+        engine.prefs().setInt(Constants::kCurrentLevel, 9);
+        engine.prefs().setInt(Constants::key(Constants::kRoboScenePrefix, 9), 1);
+        return engine.loadSceneNow(kMissionScene);
+    });
 }
 BENCHMARK(BM_MissionLevel9KitYard)->Iterations(5)->Unit(benchmark::kMillisecond);
 
