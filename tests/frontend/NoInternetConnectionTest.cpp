@@ -106,6 +106,35 @@ TEST_F(NoInternetConnectionTest, FlappingReachabilityShowsAndHidesOncePerChange)
     EXPECT_EQ(hides, 6);
 }
 
+// The system's own answer, without the drive's override: kept a moment, so a change shows within
+// the refresh, and the way back is seen while the dialog holds game time at 0.
+TEST_F(NoInternetConnectionTest, TheSystemGoingOfflineAndBackIsSeenWithinTheRefresh) {
+    Reachability system = Reachability::ViaLocalArea;
+    engine.app().overrideReachability(std::nullopt);
+    engine.app().setReachabilitySource([&system] { return system; });
+    openWithGuard();
+    step(3);
+    const int within = static_cast<int>(App::kReachabilityRefresh * 60.0 + 0.5) + 1;
+    auto framesUntilShown = [&](bool want) {
+        for (int i = 1; i <= 10 * within; ++i) {
+            step();
+            if (first.dialog->activeSelf() == want) return i;
+        }
+        return -1;
+    };
+    system = Reachability::NotReachable;
+    const int off = framesUntilShown(true);
+    EXPECT_GE(off, 1);
+    EXPECT_LE(off, within);
+    EXPECT_FLOAT_EQ(scale(), 0.f);
+    system = Reachability::ViaCarrier;
+    const int on = framesUntilShown(false);
+    EXPECT_GE(on, 1);
+    EXPECT_LE(on, within);
+    EXPECT_FLOAT_EQ(scale(), 1.f);
+    engine.app().setReachabilitySource({});
+}
+
 TEST_F(NoInternetConnectionTest, TheDesktopEditorNeverShowsTheDialog) {
     engine.app().editor = true;
     net(false);

@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 #include <cmath>
@@ -32,9 +33,14 @@ bool sameMesh(const MeshData& a, const MeshData& b) {
            a.indices == b.indices;
 }
 
+std::atomic<size_t> g_modelled{0};
+
 }  // namespace
 
+size_t meshesModelled() { return g_modelled.load(); }
+
 std::shared_ptr<const MeshData> shareMesh(MeshData mesh) {
+    ++g_modelled;
     static std::mutex mutex;
     static std::unordered_multimap<uint64_t, std::weak_ptr<const MeshData>> alive;
     const uint64_t key = meshHash(mesh);

@@ -28,6 +28,9 @@ struct ModelPart {
 /// The mesh as a shared, read-only pointer: while an identical mesh built earlier is alive, that one
 /// (props placed many times are modelled anew for each copy, and each copy would keep its own).
 std::shared_ptr<const MeshData> shareMesh(MeshData mesh);
+/// Meshes handed to shareMesh() in this process so far, shared ones included: how much modelling
+/// has been done (a spawn that moves it builds a model on its frame).
+size_t meshesModelled();
 /// Triangles in the whole tree.
 size_t triangleCount(const ModelPart& root);
 /// The first part with this name, depth first (the root included); nullptr when there is none.

@@ -1,5 +1,6 @@
 #include "content/prefabs/Assets.h"
 
+#include <atomic>
 #include <string>
 
 #include "content/art/Models.h"
@@ -27,9 +28,16 @@ PictureBank& pictureBank() {
     }();
     return bank;
 }
+
+std::atomic<size_t> g_soundAsks{0}, g_pictureAsks{0};
 }  // namespace
 
-ClipPtr gameSound(std::string_view name) { return soundBank().get(name); }
+ClipPtr gameSound(std::string_view name) {
+    ++g_soundAsks;
+    return soundBank().get(name);
+}
+
+ArtAsks artAsksSoFar() { return {meshesModelled(), g_soundAsks.load(), g_pictureAsks.load()}; }
 
 void prefetchMissionSounds() {
     std::vector<std::string> names;
@@ -41,7 +49,10 @@ void prefetchMissionSounds() {
     soundBank().prefetch(names);
 }
 
-ui::Sprite gameSprite(std::string_view name) { return ui::Sprite{std::string(name), pictureBank().get(name)}; }
+ui::Sprite gameSprite(std::string_view name) {
+    ++g_pictureAsks;
+    return ui::Sprite{std::string(name), pictureBank().get(name)};
+}
 
 void prefetchGamePictures(std::vector<std::string> names, PictureReady ready) {
     pictureBank().prefetch(std::move(names), std::move(ready));

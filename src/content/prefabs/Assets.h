@@ -28,6 +28,15 @@ ui::Sprite gameSprite(std::string_view name);
 /// Starts reading these pictures' stored copies off the game thread (see PictureBank::prefetch).
 void prefetchGamePictures(std::vector<std::string> names, PictureReady ready = {});
 
+/// Asks made of the art so far in this process: meshes modelled, sounds and pictures looked up by
+/// name (each may build its asset, or wait for a worker building it). A spawn that adds to these
+/// does that work on its frame instead of behind the loading card.
+struct ArtAsks {
+    size_t meshes = 0, sounds = 0, pictures = 0;
+    bool operator==(const ArtAsks&) const = default;
+};
+ArtAsks artAsksSoFar();
+
 /// Scene objects for a model tree: one per part, named after it, with a mesh renderer where the part
 /// has a mesh. Returns the root part's object, created under parent.
 SceneObject& spawnModelParts(Engine& engine, const ModelPart& model, Transform* parent = nullptr);

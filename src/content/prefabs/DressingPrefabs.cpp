@@ -243,7 +243,8 @@ Template flashLightTemplate() {
 }
 
 Template blastTemplate() {
-    return Template{"Blast", [](SceneObject& root) {
+    // Slot 0 is never picked first; all three are heard over a run.
+    return Template{"Blast", [clips = sounds({"explosion1", "explosion2", "explosion3"})](SceneObject& root) {
         Engine& e = root.engine();
         worldVoice(root, 5.f, 120.f);
         auto& blast = root.addComponent<explosionForce>();
@@ -251,8 +252,7 @@ Template blastTemplate() {
         blast.power = 200.f;
         blast.damage = 150.f;
         blast.waitTime = 5.f;
-        // Slot 0 is never picked first; all three are heard over a run.
-        blast.explodeSounds = sounds({"explosion1", "explosion2", "explosion3"});
+        blast.explodeSounds = clips;
         // The area lives 0.2 s on its own object, so the rest of the blast outlives it.
         auto& area = e.createObject("Area", &root.transform()).addComponent<Explosion>();
         area.Radius = 5.f;

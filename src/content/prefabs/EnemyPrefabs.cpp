@@ -144,15 +144,18 @@ Template enemyTemplate(int tier) {
         tier = std::clamp(tier, 0, 2);
     }
     static const char* const names[] = {"EasyEnemy", "MediumEnemy", "HardEnemy"};
-    // The model and clips are built once per template, when the map is made: a wave spawn then only
-    // places parts that share the meshes and clips.
+    // The model, clips and sounds are built once per template, when the map is made: a wave spawn
+    // then only places parts that share them.
     struct Art {
         ModelPart model;
         std::vector<std::shared_ptr<const AnimClip>> clips;
+        ClipPtr headShot, fire;
     };
     auto art = std::make_shared<Art>();
     art->model = soldierModel(tier);
     art->clips = soldierClips(art->model);
+    art->headShot = gameSound("headshot");
+    art->fire = gameSound(tier == 0 ? "shot_rifle" : "shot_assault");
     return Template{names[tier], [tier, art = std::shared_ptr<const Art>(art)](SceneObject& root) {
         Engine& engine = root.engine();
         const ModelPart& model = art->model;
@@ -167,7 +170,7 @@ Template enemyTemplate(int tier) {
             auto& zone = head->object().addComponent<KitHitZone>();
             zone.zone = "head";
             zone.damageMultiplier = 3.f;
-            zone.headShotSound = gameSound("headshot");
+            zone.headShotSound = art->headShot;
         }
         if (Transform* hips = t.find(kHips)) {
             // From the boots to the shoulders; the head box sits on top without overlapping.
@@ -183,7 +186,7 @@ Template enemyTemplate(int tier) {
         agent.angularSpeed = 420.f;
         root.addComponent<KitEnemyHealth>();
         auto& gun = root.addComponent<KitEnemyAttack>();
-        gun.fireSound = gameSound(tier == 0 ? "shot_rifle" : "shot_assault");
+        gun.fireSound = art->fire;
         if (Transform* muzzle = t.find(kMuzzle)) {
             gun.muzzle = muzzle;
             ParticleSettings flash;
@@ -221,17 +224,21 @@ Template enemyTemplate(int tier) {
 }
 
 Template aidBoxTemplate() {
-    return Template{"HealthAid", [](SceneObject& root) {
+    struct Art {
+        ModelPart model = healthBoxModel();
+        ClipPtr pickup = gameSound("pickup"), fullHealth = gameSound("full_health");
+    };
+    return Template{"HealthAid", [art = std::make_shared<const Art>()](SceneObject& root) {
         Engine& engine = root.engine();
         root.setLayer(kLayerPickup);
-        spawnModelParts(engine, healthBoxModel(), &root.transform());
+        spawnModelParts(engine, art->model, &root.transform());
         // Wider than the case so that walking over it is enough.
         auto& trigger = root.addComponent<BoxCollider>(vec3(1.1f, 1.4f, 1.1f), vec3(0.f, 0.7f, 0.f));
         trigger.isTrigger = true;
         auto& pickup = root.addComponent<KitAidPickup>();
         pickup.amount = 50.f;
-        pickup.pickupSound = gameSound("pickup");
-        pickup.fullHealthSound = gameSound("full_health");
+        pickup.pickupSound = art->pickup;
+        pickup.fullHealthSound = art->fullHealth;
         auto& glow = engine.createObject("Glow", &root.transform());
         glow.transform().setLocalPosition(vec3(0.f, 0.8f, 0.f));
         auto& light = glow.addComponent<SceneLight>();

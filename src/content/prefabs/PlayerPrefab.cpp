@@ -46,7 +46,13 @@ ParticleSettings burstSettings() {
     return s;
 }
 
-void buildGrenade(SceneObject& root) {
+// Made with the template, so a throw only places parts and clips that are already there.
+struct GrenadeArt {
+    ModelPart model = grenadeModel();
+    ClipPtr explosion = gameSound("explosion2"), bounce = gameSound("grenade_bounce");
+};
+
+void buildGrenade(SceneObject& root, const GrenadeArt& art) {
     Engine& e = root.engine();
     root.setLayer(kLayerIgnoreRaycast);  // bullets pass through grenades in flight
     auto& sphere = root.addComponent<SphereCollider>(0.06f);
@@ -59,7 +65,7 @@ void buildGrenade(SceneObject& root) {
     auto& audio = root.addComponent<AudioSource>();
     audio.spatialBlend = 1.f;
     audio.maxDistance = 80.f;
-    SceneObject& model = spawnModelParts(root.engine(), grenadeModel(), &root.transform());
+    SceneObject& model = spawnModelParts(root.engine(), art.model, &root.transform());
 
     SceneObject& fx = e.createObject("Burst", &root.transform());
     auto& particles = fx.addComponent<ParticleSystem>(burstSettings(), 7);
@@ -75,13 +81,15 @@ void buildGrenade(SceneObject& root) {
     g.model = &model;
     g.burstParticles = &particles;
     g.flash = &light;
-    g.explosionClip = gameSound("explosion2");
-    g.bounceClip = gameSound("grenade_bounce");
+    g.explosionClip = art.explosion;
+    g.bounceClip = art.bounce;
 }
 
 }  // namespace
 
-Template playerGrenadeTemplate() { return Template{"Grenade", buildGrenade}; }
+Template playerGrenadeTemplate() {
+    return Template{"Grenade", [art = std::make_shared<const GrenadeArt>()](SceneObject& root) { buildGrenade(root, *art); }};
+}
 
 void buildPlayer(SceneObject& root, const PlayerPrefabOptions& options) {
     Engine& e = root.engine();

@@ -91,11 +91,13 @@ SceneObject& spawnModel(Engine& e, ModelPart model, Transform& root) {
 
 }  // namespace
 
+// The models and clips are made when a template is, behind the loading card; a spawn only places
+// parts that share them.
 Template robotWreckTemplate() {
-    return Template{"RobotWreck", [](SceneObject& root) {
+    return Template{"RobotWreck", [model = std::make_shared<const ModelPart>(robotWreckModel())](SceneObject& root) {
         Engine& e = root.engine();
-        SceneObject& model = spawnModel(e, robotWreckModel(), root.transform());
-        if (Transform* body = model.transform().find("Body")) {
+        SceneObject& parts = spawnModel(e, *model, root.transform());
+        if (Transform* body = parts.transform().find("Body")) {
             ParticleSettings smoke;
             smoke.rate = 14.f;
             smoke.lifetime = {2.5f, 4.f};
@@ -114,9 +116,14 @@ Template robotWreckTemplate() {
 }
 
 Template bossRobotTemplate() {
-    return Template{"BossRobot", [](SceneObject& root) {
+    struct Art {
+        ModelPart model = bossRobotModel();
+        std::shared_ptr<const AnimClip> idle = idleClip(model), walk = walkClip(model);
+        Template wreck = robotWreckTemplate();
+    };
+    return Template{"BossRobot", [art = std::make_shared<const Art>()](SceneObject& root) {
         Engine& e = root.engine();
-        const ModelPart model = bossRobotModel();
+        const ModelPart& model = art->model;
         root.setTag("Robot");
         root.setLayer(kLayerEnemy);  // not walkable, and out of the nav mesh
         SceneObject& parts = spawnModel(e, model, root.transform());
@@ -136,7 +143,7 @@ Template bossRobotTemplate() {
         health.firedamage = 1;
         health.knifedamage = 2;
         health.Robot_health = 100.f;
-        health.ragdoll = robotWreckTemplate();
+        health.ragdoll = art->wreck;
         if (Transform* label = m.find("Label")) {
             auto& text = label->object().addComponent<TextLabel3D>();
             text.size = 0.6f;
@@ -152,8 +159,8 @@ Template bossRobotTemplate() {
         agent.acceleration = 4.f;
         agent.angularSpeed = 90.f;
         auto& anim = root.addComponent<StateAnimator>();
-        anim.machine.addState("idle", idleClip(model));
-        anim.machine.addState("walk", walkClip(model));
+        anim.machine.addState("idle", art->idle);
+        anim.machine.addState("walk", art->walk);
         anim.machine.addBool("CanWalk");
         anim.machine.addTransition("idle", "walk", "CanWalk", true, 0.3f);
         anim.machine.addTransition("walk", "idle", "CanWalk", false, 0.3f);
@@ -193,7 +200,7 @@ Template bossRobotTemplate() {
 }
 
 Template physicalExplosionTemplate() {
-    return Template{"PhysicalExplosion", [](SceneObject& root) {
+    return Template{"PhysicalExplosion", [blast = gameSound("explosion1")](SceneObject& root) {
         auto& area = root.addComponent<Explosion>();
         area.Radius = 5.f;
         area.Force = 600.f;
@@ -215,7 +222,7 @@ Template physicalExplosionTemplate() {
         flash.color = vec3(1.f, 0.65f, 0.3f);
         flash.intensity = 4.f;
         flash.range = 12.f;
-        auto& sound = root.addComponent<AudioSource>(gameSound("explosion1"));
+        auto& sound = root.addComponent<AudioSource>(blast);
         sound.spatialBlend = 1.f;
         sound.minDistance = 5.f;
         sound.maxDistance = 120.f;
@@ -224,7 +231,7 @@ Template physicalExplosionTemplate() {
 }
 
 Template damageMarkerTemplate() {
-    return Template{"DamageMarker", [](SceneObject& root) {
+    return Template{"DamageMarker", [arrowPicture = gameSprite("damage_marker")](SceneObject& root) {
         auto& rect = root.addComponent<ui::RectTransform>();
         rect.setAnchors(vec2(0.5f), vec2(0.5f), vec2(0.5f));
         rect.sizeDelta = vec2(360.f);
@@ -235,7 +242,7 @@ Template damageMarkerTemplate() {
         arrow.addComponent<ui::RectTransform>().stretch();
         arrow.transform().setLocalRotation(glm::angleAxis(glm::pi<float>(), kForward));
         auto& img = arrow.addComponent<ui::Image>();
-        img.sprite = gameSprite("damage_marker");
+        img.sprite = arrowPicture;
         img.raycastTarget = false;
     }};
 }

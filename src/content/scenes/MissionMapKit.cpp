@@ -137,10 +137,10 @@ void grenadesBurstIntoExplosions(SceneObject& player) {
         return;
     }
     const Template plain = grenades->grenadeTemplate;
-    grenades->grenadeTemplate = Template{plain.name, [plain](SceneObject& root) {
+    grenades->grenadeTemplate = Template{plain.name, [plain, blast = blastTemplate()](SceneObject& root) {
                                              plain.build(root);
                                              if (auto* g = root.getComponent<KitGrenade>())
-                                                 g->explosionTemplate = blastTemplate();
+                                                 g->explosionTemplate = blast;
                                          }};
 }
 
@@ -254,9 +254,9 @@ SceneObject& patrolWalker(Engine& e, int n, const std::vector<vec3>& loop, float
 
 Template markedEnemyTemplate(int tier) {
     Template soldier = enemyTemplate(tier);
-    return Template{soldier.name, [build = soldier.build](SceneObject& root) {
+    return Template{soldier.name, [build = soldier.build, marker = damageMarkerTemplate()](SceneObject& root) {
                         build(root);
-                        root.addComponent<DamageIndicator>().damageIndicatorEffect = damageMarkerTemplate();
+                        root.addComponent<DamageIndicator>().damageIndicatorEffect = marker;
                     }};
 }
 

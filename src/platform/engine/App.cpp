@@ -60,7 +60,20 @@ bool App::isMobilePlatform() const {
 
 Reachability App::internetReachability() const {
     if (reachOverride_) return *reachOverride_;
-    return systemReachability();
+    if (!reachReadAt_ || clock_ - *reachReadAt_ >= kReachabilityRefresh) {
+        reachKept_ = reachSource_ ? reachSource_() : systemReachability();
+        reachReadAt_ = clock_;
+    }
+    return reachKept_;
+}
+
+void App::advanceClock(double realSeconds) {
+    if (realSeconds > 0) clock_ += realSeconds;
+}
+
+void App::setReachabilitySource(std::function<Reachability()> source) {
+    reachSource_ = std::move(source);
+    forgetReachability();
 }
 
 Reachability systemReachability() {

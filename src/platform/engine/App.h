@@ -30,10 +30,22 @@ public:
     static std::string platform();
     bool isMobilePlatform() const;
 
-    /// From the system (a default route on an interface that is up), unless overridden.
+    /// From the system (a default route on an interface that is up), unless overridden. The
+    /// system's answer is kept for kReachabilityRefresh seconds of the app's clock, so reading it
+    /// every frame costs nothing.
     Reachability internetReachability() const;
     void overrideReachability(std::optional<Reachability> r) { reachOverride_ = r; }
     std::optional<Reachability> reachabilityOverride() const { return reachOverride_; }
+    /// Seconds of the app's clock a system answer is kept.
+    static constexpr double kReachabilityRefresh = 0.5;
+    /// The app's clock: the engine moves it by every frame's real time, paused frames included
+    /// (headless, that is the frame time the runner is given, so a change is seen within the same
+    /// number of frames however fast they run).
+    void advanceClock(double realSeconds);
+    /// The next read asks the system again (the app is back from the background).
+    void forgetReachability() { reachReadAt_.reset(); }
+    /// Replaces the system's read (tests); an empty function restores it.
+    void setReachabilitySource(std::function<Reachability()> source);
 
     /// Development builds enable editor-only test paths (off in play).
     bool editor = false;
@@ -50,6 +62,10 @@ private:
     std::string lastURL_;
     std::function<bool(const std::string&)> opener_;
     std::optional<Reachability> reachOverride_;
+    std::function<Reachability()> reachSource_;
+    double clock_ = 0.0;
+    mutable std::optional<double> reachReadAt_;
+    mutable Reachability reachKept_ = Reachability::NotReachable;
 };
 
 /// Reads the system's reachability: a default route on an interface that is up.

@@ -277,6 +277,7 @@ bool Engine::guiStepsDue() const {
 void Engine::runFrame(double realDt) {
     if (!(realDt >= 0)) realDt = 0;  // also catches NaN
     if (clampFrames) realDt = std::min(realDt, static_cast<double>(maxFrameTime));
+    app_.advanceClock(realDt);
     if (appPaused()) {
         runPausedFrame(realDt);
         return;
@@ -474,6 +475,8 @@ void Engine::setAppPaused(AppPause cause, bool on) {
     constexpr unsigned kWindow = static_cast<unsigned>(AppPause::FocusLost) | static_cast<unsigned>(AppPause::Background);
     const bool wasAway = (before & kWindow) != 0, away = (pauseCauses_ & kWindow) != 0;
     if (wasAway != away) {
+        // The network may have changed while the player was away.
+        if (!away) app_.forgetReachability();
         std::vector<Ref<Component>> listeners;
         for (auto& o : objects_) {
             if (!o || !o->alive() || !o->activeInHierarchy()) continue;

@@ -576,8 +576,14 @@ uint64_t PrefStore::flushCount() const { return flusher_ ? flusher_->flushed() :
 
 void PrefStore::checkpoint() {
     if (!db_ || !db_->wal || db_->logPages == 0) return;
-    if (sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
-        db_->logPages = 0;
+    if (sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) return;
+    db_->logPages = 0;
+    // SQLite starts a checkpointed log afresh on the next write and syncs the new header there. One
+    // write of an unchanged header field makes that happen now, behind the loading card, and not in
+    // the next frame's commit.
+    std::string version, error;
+    if (queryText(db_->handle, "PRAGMA user_version", version) == SQLITE_ROW)
+        execute(db_->handle, ("PRAGMA user_version=" + version).c_str(), error);
 }
 
 std::string PrefStore::defaultPath() {

@@ -181,6 +181,31 @@ TEST_F(PrefStoreSync, FrameCommitsLeaveTheSyncToTheWorker) {
     EXPECT_EQ(storedValue(path, "MinutesAndSeconds"), 200);
 }
 
+// A scene load checkpoints the log behind the loading card; SQLite starts the log afresh, with a
+// synced header, on the next write. That write belongs to the load, not to the next frame.
+TEST_F(PrefStoreSync, TheFirstFrameCommitAfterACheckpointDoesNotWaitForTheDisk) {
+    ASSERT_TRUE(store_.open(dir_ + "/prefs.sqlite"));
+    store_.setTransient("MinutesAndSeconds");
+    syncsFor({{"TotalReward", 1}});
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        for (int second = 1; second <= 5; ++second) {
+            store_.setInt("MinutesAndSeconds", round * 100 + second);
+            ASSERT_TRUE(store_.commitWithoutWaiting());
+        }
+        store_.checkpoint();
+        const int callerBefore = g_callerSyncs;
+        store_.setInt("MinutesAndSeconds", round * 100 + 50);
+        ASSERT_TRUE(store_.commitWithoutWaiting());
+        EXPECT_EQ(g_callerSyncs, callerBefore) << "the frame after the load synced the log";
+    }
+    store_.close();
+    PrefStore again;
+    ASSERT_TRUE(again.open(dir_ + "/prefs.sqlite"));
+    EXPECT_EQ(again.getInt("MinutesAndSeconds"), 350);
+    EXPECT_EQ(again.getInt("TotalReward"), 1);
+}
+
 // A first start: making the new store costs the opening thread no sync; the first durable commit
 // still returns only with the value on the disk, and a killed process loses nothing.
 TEST_F(PrefStoreSync, ANewStoreIsMadeWithoutTheOpeningThreadWaitingForTheDisk) {
