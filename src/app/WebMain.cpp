@@ -20,6 +20,7 @@
 #include "app/Game.h"
 #include "app/Json.h"
 #include "app/SdlInput.h"
+#include "platform/engine/CacheFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitHitZone.h"
@@ -299,14 +300,22 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_query(const char* line) {
 
 int main() {
     sp::installStopSignals();
+    // Pictures and navigation meshes the game bakes are kept between visits too: drawn again at
+    // every start they cost it most of its time to the first frame.
+    const std::string cache = sp::userCacheFolder();
     EM_ASM({
         FS.mkdir(UTF8ToString($0));
         FS.mount(IDBFS, {}, UTF8ToString($0));
+        var cache = UTF8ToString($1);
+        if (cache) {
+            FS.mkdirTree(cache);
+            FS.mount(IDBFS, {}, cache);
+        }
         FS.syncfs(true, function(err) {
             if (err) console.error("progress: reading IndexedDB failed:", err);
             _sp_web_loaded(err ? 0 : 1);
         });
-    }, sp::kStoreDir);
+    }, sp::kStoreDir, cache.c_str());
     // Frames come with the browser's animation frames; main() returns to the page at once.
     emscripten_set_main_loop(sp::frame, 0, 0);
     return 0;
