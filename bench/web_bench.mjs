@@ -35,7 +35,13 @@ try {
   const sent = () => session.site.sent.bytes;
   const controlled = () => waitFor("the worker to keep the build", () => page.evaluate(async () =>
     !!navigator.serviceWorker.controller && (await caches.keys()).length === 1).catch(() => false), 60000);
-  const splashAt = () => waitFor("the first splash frame", () => page.evaluate(() => window.spSceneSeen.Splash), 30000);
+  // Measured as the bare page is: the first animation frame after the first drawn one.
+  const splashAt = async () => {
+    const at = await waitFor("the first splash frame", () => page.evaluate(() => window.spFirstFrame), 30000);
+    const scene = (await query(page, "scene")).name;
+    if (scene !== "Splash") throw new Error(`the first frame drawn was not the splash but ${scene}`);
+    return at;
+  };
 
   // A first visit: the page, its files, and the worker keeping them.
   let mark = sent();

@@ -52,6 +52,7 @@ struct WebGame {
     double maxFrameTime = 0.0;
     bool storeLoaded = false;
     bool started = false;
+    bool drawn = false;
     bool stopped = false;
     bool syncing = false;
     bool syncAgain = false;
@@ -226,26 +227,36 @@ void stop() {
     EM_ASM({ if (Module.spStopped) Module.spStopped(); });
 }
 
+// Once, as soon as the store is in: the first frame then only draws.
+void begin() {
+    WebGame& g = game();
+    if (g.started || g.stopped) return;
+    g.started = true;
+    if (!start()) {
+        logError("web: the game could not start");
+        g.stopped = true;
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.spFailed) Module.spFailed(); });
+        return;
+    }
+    EM_ASM({ if (Module.spStarted) Module.spStarted(); });
+}
+
 void frame() {
     WebGame& g = game();
     if (g.stopped || !g.storeLoaded) return;  // the page says it is loading until the store is in
-    if (!g.started) {
-        g.started = true;
-        if (!start()) {
-            logError("web: the game could not start");
-            g.stopped = true;
-            emscripten_cancel_main_loop();
-            EM_ASM({ if (Module.spFailed) Module.spFailed(); });
-            return;
-        }
-        EM_ASM({ if (Module.spStarted) Module.spStarted(); });
-    }
+    begin();
+    if (g.stopped) return;
     for (SDL_Event ev; SDL_PollEvent(&ev);) g.input->handle(ev);
     const Uint64 now = SDL_GetPerformanceCounter();
     if (!g.engine->inBackground()) {
         double dt = static_cast<double>(now - g.last) / static_cast<double>(SDL_GetPerformanceFrequency());
         if (g.maxFrameTime > 0.0) dt = std::min(dt, g.maxFrameTime);
         g.engine->runFrame(dt);
+        if (!g.drawn) {
+            g.drawn = true;
+            EM_ASM({ if (Module.spFirstFrame) Module.spFirstFrame(); });
+        }
     }
     g.last = now;
     syncCommitted();
@@ -260,6 +271,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void sp_web_loaded(int ok) {
     if (!ok) sp::logWarning("progress: IndexedDB could not be read; starting from what is in memory");
     sp::game().storeLoaded = true;
+    sp::begin();
 }
 
 EMSCRIPTEN_KEEPALIVE void sp_web_synced(int ok) {
