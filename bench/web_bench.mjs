@@ -144,6 +144,8 @@ try {
 
   console.log("web: first splash frame on the first visit %s ms; Play tap to first mission frame %s ms",
               coldSplash.toFixed(0), (mission - playAt).toFixed(0));
+  console.log("web: warm reloads to the first splash frame %s ms; bare page %s ms", warm.map((t) => t.toFixed(0)).join(", "),
+              bareTimes.map((t) => t.toFixed(0)).join(", "));
   const w = Math.max(...rows.map((r) => r.figure.length));
   const v = Math.max(...rows.map((r) => r.value.length));
   for (const r of rows) console.log(`web: ${r.figure.padEnd(w)}  ${r.value.padEnd(v)}  goal ${r.goal} ${r.met ? "(met)" : "(NOT MET)"}`);
