@@ -1,5 +1,11 @@
 #include "app/SettingsGlue.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.spFullscreen(on); });
+#endif
+
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -47,6 +53,12 @@ void SettingsGlue::beginFrame() {
 }
 
 void SettingsGlue::applyFullscreen(const Settings& s) {
+#ifdef __EMSCRIPTEN__
+    // The page asks the browser, which wants a tap for it: the option says whether to ask.
+    const bool want = s.flag(opt::kFullscreen);
+    if (fullscreenShown_ != want) sp_web_want_fullscreen(want ? 1 : 0);
+    fullscreenShown_ = want;
+#else
     if (!window_ || !window_->isOpen() || engine_.app().isMobilePlatform()) return;
     // F11 switches the window by itself; the option follows it, and a changed option switches it.
     if (fullscreenShown_ && *fullscreenShown_ != window_->fullscreen()) {
@@ -55,6 +67,7 @@ void SettingsGlue::applyFullscreen(const Settings& s) {
         window_->toggleFullscreen();
     }
     fullscreenShown_ = window_->fullscreen();
+#endif
 }
 
 void SettingsGlue::applyRenderQuality(const RenderQuality& q) {

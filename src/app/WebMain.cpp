@@ -20,6 +20,7 @@
 #include "app/Game.h"
 #include "app/Json.h"
 #include "app/SdlInput.h"
+#include "platform/engine/CacheFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitHitZone.h"
@@ -51,6 +52,7 @@ struct WebGame {
     double maxFrameTime = 0.0;
     bool storeLoaded = false;
     bool started = false;
+    bool drawn = false;
     bool stopped = false;
     bool syncing = false;
     bool syncAgain = false;
@@ -226,28 +228,38 @@ void stop() {
     EM_ASM({ if (Module.spStopped) Module.spStopped(); });
 }
 
+// Once, as soon as the store is in: the first frame then only draws.
+void begin() {
+    WebGame& g = game();
+    if (g.started || g.stopped) return;
+    g.started = true;
+    if (!start()) {
+        logError("web: the game could not start");
+        g.stopped = true;
+        emscripten_cancel_main_loop();
+        // The store's refusal ("already open in another window") is for the page to show.
+        const std::string why = g.engine ? g.engine->prefs().refusal() : std::string();
+        EM_ASM({ if (Module.spFailed) Module.spFailed(UTF8ToString($0)); }, why.c_str());
+        return;
+    }
+    EM_ASM({ if (Module.spStarted) Module.spStarted(); });
+}
+
 void frame() {
     WebGame& g = game();
     if (g.stopped || !g.storeLoaded) return;  // the page says it is loading until the store is in
-    if (!g.started) {
-        g.started = true;
-        if (!start()) {
-            logError("web: the game could not start");
-            g.stopped = true;
-            emscripten_cancel_main_loop();
-            // The store's refusal ("already open in another window") is for the page to show.
-            const std::string why = g.engine ? g.engine->prefs().refusal() : std::string();
-            EM_ASM({ if (Module.spFailed) Module.spFailed(UTF8ToString($0)); }, why.c_str());
-            return;
-        }
-        EM_ASM({ if (Module.spStarted) Module.spStarted(); });
-    }
+    begin();
+    if (g.stopped) return;
     for (SDL_Event ev; SDL_PollEvent(&ev);) g.input->handle(ev);
     const Uint64 now = SDL_GetPerformanceCounter();
     if (!g.engine->inBackground()) {
         double dt = static_cast<double>(now - g.last) / static_cast<double>(SDL_GetPerformanceFrequency());
         if (g.maxFrameTime > 0.0) dt = std::min(dt, g.maxFrameTime);
         g.engine->runFrame(dt);
+        if (!g.drawn) {
+            g.drawn = true;
+            EM_ASM({ if (Module.spFirstFrame) Module.spFirstFrame(); });
+        }
     }
     g.last = now;
     syncCommitted();
@@ -262,6 +274,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void sp_web_loaded(int ok) {
     if (!ok) sp::logWarning("progress: IndexedDB could not be read; starting from what is in memory");
     sp::game().storeLoaded = true;
+    sp::begin();
 }
 
 EMSCRIPTEN_KEEPALIVE void sp_web_synced(int ok) {
@@ -302,14 +315,22 @@ EMSCRIPTEN_KEEPALIVE const char* sp_web_query(const char* line) {
 
 int main() {
     sp::installStopSignals();
+    // Pictures and navigation meshes the game bakes are kept between visits too: drawn again at
+    // every start they cost it most of its time to the first frame.
+    const std::string cache = sp::userCacheFolder();
     EM_ASM({
         FS.mkdir(UTF8ToString($0));
         FS.mount(IDBFS, {}, UTF8ToString($0));
+        var cache = UTF8ToString($1);
+        if (cache) {
+            FS.mkdirTree(cache);
+            FS.mount(IDBFS, {}, cache);
+        }
         FS.syncfs(true, function(err) {
             if (err) console.error("progress: reading IndexedDB failed:", err);
             _sp_web_loaded(err ? 0 : 1);
         });
-    }, sp::kStoreDir);
+    }, sp::kStoreDir, cache.c_str());
     // Frames come with the browser's animation frames; main() returns to the page at once.
     emscripten_set_main_loop(sp::frame, 0, 0);
     return 0;

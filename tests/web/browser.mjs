@@ -1,7 +1,7 @@
 // Shared by the browser test and the web benchmark: serve the build, start the system Chromium as
 // a landscape phone, ask the game where things are, and touch them.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { appendFileSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -10,7 +10,7 @@ import puppeteer from "puppeteer-core";
 import { serve } from "../../scripts/web-serve.mjs";
 
 export const repo = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-export const buildDir = process.env.SP_WEB_BUILD || join(repo, "build/web/bin");
+export const buildDir = process.env.SP_WEB_BUILD || join(repo, "build/web/site");
 // A 2400 x 1080 phone held sideways: 800 x 360 CSS pixels at three device pixels each.
 export const phone = { width: 800, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
@@ -28,10 +28,29 @@ export function findChromium() {
   throw new Error("no Chromium on PATH: scripts/web-deps installs chromium-headless-shell");
 }
 
-/// Serves the build and starts a fresh browser with an empty profile. close() undoes all of it.
-export async function startBrowser() {
-  if (!existsSync(join(buildDir, "strikepoint.wasm"))) throw new Error(`no web build in ${buildDir}: run scripts/web-deps and build the web preset`);
-  const site = await serve(buildDir, 0);
+/// Packs the web build into a site folder of its own, as scripts/web-pack.mjs does for build/web/site;
+/// `variant` (any text) makes a build that differs from the plain one in its code file, as a new
+/// release would. Resolves to the build's id.
+export function packSite(out, variant = "") {
+  const bin = join(repo, "build/web/bin");
+  let from = bin;
+  if (variant) {
+    from = join(out + ".bin");
+    mkdirSync(from, { recursive: true });
+    for (const f of ["strikepoint.js", "strikepoint.wasm", "strikepoint.data"]) copyFileSync(join(bin, f), join(from, f));
+    appendFileSync(join(from, "strikepoint.js"), `\n// ${variant}\n`);
+  }
+  const said = execFileSync(process.execPath, [join(repo, "scripts/web-pack.mjs"), "--bin", from, "--page", join(repo, "src/app/web"),
+                                               "--icons", join(repo, "build/web/web-icons"), "--out", out], { encoding: "utf8" });
+  if (variant) rmSync(from, { recursive: true, force: true });
+  return /build ([0-9a-f]+)/.exec(said)[1];
+}
+
+/// Serves the build (or `dir`) and starts a fresh browser with an empty profile. close() undoes all
+/// of it; `site.sent` counts the bytes the server sent.
+export async function startBrowser({ dir = buildDir } = {}) {
+  if (!existsSync(join(dir, "sw.js"))) throw new Error(`no web build in ${dir}: run scripts/web-deps and build the web preset`);
+  const site = await serve(dir, 0);
   const profile = mkdtempSync(join(tmpdir(), "sp-chromium-"));
   const args = ["--headless", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-default-apps",
@@ -44,7 +63,7 @@ export async function startBrowser() {
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
                                            defaultViewport: phone, protocolTimeout: 120000 });
   return {
-    browser, url: site.url,
+    browser, url: site.url, site,
     async close() {
       await browser.close().catch(() => {});
       site.server.close();

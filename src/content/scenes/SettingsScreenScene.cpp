@@ -197,7 +197,8 @@ SceneObject& buildSettingsScreen(Engine& engine) {
     touch.slider("buttonSize", "BUTTON SIZE", opt::kButtonSize);
     touch.slider("buttonOpacity", "BUTTON OPACITY", opt::kButtonOpacity);
     soundPage(sound);
-    graphicsPage(graphics, !engine.app().isMobilePlatform());
+    // A browser page can go fullscreen on a phone too.
+    graphicsPage(graphics, !engine.app().isMobilePlatform() || engine.app().platform() == "Emscripten");
     for (Page* p : {&look, &aim, &touch, &sound, &graphics}) screen.pages.emplace_back(&p->root());
 
     SceneObject& editor = layoutEditor(root);

@@ -55,7 +55,12 @@ inline constexpr OptionKey kShadows{"opt.shadows", 1, 0, 1};
 inline constexpr OptionKey kAntiAliasing{"opt.aa", 1, 0, 1};
 inline constexpr OptionKey kFrameCap{"opt.frameCap", 0, 0, 60};
 inline constexpr OptionKey kShowFps{"opt.showFps", 0, 0, 1};
+#ifdef __EMSCRIPTEN__
+// A browser game asks for the whole screen at the first tap unless the player says otherwise.
+inline constexpr OptionKey kFullscreen{"opt.fullscreen", 1, 0, 1};
+#else
 inline constexpr OptionKey kFullscreen{"opt.fullscreen", 0, 0, 1};
+#endif
 }  // namespace opt
 
 enum class LookDevice { Mouse, Touch, Pad };

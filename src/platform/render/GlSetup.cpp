@@ -8,10 +8,38 @@
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A browser answers GL_RENDERER with its own name ("WebKit WebGL") and names the driver under it
+// only through the debug extension, where it still offers it.
+EM_JS(void, sp_webgl_renderer_name, (char* out, int size), {
+    var gl = GLctx, s = "";
+    if (gl) {
+        var ext = gl.getExtension("WEBGL_debug_renderer_info");
+        s = (ext && gl.getParameter(ext.UNMASKED_RENDERER_WEBGL)) || gl.getParameter(gl.RENDERER) || "";
+    }
+    stringToUTF8(String(s), out, size);
+});
+#endif
 
 namespace sp {
 
 namespace {
+
+// The driver's name, as a software one is told apart by.
+std::string rendererName() {
+#ifdef __EMSCRIPTEN__
+    char name[256] = {};
+    sp_webgl_renderer_name(name, sizeof name);
+    return name;
+#else
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+#endif
+}
 
 GLuint rgbaTexture(const Image& image, bool mipmaps, bool immutable) {
     GLuint id = 0;
@@ -91,8 +119,7 @@ bool GlRenderer::Impl::init() {
     if (window->gles() != gles) logWarning("render: asked for ", window->gles() ? "GL ES" : "desktop GL", " but got the other");
 
     texStorage = gles || version >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    software = isSoftwareRenderer(rendererName ? rendererName : "");
+    software = isSoftwareRenderer(rendererName());
 
     // Only the canvas program, which also presents each frame, is built now; the 3D ones wait for
     // the first 3D view and the post ones for the first blur, so a splash screen does not pay for

@@ -31,6 +31,9 @@ TEST(RenderSettings, AntiAliasingNamesAndSamples) {
     EXPECT_EQ(untouched, AntiAliasing::Msaa2);
     EXPECT_TRUE(isSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
     EXPECT_FALSE(isSoftwareRenderer("Mali-G78"));
+    // A browser's unmasked name for its CPU renderer; its masked one names no driver at all.
+    EXPECT_TRUE(isSoftwareRenderer("ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)"));
+    EXPECT_FALSE(isSoftwareRenderer("WebKit WebGL"));
 }
 
 // A floating box over the ground under a high sun, seen from above and behind.
