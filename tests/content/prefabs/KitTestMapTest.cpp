@@ -25,8 +25,7 @@ protected:
     KitTestMapTest() {
         Options o;
         o.headless = true;
-        o.prefsPath = ::testing::TempDir() + "kit_map_prefs.db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
         registerKitTestScene(engine);
         EXPECT_TRUE(engine.loadSceneNow(kKitTestSceneIndex));

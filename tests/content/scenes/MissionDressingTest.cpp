@@ -34,8 +34,7 @@ protected:
     DressedSceneTest() {
         Options o;
         o.headless = true;
-        o.prefsPath = ::testing::TempDir() + "dressing_prefs_" + std::to_string(::getpid()) + ".db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
     }
     template <class T>

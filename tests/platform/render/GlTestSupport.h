@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,13 +41,11 @@ struct OffscreenGl {
     }
 };
 
-/// A directory for this test's output files, kept after the run so pictures can be looked at.
+/// A fresh directory for this test's output files, kept after the run so pictures can be looked at.
 inline std::filesystem::path testOutputDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sp_render_tests" /
-                                (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::create_directories(dir);
-    return dir;
+    return TempDir::makeKept(std::filesystem::path(::testing::TempDir()) / "sp_render_tests",
+                             std::string(info->test_suite_name()) + "." + info->name());
 }
 
 }  // namespace sp::test
