@@ -26,6 +26,7 @@
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/ui/UiBuilders.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ void BM_MissionLevel9(benchmark::State& state) {
     // figures are the medians over the runs.
     std::vector<double> rates, heaviest;
     for (auto _ : state) {
+        const sp::test::TempDir dir;  // outlives the engine and its last flush
         Engine engine;
         Options o;
         o.headless = true;
-        o.prefsPath = "/tmp/mission_bench_prefs.db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = dir.file("prefs.sqlite");
         if (!setUpGame(engine, o, nullptr)) {
             state.SkipWithError("game set-up failed");
             return;
@@ -183,11 +184,11 @@ BENCHMARK(BM_MissionLevel9)->Iterations(7)->Unit(benchmark::kMillisecond);
 void BM_EnemySweep(benchmark::State& state) {
     setLogEcho(false);
     const int count = static_cast<int>(state.range(0));
+    const sp::test::TempDir dir;  // outlives the engine and its last flush
     Engine engine;
     Options o;
     o.headless = true;
-    o.prefsPath = "/tmp/mission_bench_sweep.db";
-    std::remove(o.prefsPath.c_str());
+    o.prefsPath = dir.file("prefs.sqlite");
     if (!setUpGame(engine, o, nullptr)) {
         state.SkipWithError("game set-up failed");
         return;
