@@ -19,7 +19,7 @@
 #include "dressing/crate.h"
 #include "dressing/explosive.h"
 #include "dressing/gui_balance.h"
-#include "dressing/rotate.h"
+#include "dressing/rotate_drag.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "platform/physics/scene/PhysicsComponents.h"
