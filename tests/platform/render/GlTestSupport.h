@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,11 +62,38 @@ struct OffscreenGl {
     }
 };
 
-/// A fresh directory for this test's output files, kept after the run so pictures can be looked at.
+namespace detail {
+// Removes a test's picture folder once the test has passed; a failed test's stays, and says where.
+class OutputDirKeeper : public ::testing::EmptyTestEventListener {
+public:
+    std::string dir;
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        if (dir.empty()) return;
+        if (info.result()->Failed()) {
+            std::printf("the pictures of %s.%s are kept in %s\n", info.test_suite_name(), info.name(), dir.c_str());
+        } else {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+        dir.clear();
+    }
+};
+}  // namespace detail
+
+/// A fresh directory for this test's output files, kept after a failure so pictures can be looked at.
 inline std::filesystem::path testOutputDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return TempDir::makeKept(std::filesystem::path(::testing::TempDir()) / "sp_render_tests",
-                             std::string(info->test_suite_name()) + "." + info->name());
+    static detail::OutputDirKeeper* const keeper = [] {
+        auto* k = new detail::OutputDirKeeper;  // the listener list owns it
+        ::testing::UnitTest::GetInstance()->listeners().Append(k);
+        return k;
+    }();
+    if (keeper->dir.empty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterised names have slashes
+        keeper->dir = TempDir::makeKept(std::filesystem::path(::testing::TempDir()) / "sp_render_tests", name);
+    }
+    return keeper->dir;
 }
 
 }  // namespace sp::test
