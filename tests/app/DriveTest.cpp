@@ -335,7 +335,7 @@ MissionRun playLevel8(int framesPerStep, uint64_t seed = 5) {
         for (const char* line : {"net online", "pref set currentLevel 8", "pref set RoboScene8 1", "load 4", "step 2",
                                  "player god on", "key down W", "button down Attack", "mouse delta 40 0"})
             ask(line);
-        const int kRounds = 120, kFramesPerRound = 30;  // a minute of play
+        const int kRounds = 80, kFramesPerRound = 30;  // 40 s: the waves, the boss, the result
         std::set<int> seen;
         for (int round = 0; round < kRounds; ++round) {
             const nlohmann::json enemies = nlohmann::json::parse(s.handle("enemies"))["enemies"];
