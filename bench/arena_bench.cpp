@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/scene/PhysicsComponents.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ void BM_ArenaFrame(benchmark::State& state) {
     double meanMs = 0.0, heaviestMs = 0.0;
     int rockets = 0;
     for (auto _ : state) {
+        const sp::test::TempDir dir;  // outlives the engine and its last flush
         Engine engine;
         Options o;
         o.headless = true;
         o.scene = kArenaSceneIndex;
-        o.prefsPath = "/tmp/arena_bench_prefs.db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = dir.file("prefs.sqlite");
         if (!setUpGame(engine, o, nullptr)) {
             state.SkipWithError("game set-up failed");
             return;

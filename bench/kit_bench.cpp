@@ -15,6 +15,7 @@
 #include "platform/kit/KitEnemyAttack.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTypes.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ using namespace sp;
 // States: 0 everyone at their posts, 1 everyone alerted by a shot and fighting.
 void BM_KitMissionFrame(benchmark::State& state) {
     setLogEcho(false);
+    const sp::test::TempDir dir;  // outlives the engine and its last flush
     Engine engine;
     Options o;
     o.headless = true;
-    o.prefsPath = "/tmp/kit_bench_prefs.db";
-    std::remove(o.prefsPath.c_str());
+    o.prefsPath = dir.file("prefs.sqlite");
     if (!setUpGame(engine, o, nullptr)) {
         state.SkipWithError("game set-up failed");
         return;

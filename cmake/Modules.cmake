@@ -8,6 +8,12 @@ function(sp_module name)
   sp_register_module(${name})
 endfunction()
 
+# What every test runs with: the game binary it drives, and a picture and nav mesh cache of this
+# build's own, so tests neither fill the user's cache nor share one with another checkout.
+# (Two properties of one value each: a list does not survive test discovery's quoting.)
+set(SP_TEST_ENVIRONMENT ENVIRONMENT "SP_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    ENVIRONMENT_MODIFICATION "SP_CACHE_DIR=set:${CMAKE_BINARY_DIR}/test-cache")
+
 # sp_test(NAME SOURCES... DEPS...): a GoogleTest binary registered with CTest.
 function(sp_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
@@ -18,7 +24,7 @@ function(sp_test name)
   target_compile_options(${name} PRIVATE ${SP_TEST_OPT})
   sp_use_test_pch(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SP_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${SP_TEST_ENVIRONMENT})
 endfunction()
 
 # Every module library registers itself so benchmarks and the app can link what exists.

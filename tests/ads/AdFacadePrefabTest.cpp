@@ -17,12 +17,10 @@ namespace {
 class AdFacadePrefab : public EngineFixture {};
 
 TEST_F(AdFacadePrefab, IdsComeFromThePublisherSettings) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("adfacade_publisher_" + std::to_string(::getpid()) + ".ini");
+    const std::string path = tempFile("publisher.ini");
     std::ofstream(path) << "displayAppId = app-1\ndisplayInterstitialId = inter-2\n"
                            "displayBannerId = banner-3\nvideoGameId = game-4\n";
-    addAdNetworks(engine, path.string());
-    std::filesystem::remove(path);
+    addAdNetworks(engine, path);
 
     adstest& f = placeAdFacade(engine);
     EXPECT_EQ(f.object().name(), "adstest");

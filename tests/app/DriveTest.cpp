@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/CommandLine.h"
 #include "app/Drive.h"
 #include "app/DriveApp.h"
+#include "app/DriveKit.h"
+#include "app/DriveUi.h"
 #include "app/Game.h"
+#include "content/scenes/MissionMaps.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace sp::test {
 namespace {
@@ -292,6 +297,89 @@ TEST(DriveDeterminism, SameSeedSameScriptSameStateHash) {
     EXPECT_EQ(ha, hb);
     EXPECT_NE(ha, hc) << "the seed matters";
     EXPECT_EQ(a.back(), "{\"ok\":true,\"value\":2}");
+}
+
+// A real mission: level 8 of the compound, three waves and then the boss robot, the player walking
+// and firing all the while. Everything the game answers and the engine's state hash must come out
+// the same from two runs, and whether the frames are stepped in batches or one at a time.
+struct MissionRun {
+    std::vector<std::string> answers;  // every answer but the steps'
+    uint64_t hash = 0;
+    bool sawBoss = false;
+};
+
+MissionRun playLevel8(int framesPerStep, uint64_t seed = 5) {
+    StaticReset::resetAll();
+    MissionRun run;
+    {
+        const TempDir dir;  // outlives the engine
+        Engine engine;
+        engine.clampFrames = false;
+        Options o;
+        o.headless = true;
+        o.seed = seed;
+        o.seedGiven = true;
+        o.prefsPath = dir.file("prefs.sqlite");
+        if (!setUpGame(engine, o, nullptr)) {
+            ADD_FAILURE() << "game set-up failed";
+            return run;
+        }
+        DriveSession s(engine, 1.0 / 60.0);
+        registerUiDriveCommands(s);
+        registerPlayerDriveCommands(s);
+        registerEnemyDriveCommands(s);
+        auto ask = [&](const std::string& line) {
+            run.answers.push_back(line + " -> " + s.handle(line));
+            return run.answers.back();
+        };
+        for (const char* line : {"net online", "pref set currentLevel 8", "pref set RoboScene8 1", "load 4", "step 2",
+                                 "player god on", "key down W", "button down Attack", "mouse delta 40 0"})
+            ask(line);
+        const int kRounds = 80, kFramesPerRound = 30;  // 40 s: the waves, the boss, the result
+        std::set<int> seen;
+        for (int round = 0; round < kRounds; ++round) {
+            const nlohmann::json enemies = nlohmann::json::parse(s.handle("enemies"))["enemies"];
+            run.answers.push_back(enemies.dump());
+            // A soldier falls on the round after it came, once its wave is whole (a kill while a
+            // wave fills brings one more into it), so the waves go by and the boss walks in.
+            for (const auto& e : enemies) {
+                const int id = e["id"].get<int>();
+                const bool boss = e["boss"].get<bool>();
+                run.sawBoss = run.sawBoss || boss;
+                if (boss || !seen.insert(id).second) ask("hit " + std::to_string(id) + (boss ? " body 1000" : " head 1000"));
+            }
+            if (round % 8 == 3) ask("key press Space");  // a jump: down for one frame, whatever the batch
+            if (round == kRounds / 2) ask("key up W");
+            for (int f = 0; f < kFramesPerRound; f += framesPerStep) {
+                const std::string answer = s.handle("step " + std::to_string(std::min(framesPerStep, kFramesPerRound - f)));
+                if (answer.rfind("{\"ok\":true", 0) != 0) ADD_FAILURE() << answer;
+            }
+            ask("player");
+            ask("text text_kill");
+            ask("text TimerText");
+        }
+        ask("time");
+        ask("pref get TotalReward");
+        ask("pref get Score");
+        run.hash = engine.stateHash();
+    }
+    StaticReset::resetAll();
+    return run;
+}
+
+TEST(DriveDeterminism, ARealMissionIsTheSameRunToRunAndStepByStep) {
+    const MissionRun batched = playLevel8(30);
+    EXPECT_TRUE(batched.sawBoss) << "the boss came";
+    EXPECT_NE(batched.answers.back(), "pref get Score -> {\"ok\":true,\"value\":0}") << "and fell";
+    const std::pair<const char*, MissionRun> others[] = {
+        {"run to run", playLevel8(30)}, {"one frame a step", playLevel8(1)}, {"uneven steps", playLevel8(7)}};
+    for (const auto& [what, other] : others) {
+        ASSERT_EQ(batched.answers.size(), other.answers.size()) << what;
+        for (size_t i = 0; i < batched.answers.size(); ++i)
+            ASSERT_EQ(batched.answers[i], other.answers[i]) << what << ", answer " << i;
+        EXPECT_EQ(batched.hash, other.hash) << what;
+    }
+    EXPECT_NE(batched.hash, playLevel8(30, 6).hash) << "the seed matters";
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {

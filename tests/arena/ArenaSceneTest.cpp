@@ -40,9 +40,7 @@ class ArenaSceneTest : public EngineFixture {
         Options o;
         o.headless = true;
         o.scene = kArenaSceneIndex;
-        // One store per test process: the cases run in parallel.
-        o.prefsPath = ::testing::TempDir() + "arena_scene_prefs_" + std::to_string(::getpid()) + ".db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
         step();
     }
@@ -260,8 +258,7 @@ TEST_P(ArenaHudLayoutTest, ThePauseButtonCoversNoReadout) {
     o.headless = true;
     o.scene = kArenaSceneIndex;
     std::tie(o.screenWidth, o.screenHeight) = GetParam();
-    o.prefsPath = ::testing::TempDir() + "arena_hud_prefs_" + std::to_string(::getpid()) + ".db";
-    std::remove(o.prefsPath.c_str());
+    o.prefsPath = tempFile("prefs.sqlite");
     ASSERT_TRUE(setUpGame(engine, o, nullptr));
     step(3);
     SceneObject* button = engine.findAny("PauseButton");

@@ -6,7 +6,7 @@
 #include "dressing/Lightflicker.h"
 #include "dressing/Rotate.h"
 #include "dressing/light_delete.h"
-#include "dressing/rotate.h"
+#include "dressing/rotate_drag.h"
 #include "platform/engine/Input.h"
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"

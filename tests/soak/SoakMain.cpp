@@ -46,7 +46,6 @@ int main(int argc, char** argv) {
     Config config;
     const char* binDir = std::getenv("SP_BIN_DIR");
     config.binary = std::string(binDir ? binDir : "build/default/bin") + "/strikepoint";
-    config.workDir = std::filesystem::temp_directory_path() / ("strikepoint-soak-" + std::to_string(getpid()));
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -65,6 +64,15 @@ int main(int argc, char** argv) {
     if (::access(config.binary.c_str(), X_OK) != 0) {
         std::cerr << "soak: no game binary at " << config.binary << "\n";
         return 2;
+    }
+    if (config.workDir.empty()) {
+        // A fresh folder of its own: another soak on this machine, or a dead one's leftovers, share nothing.
+        std::string pattern = (std::filesystem::temp_directory_path() / "strikepoint-soak-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::cerr << "soak: cannot make a work folder like " << pattern << "\n";
+            return 2;
+        }
+        config.workDir = pattern;
     }
     std::filesystem::create_directories(config.workDir);
 

@@ -14,31 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace sp::test {
 
 inline std::string gameBinary() {
     const char* dir = std::getenv("SP_BIN_DIR");
     return std::string(dir ? dir : "build/default/bin") + "/strikepoint";
 }
-
-/// A fresh temporary folder, removed when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/strikepoint-test-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 class DriveProcess {
 public:

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticState.h"
+#include "support/TempDir.h"
 
 namespace sp::test {
 
@@ -40,6 +42,17 @@ protected:
         return out;
     }
 
+    /// A path in this test's own folder, made on first use and removed after the engine has gone
+    /// (a store's last flush lands there).
+    std::string tempFile(const std::string& name) {
+        if (!temp_) temp_.emplace();
+        return temp_->file(name);
+    }
+
+private:
+    std::optional<TempDir> temp_;  // declared before the engine, so it outlives it
+
+protected:
     Engine engine;
 };
 

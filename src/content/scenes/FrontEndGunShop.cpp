@@ -10,7 +10,7 @@
 #include "content/prefabs/Assets.h"
 #include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/FrontEndShopWidgets_internal.h"
-#include "dressing/rotate.h"
+#include "dressing/rotate_drag.h"
 #include "frontend/GunSelection.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"

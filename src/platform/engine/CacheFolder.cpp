@@ -115,9 +115,16 @@ bool writeCacheEntry(const std::string& path, std::string_view magic, uint64_t k
     h.key = key ^ kChecksumKind;
     h.size = payload.size();
     h.hash = payloadChecksum(payload.data(), payload.size());
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
+    // A name no other writer has: two threads, or two games on one cache, may write one entry at once.
+    std::string tmp = path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        std::remove(tmp.c_str());
+        return false;
+    }
     bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 &&
               (payload.empty() || std::fwrite(payload.data(), 1, payload.size(), f) == payload.size());
     ok = std::fclose(f) == 0 && ok;

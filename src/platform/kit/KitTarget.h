@@ -11,6 +11,8 @@
 
 namespace sp {
 
+class StaticReset;
+
 class KitTarget : public Component {
 public:
     /// A small number, unique for the run and fixed for this target's life.
@@ -31,7 +33,10 @@ protected:
     KitTarget() : targetId_(++lastTargetId_) {}
 
 private:
-    inline static int lastTargetId_ = 0;
+    // Class-level: numbers restart with the engine a test builds, so two runs in one process list
+    // the same ids.
+    static int lastTargetId_;
+    static StaticReset reset_;
     int targetId_;
 };
 

@@ -1,6 +1,5 @@
 // The kit test map as the game runs it (headless), and the drive commands for its enemies.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -26,9 +25,7 @@ protected:
     KitTestMapTest() {
         Options o;
         o.headless = true;
-        // Its own file: the lock keeps a second process off a shared store.
-        o.prefsPath = ::testing::TempDir() + "kit_map_prefs_" + std::to_string(::getpid()) + ".db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
         registerKitTestScene(engine);
         EXPECT_TRUE(engine.loadSceneNow(kKitTestSceneIndex));

@@ -49,8 +49,7 @@ protected:
     MissionActorsTest() {
         Options o;
         o.headless = true;
-        o.prefsPath = ::testing::TempDir() + "mission_actors_prefs_" + std::to_string(::getpid()) + ".db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
     }
     void load(int level, bool robots = false) {

@@ -19,7 +19,7 @@
 #include "dressing/crate.h"
 #include "dressing/explosive.h"
 #include "dressing/gui_balance.h"
-#include "dressing/rotate.h"
+#include "dressing/rotate_drag.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "platform/physics/scene/PhysicsComponents.h"
@@ -34,8 +34,7 @@ protected:
     DressedSceneTest() {
         Options o;
         o.headless = true;
-        o.prefsPath = ::testing::TempDir() + "dressing_prefs_" + std::to_string(::getpid()) + ".db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
     }
     template <class T>

@@ -36,9 +36,7 @@ protected:
     MissionMapTest() {
         Options o;
         o.headless = true;
-        // One store per test process: the cases run in parallel.
-        o.prefsPath = ::testing::TempDir() + "mission_map_prefs_" + std::to_string(::getpid()) + ".db";
-        std::remove(o.prefsPath.c_str());
+        o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
     }
     void load(int level) {

@@ -63,13 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Publisher, PublisherLines, ::testing::ValuesIn(kLines),
 
 class PublisherFile : public EngineFixture {
 protected:
-    PublisherFile() {
-        dir = std::filesystem::temp_directory_path() /
-              ("sp_publisher_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~PublisherFile() override { std::filesystem::remove_all(dir); }
+    PublisherFile() : dir(std::filesystem::path(tempFile("")).parent_path()) {}
     std::filesystem::path dir;
 };
 

@@ -10,6 +10,7 @@
 #include "AudioTestClips.h"
 #include "platform/audio/Mixer.h"
 #include "platform/engine/Log.h"
+#include "support/TempDir.h"
 
 namespace sp {
 namespace {
@@ -186,11 +187,11 @@ TEST(ClipSamples, AreRoundedToSixteenBitsAndClippedToFullScale) {
 }
 
 TEST(WavFile, WritesHeaderAndSamplesOrFailsWithALogLine) {
-    const auto path = std::filesystem::temp_directory_path() / "sp_audio_test.wav";
+    const test::TempDir dir;
+    const std::string path = dir.file("out.wav");
     const auto clip = test::constantClip(0.01, 0.5f);
-    ASSERT_TRUE(writeWav(*clip, path.string()));
+    ASSERT_TRUE(writeWav(*clip, path));
     EXPECT_EQ(std::filesystem::file_size(path), 44u + 2u * clip->samples.size());
-    std::filesystem::remove(path);
 
     takeLogLines();
     EXPECT_FALSE(writeWav(*clip, "/nonexistent-dir/x.wav"));

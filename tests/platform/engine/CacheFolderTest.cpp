@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <thread>
+
+#include "platform/engine/Log.h"
 
 namespace sp {
 namespace {
@@ -33,6 +37,32 @@ TEST_F(CacheFolderTest, RoundTripsThroughNewFoldersAndLeavesNoTemporaryFile) {
     // An empty payload is a valid entry, not a miss.
     ASSERT_TRUE(writeCacheEntry(file(), "TEST", 7, {}));
     EXPECT_EQ(readCacheEntry(file(), "TEST", 7), std::vector<uint8_t>{});
+}
+
+// Games started side by side (or threads of one) remake the same entry at the same moment: the one
+// left behind is whole, whoever wrote it.
+TEST_F(CacheFolderTest, WritersOfOneEntryAtOnceLeaveAWholeOne) {
+    constexpr int kWriters = 4;
+    takeLogLines();
+    std::atomic<int> done = 0;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            const std::vector<uint8_t> payload(64 * 1024 + 4096 * w, static_cast<uint8_t>(w + 1));
+            for (int i = 0; i < 100; ++i) writeCacheEntry(file(), "TEST", 42, payload);
+            ++done;
+        });
+    while (done < kWriters) readCacheEntry(file(), "TEST", 42);
+    for (auto& t : writers) t.join();
+    const auto entry = readCacheEntry(file(), "TEST", 42);
+    ASSERT_TRUE(entry.has_value());
+    const int w = entry->front() - 1;
+    ASSERT_TRUE(w >= 0 && w < kWriters);
+    EXPECT_EQ(*entry, std::vector<uint8_t>(64 * 1024 + 4096 * w, static_cast<uint8_t>(w + 1)));
+    EXPECT_TRUE(takeLogLines().empty()) << "a reader met a torn entry";
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(file()).parent_path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "no temporary file is left";
 }
 
 // Every way an entry can go bad reads as a miss, so the caller makes the thing again.

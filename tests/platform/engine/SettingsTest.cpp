@@ -110,10 +110,8 @@ TEST_F(SettingsTest, ControlPlacesAreScreenFractionsAndResetForgetsThem) {
 }
 
 TEST(SettingsStoreTest, EveryOptionSurvivesAReopenOfTheFile) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sp-settings-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "prefs.sqlite").string();
+    const TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
     {
         Engine e;
         e.prefs().open(path);
@@ -139,7 +137,6 @@ TEST(SettingsStoreTest, EveryOptionSurvivesAReopenOfTheFile) {
         EXPECT_NEAR(s.controlPosition("reload")->y, 0.2f, 1e-6f);
         e.prefs().close();
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

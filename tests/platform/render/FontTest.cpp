@@ -3,6 +3,7 @@
 #include "platform/render/Image.h"
 
 #include "platform/engine/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,8 @@ TEST(FontLoadTest, AFileLoadsTheSameFaceAsItsBytesAndJunkOnDiskIsRejected) {
     }
     EXPECT_EQ(fromFile.page(0).coverage, fromBytes.page(0).coverage);
 
-    const std::string junk = (std::filesystem::temp_directory_path() / "sp_font_junk.ttf").string();
+    const sp::test::TempDir dir;
+    const std::string junk = dir.file("junk.ttf");
     std::ofstream(junk, std::ios::binary) << "not a font at all, only words";
     takeLogLines();
     Font f;
@@ -219,7 +221,6 @@ TEST(FontLoadTest, AFileLoadsTheSameFaceAsItsBytesAndJunkOnDiskIsRejected) {
     const auto lines = takeLogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(junk), std::string::npos);
-    std::remove(junk.c_str());
 }
 
 }  // namespace

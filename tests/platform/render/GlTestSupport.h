@@ -6,11 +6,33 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sp::test {
+
+/// Keeps every library loaded now (the GL driver among them) mapped until the process ends. A
+/// driver unloaded when its last window goes takes its globals with it, and the leak check at exit
+/// then reports what only they pointed to, with no module name a suppression could match.
+inline void keepLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 /// One hidden offscreen window and renderer shared by a test suite.
 struct OffscreenGl {
@@ -30,6 +52,7 @@ struct OffscreenGl {
         RendererOptions ro;
         ro.msaaSamples = msaa;
         renderer = GlRenderer::create(window, ro);
+        keepLoadedLibraries();
         return renderer != nullptr;
     }
     void close() {
@@ -39,13 +62,38 @@ struct OffscreenGl {
     }
 };
 
-/// A directory for this test's output files, kept after the run so pictures can be looked at.
+namespace detail {
+// Removes a test's picture folder once the test has passed; a failed test's stays, and says where.
+class OutputDirKeeper : public ::testing::EmptyTestEventListener {
+public:
+    std::string dir;
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        if (dir.empty()) return;
+        if (info.result()->Failed()) {
+            std::printf("the pictures of %s.%s are kept in %s\n", info.test_suite_name(), info.name(), dir.c_str());
+        } else {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+        dir.clear();
+    }
+};
+}  // namespace detail
+
+/// A fresh directory for this test's output files, kept after a failure so pictures can be looked at.
 inline std::filesystem::path testOutputDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sp_render_tests" /
-                                (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::create_directories(dir);
-    return dir;
+    static detail::OutputDirKeeper* const keeper = [] {
+        auto* k = new detail::OutputDirKeeper;  // the listener list owns it
+        ::testing::UnitTest::GetInstance()->listeners().Append(k);
+        return k;
+    }();
+    if (keeper->dir.empty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');  // parameterised names have slashes
+        keeper->dir = TempDir::makeKept(std::filesystem::path(::testing::TempDir()) / "sp_render_tests", name);
+    }
+    return keeper->dir;
 }
 
 }  // namespace sp::test

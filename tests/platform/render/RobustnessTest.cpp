@@ -130,7 +130,8 @@ TEST(NullRendererTest, CountsWhatWouldBeDrawn) {
     EXPECT_EQ(s.blurredViews, 2);
     EXPECT_TRUE(r.screenshot().empty());
     takeLogLines();
-    EXPECT_FALSE(r.saveScreenshot(testing::TempDir() + "/never.png"));
+    const test::TempDir dir;
+    EXPECT_FALSE(r.saveScreenshot(dir.file("never.png")));
     EXPECT_EQ(countContaining(takeLogLines(), "headless"), 1);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/audio/scene/AudioSystem.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
@@ -76,6 +78,10 @@ void AudioSystem::endFrame() {
     // The device pulls from the mixer only once started, and takeOpenedDevice starts it on the game
     // thread just before that frame's advance stops moving the headless clock: no time counts twice.
     opening_ = std::async(std::launch::async, [mixer = &mixer_]() -> std::unique_ptr<SdlAudioDevice> {
+        // SDL frees its per-thread storage (the error text) only for threads it started itself.
+        struct ReleaseSdlThreadStorage {
+            ~ReleaseSdlThreadStorage() { SDL_TLSCleanup(); }
+        } release;
         auto device = std::make_unique<SdlAudioDevice>(*mixer, AudioDeviceOptions{.startPaused = true});
         if (!device->opened()) return nullptr;
         return device;

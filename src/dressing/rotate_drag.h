@@ -1,4 +1,6 @@
-// Turns its object by dragging with the pointer (mouse or one finger), easing towards the target.
+// rotate: turns its object by dragging with the pointer (mouse or one finger), easing towards the
+// target. Its file is not rotate.h: names that differ from Rotate.h only by case clash on the file
+// systems of two of the three desktops.
 #pragma once
 
 #include "platform/engine/Component.h"

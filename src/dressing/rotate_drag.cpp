@@ -1,4 +1,4 @@
-#include "dressing/rotate.h"
+#include "dressing/rotate_drag.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
