@@ -22,7 +22,7 @@
 #include "dressing/Text_balance.h"
 #include "dressing/gui_balance.h"
 #include "dressing/light_delete.h"
-#include "dressing/rotate.h"
+#include "dressing/rotate_drag.h"
 #include "platform/camera/LookSensitivity.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/scene/RenderComponents.h"

@@ -18,7 +18,7 @@
 #include "dressing/GraphicExplosion.h"
 #include "dressing/light_delete.h"
 #include "dressing/playrandomsound.h"
-#include "dressing/rotate.h"
+#include "dressing/rotate_drag.h"
 #include "dressing/waitAndDestroy.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
