@@ -306,7 +306,7 @@ void setUpMission(Engine& e, const MissionSite& site) {
     spawner.MediumEnemy = markedEnemyTemplate(1);
     spawner.HardEnemy = markedEnemyTemplate(2);
     // Only robot levels bring it on, after their last wave.
-    spawner.BossEnemy = bossRobotTemplate();
+    spawner.BossEnemy = missionBossTemplate();
     // The first wave waits for its banner like every later one.
     spawner.Spawn = false;
     if (site.spawnPoints.size() < 8) logWarning("mission map: only ", site.spawnPoints.size(), " spawn points");

@@ -22,6 +22,7 @@
 #include "platform/kit/KitEnemyAttack.h"
 #include "platform/kit/KitEnemyHealth.h"
 #include "platform/kit/KitGrenade.h"
+#include "platform/kit/KitGun.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitWeaponGrenades.h"
@@ -91,6 +92,61 @@ TEST_P(MissionActorsTest, ThePlayersGrenadesBurstIntoTheExplosionAreaThatHurtsTh
     EXPECT_TRUE(static_cast<bool>(grenade->explosionTemplate));
     run(grenade->fuse + 0.5);
     EXPECT_TRUE(!robot || robot->Robot_health < before) << "the blast reached the robot";
+}
+
+// The boss the loading tip promises ("throw a grenade at the big robot's feet"), as the spawner
+// brings it on: one grenade bursting within a metre of its feet leaves it standing, the second
+// one fells it, and the starter pistol needs more than a magazine.
+TEST_P(MissionActorsTest, TheBossOutlastsOneGrenadeAtItsFeetButNotTwo) {
+    load(GetParam().robotLevel, true);
+    player().getComponent<KitPlayer>()->godMode = true;
+    const Template& bossTemplate = engine.find("EnemyManager")->getComponent<Enemy>()->BossEnemy;
+    KitWeaponGrenades* grenades = player().getComponentInChildren<KitWeaponGrenades>(true);
+    ASSERT_NE(grenades, nullptr);
+    auto burstAt = [&](const vec3& at) {
+        SceneObject* g = engine.instantiate(grenades->grenadeTemplate, at, quat(1, 0, 0, 0));
+        ASSERT_NE(g, nullptr);
+        g->getComponent<KitGrenade>()->explode();
+    };
+    const vec3 feet(0.f, 0.f, 40.f);
+    for (const vec3 off : {vec3(0.f), vec3(1.f, 0.f, 0.f), vec3(0.f, 0.f, -1.f), vec3(-0.7f, 0.f, 0.7f)}) {
+        SCOPED_TRACE(off.x * 10.f + off.z);
+        SceneObject* boss = engine.instantiate(bossTemplate, feet, quat(1, 0, 0, 0));
+        ASSERT_NE(boss, nullptr);
+        Ref<Robot_Destroy> robot = boss->getComponent<Robot_Destroy>();
+        step();
+        const float full = robot->Robot_health;
+        burstAt(robot->transform().position() + off + vec3(0.f, 0.06f, 0.f));
+        run(0.5);
+        ASSERT_TRUE(robot) << "one grenade at its feet leaves it standing";
+        EXPECT_LE(robot->Robot_health, 0.5f * full) << "the grenade is the weapon for it";
+        burstAt(robot->transform().position() + off + vec3(0.f, 0.06f, 0.f));
+        run(0.5);
+        EXPECT_FALSE(robot) << "the second one fells it";
+        if (robot) engine.destroy(robot->object());
+        step();
+    }
+}
+
+TEST_P(MissionActorsTest, TheBossStandsFourteenHitsOfTheStarterPistol) {
+    load(GetParam().robotLevel, true);
+    player().getComponent<KitPlayer>()->godMode = true;
+    SceneObject* boss =
+        engine.instantiate(engine.find("EnemyManager")->getComponent<Enemy>()->BossEnemy, vec3(0, 0, 40), quat(1, 0, 0, 0));
+    ASSERT_NE(boss, nullptr);
+    Ref<Robot_Destroy> robot = boss->getComponent<Robot_Destroy>();
+    int hits = 0;
+    // What a bullet of the gun does to a "Robot" collider it strikes.
+    for (; robot && hits < 40; ++hits) {
+        boss->sendMessage("ReceiveDamage", kitGunStats(0).damage);
+        step();
+        if (hits + 1 == 14) {
+            ASSERT_TRUE(robot) << "standing after 14 hits";
+        }
+    }
+    EXPECT_FALSE(robot);
+    EXPECT_GE(hits, 15);
+    EXPECT_LE(hits, 20) << "but it does fall to the pistol";
 }
 
 TEST_P(MissionActorsTest, AnOpenDialogGivesTheMouseBackEvenWhileTheGameRunsOn) {
