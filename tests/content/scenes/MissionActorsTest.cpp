@@ -364,6 +364,55 @@ TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
     EXPECT_EQ(engine.prefs().getInt("levels" + std::to_string(level + 1)), 1);
 }
 
+TEST_P(MissionActorsTest, ARobotLevelIsNotWonBeforeItsBossFallsWhateverTheCount) {
+    const int level = GetParam().robotLevel;
+    load(level, true);
+    KitPlayer& kp = *player().getComponent<KitPlayer>();
+    kp.godMode = true;
+    // The first soldier falls on the frame it comes, while its wave still fills: one more comes in
+    // its place, and the soldiers alone bring the count to the target.
+    KitTarget* first = nullptr;
+    for (int frame = 0; frame < 1200 && !first; ++frame) {
+        step();
+        const auto live = liveTargets();
+        if (!live.empty()) first = live.front();
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(hit(*first, 1000.f));
+    std::set<int> seen{first->targetId()}, soldiersKilled{first->targetId()};
+    KitTarget* boss = nullptr;
+    for (int tick = 0; tick < 1200 && !boss; ++tick) {
+        for (KitTarget* t : liveTargets()) {
+            if (t->targetIsBoss()) {
+                boss = t;
+                break;
+            }
+            if (seen.insert(t->targetId()).second) continue;
+            ASSERT_TRUE(hit(*t, 1000.f));
+            soldiersKilled.insert(t->targetId());
+        }
+        run(0.1);
+    }
+    EXPECT_EQ(soldiersKilled.size(), 7u);
+    ASSERT_NE(boss, nullptr) << "the boss still comes after the last wave";
+    EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "7 / 7");
+    run(3.5);
+    EXPECT_FALSE(Constants::isgameover);
+    EXPECT_FALSE(engine.findAny("game_over_dialog")->activeSelf()) << "not won with the boss standing";
+
+    Ref<SceneObject> bossObj(&boss->object());
+    for (int i = 0; i < 200 && bossObj; ++i) {
+        if (KitTarget* t = bossObj->getComponent<Robot_Destroy>(); t && t->targetAlive()) hit(*t, 100.f);
+        step();
+    }
+    ASSERT_FALSE(bossObj);
+    step(2);
+    EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "8 / 7") << "the kills as counted";
+    run(3.2);
+    EXPECT_TRUE(engine.findAny("game_over_dialog")->activeSelf());
+    EXPECT_EQ(engine.prefs().getInt("levels" + std::to_string(level + 1)), 1);
+}
+
 TEST_P(MissionActorsTest, TheWaveThatWinsIsLoggedLikeTheOthers) {
     const int level = GetParam().robotLevel - 2;  // three waves of two, no boss
     load(level);
