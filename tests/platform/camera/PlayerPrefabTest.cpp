@@ -2,12 +2,15 @@
 // touch controls and death.
 #include <gtest/gtest.h>
 
+#include "content/prefabs/EnemyPrefabs.h"
 #include "content/prefabs/PlayerPrefab.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/camera/CameraEffects.h"
 #include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitCameraRig.h"
+#include "platform/kit/KitEnemyAI.h"
+#include "platform/kit/KitEnemyAttack.h"
 #include "platform/kit/KitEnemyHealth.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitGun.h"
@@ -170,6 +173,56 @@ TEST_F(PlayerPrefabTest, WalksLooksAndShootsWithKeysAndMouse) {
     step();
     EXPECT_FLOAT_EQ(target.hitPoints, target.maxHitPoints - kitGunStats(0).damage);
     EXPECT_EQ(target.lastShooter.get(), &p.transform());
+}
+
+// The starter pistol against a soldier standing 20 m off with his chest in the middle of the view,
+// over a table of seeds: most shots from the hip land on him, and nearly every aimed one.
+TEST_F(PlayerPrefabTest, TheStarterPistolHitsAStandingSoldierAtTwentyMetres) {
+    struct Case {
+        bool aimed;
+        float share;  ///< of all the table's shots that hit, at least
+    };
+    const uint32_t seeds[] = {3, 17, 101, 4242, 90001, 123456};
+    constexpr int kShotsPerSeed = 24;
+    for (const Case c : {Case{false, 0.55f}, Case{true, 0.95f}}) {
+        SCOPED_TRACE(c.aimed ? "aimed" : "from the hip");
+        int hits = 0, shots = 0;
+        for (uint32_t seed : seeds) {
+            engine.clear();
+            box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+            SceneObject& p = player(1);
+            p.getComponent<KitPlayer>()->godMode = true;
+            SceneCamera* cam = SceneCamera::main(engine);
+            auto* gun = dynamic_cast<KitGun*>(cam->object().getComponentInChildren<KitArmory>()->currentWeapon());
+            ASSERT_TRUE(gun);
+            ASSERT_STREQ(gun->stats.name, kitGunStats(0).name);
+            // His feet low enough that his chest, 1.15 m up, is at eye height: the view looks level.
+            const float eye = cam->transform().position().y;
+            SceneObject* soldier = engine.instantiate(enemyTemplate(0), vec3(0.f, eye - 1.15f, 20.f), quat(1, 0, 0, 0));
+            ASSERT_TRUE(soldier);
+            soldier->getComponent<KitEnemyAI>()->setEnabled(false);
+            soldier->getComponent<KitEnemyAttack>()->setEnabled(false);
+            auto* health = soldier->getComponent<KitEnemyHealth>();
+            health->hitPoints = health->maxHitPoints = 1e9f;  // he stands through the whole table
+            if (c.aimed) {
+                mouseButton(1, true);
+                run(0.5);
+                ASSERT_TRUE(gun->aiming());
+            }
+            engine.random().setSeed(seed);
+            for (int fired = 0, guard = 0; fired < kShotsPerSeed && guard < 2000; ++guard) {
+                step();
+                if (!gun->tryFire()) continue;
+                ++fired;
+                ++shots;
+                const SceneObject* struck = gun->lastShot().object.get();
+                if (struck && struck->transform().isChildOf(soldier->transform())) ++hits;
+            }
+            if (c.aimed) mouseButton(1, false);
+        }
+        ASSERT_EQ(shots, kShotsPerSeed * static_cast<int>(std::size(seeds)));
+        EXPECT_GE(static_cast<float>(hits), c.share * static_cast<float>(shots)) << hits << " of " << shots << " hit";
+    }
 }
 
 TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
