@@ -194,7 +194,8 @@ void KitGun::updateModel(float dt) {
     vec3 aimed(0.f, restPos_.y + 0.07f, restPos_.z);
     if (sight) {
         const vec3 s = restRot_ * *sight;
-        aimed = vec3(-s.x, -s.y, restPos_.z);
+        const float drop = (restPos_.z + s.z) * std::tan(std::max(0.f, aimDrop) * kDeg2Rad);
+        aimed = vec3(-s.x, -s.y - drop, restPos_.z);
     }
     vec3 p = glm::mix(restPos_, aimed, aimBlend_);
     p += vec3(0.f, -0.25f * draw - kReloadDrop * reload, -0.05f * kick_);
