@@ -12,6 +12,7 @@
 #include "actors/Robot_Destroy.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "content/art/Models.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "platform/engine/Settings.h"
 #include "content/scenes/MissionMaps.h"
@@ -29,6 +30,7 @@
 #include "platform/kit/KitTarget.h"
 #include "platform/kit/KitTouchControls.h"
 #include "platform/nav/scene/NavComponents.h"
+#include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Ui.h"
@@ -44,6 +46,12 @@ struct MapCase {
 };
 const MapCase kMaps[] = {{kMissionCompoundSceneIndex, kMissionCompoundSceneName, 8},
                          {kMissionYardSceneIndex, kMissionYardSceneName, 18}};
+
+vec4 meanColour(const MeshData& m) {
+    vec4 sum(0.f);
+    for (const vec4& c : m.colors) sum += c;
+    return m.colors.empty() ? vec4(1.f) : sum / static_cast<float>(m.colors.size());
+}
 
 class MissionActorsTest : public EngineFixture, public ::testing::WithParamInterface<MapCase> {
 protected:
@@ -308,6 +316,20 @@ TEST_P(MissionActorsTest, GuardsWalkTheirRoundsOnTheMesh) {
         }
         EXPECT_EQ(w->object().getComponent<KitEnemyHealth>(), nullptr) << "figures, not enemies";
         starts.push_back(w->transform().position());
+
+        // Nor do they look like one: no rifle, and a torso of other colours than any soldier's.
+        EXPECT_EQ(w->transform().find("Hips/Spine/Gun"), nullptr) << w->object().name();
+        Transform* torso = w->transform().find("Hips/Spine");
+        ASSERT_NE(torso, nullptr);
+        MeshRenderer* r = torso->object().getComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->mesh);
+        for (int tier = 0; tier < 3; ++tier) {
+            const ModelPart soldier = soldierModel(tier);
+            const ModelPart* spine = findPart(soldier, "Spine");
+            ASSERT_TRUE(spine && spine->mesh);
+            EXPECT_GT(glm::length(vec3(meanColour(*r->mesh) - meanColour(*spine->mesh))), 0.25f)
+                << w->object().name() << " beside soldier tier " << tier;
+        }
     }
     run(6.0);
     for (size_t i = 0; i < walkers.size(); ++i) {
