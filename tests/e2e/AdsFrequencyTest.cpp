@@ -9,20 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/DriveAnswers.h"
 #include "support/DriveProcess.h"
 
 namespace sp::test {
 namespace {
 
 bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
-std::vector<int> enemyIds(const std::string& enemies) {
-    std::vector<int> ids;
-    const std::regex id("\"id\":([0-9]+)");
-    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), id); it != std::sregex_iterator(); ++it)
-        ids.push_back(std::stoi((*it)[1]));
-    return ids;
-}
 
 int field(const std::string& answer, const std::string& name) {
     std::smatch m;

@@ -74,6 +74,23 @@ protected:
             if (t->targetAlive()) out.push_back(t);
         return out;
     }
+    /// Shoots each soldier on the poll after it was first seen, when its wave is complete (a kill
+    /// while a wave still fills brings one more into it), keeping the player up, until the boss
+    /// comes; it, or nullptr when it never came.
+    KitTarget* shootSoldiersUntilTheBossComes(std::set<int>& seen, std::set<int>& killed) {
+        KitPlayer& kp = *player().getComponent<KitPlayer>();
+        for (int tick = 0; tick < 1200; ++tick) {
+            kp.hitPoints = kp.maxHitPoints;
+            for (KitTarget* t : liveTargets()) {
+                if (t->targetIsBoss()) return t;
+                if (seen.insert(t->targetId()).second) continue;
+                EXPECT_TRUE(hit(*t, 1000.f));
+                killed.insert(t->targetId());
+            }
+            run(0.1);
+        }
+        return nullptr;
+    }
     static bool hit(KitTarget& t, float damage) {
         KitHit h;
         h.damage = damage;
@@ -345,23 +362,8 @@ TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
     load(level, true);
     // The player stays up through the fight; this is about the order of things, not the aim.
     KitPlayer& kp = *player().getComponent<KitPlayer>();
-    // A kill while a wave still fills brings one more into it: shoot a soldier on the poll after it
-    // was first seen, when its wave is complete.
     std::set<int> seen, soldiersKilled;
-    KitTarget* boss = nullptr;
-    for (int tick = 0; tick < 1200 && !boss; ++tick) {
-        kp.hitPoints = kp.maxHitPoints;
-        for (KitTarget* t : liveTargets()) {
-            if (t->targetIsBoss()) {
-                boss = t;
-                break;
-            }
-            if (seen.insert(t->targetId()).second) continue;
-            ASSERT_TRUE(hit(*t, 1000.f));
-            soldiersKilled.insert(t->targetId());
-        }
-        run(0.1);
-    }
+    KitTarget* boss = shootSoldiersUntilTheBossComes(seen, soldiersKilled);
     ASSERT_NE(boss, nullptr) << "the boss came";
     EXPECT_EQ(soldiersKilled.size(), 6u) << "after the last wave";
     EXPECT_NE(boss->object().getComponent<Robot_Destroy>(), nullptr);
@@ -402,19 +404,7 @@ TEST_P(MissionActorsTest, ARobotLevelIsNotWonBeforeItsBossFallsWhateverTheCount)
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(hit(*first, 1000.f));
     std::set<int> seen{first->targetId()}, soldiersKilled{first->targetId()};
-    KitTarget* boss = nullptr;
-    for (int tick = 0; tick < 1200 && !boss; ++tick) {
-        for (KitTarget* t : liveTargets()) {
-            if (t->targetIsBoss()) {
-                boss = t;
-                break;
-            }
-            if (seen.insert(t->targetId()).second) continue;
-            ASSERT_TRUE(hit(*t, 1000.f));
-            soldiersKilled.insert(t->targetId());
-        }
-        run(0.1);
-    }
+    KitTarget* boss = shootSoldiersUntilTheBossComes(seen, soldiersKilled);
     EXPECT_EQ(soldiersKilled.size(), 7u);
     ASSERT_NE(boss, nullptr) << "the boss still comes after the last wave";
     EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "7 / 7");
