@@ -1,7 +1,7 @@
 #include "platform/adnet/PublisherSettings.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -37,9 +37,11 @@ std::optional<double> parseSeconds(std::string_view v) {
     if (v.empty() || v.size() > 32) return std::nullopt;
     for (char c : v)
         if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
-    double out = 0.0;
-    const auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), out);
-    if (err != std::errc() || end != v.data() + v.size()) return std::nullopt;
+    // strtod, since the web build's library has no floating-point from_chars.
+    const std::string text(v);
+    char* end = nullptr;
+    const double out = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
     if (!std::isfinite(out) || out < 0.0 || out > PublisherSettings::kMaxFullscreenMinIntervalSeconds) return std::nullopt;
     return out;
 }
