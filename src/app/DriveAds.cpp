@@ -25,7 +25,23 @@ std::string cmdAds(DriveSession& s, const DriveSession::Args& a) {
         ads->setNextVideoResult(static_cast<int>(r));
         return json::Answer().text();
     }
-    return json::error("usage: ads | ads fill on|off | ads result 0|1|2");
+    if (a[0] == "cap") {
+        if (a.size() == 2) {
+            double seconds = -1.0;
+            if (!DriveSession::parseDouble(a[1], seconds) || !ads->setFullscreenMinInterval(seconds))
+                return json::error("usage: ads cap [SECONDS] (0 to 86400)");
+        } else if (a.size() != 1) {
+            return json::error("usage: ads cap [SECONDS] (0 to 86400)");
+        }
+        const auto since = ads->secondsSinceFullscreen();
+        return json::Answer()
+            .num("interval", ads->fullscreenMinInterval())
+            .integer("shown", ads->fullscreenShown())
+            .integer("capped", ads->fullscreenCapped())
+            .value("since", since ? json::numberValue(*since) : json::Value(nullptr))
+            .text();
+    }
+    return json::error("usage: ads | ads fill on|off | ads result 0|1|2 | ads cap [SECONDS]");
 }
 
 }  // namespace

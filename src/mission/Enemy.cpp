@@ -66,6 +66,13 @@ void Enemy::killEnemy(int sID) {
     ++diedEnemies;
 }
 
+bool Enemy::bossDown() const {
+    if (!spawnBoss || bossUnavailable_) return true;
+    if (!bossCreated_) return false;
+    const SceneObject* b = boss_.get();
+    return !b || b->destroyRequested();
+}
+
 void Enemy::enableSpawner(int sID) {
     if (sID == SpawnID) Spawn = true;
 }
@@ -230,8 +237,13 @@ void Enemy::createBoss() {
     if (!curpos && !positions.empty()) curpos = positions.back();
     const vec3 at = curpos ? curpos->position() : transform().position();
     SceneObject* boss = spawnFrom(EnemyLevels::Boss, at);
-    if (!boss) return;
+    if (!boss) {
+        bossUnavailable_ = true;
+        return;
+    }
     enemy = boss;
+    boss_ = boss;
+    bossCreated_ = true;
     if (!boss->activeSelf()) boss->setActive(true);
     boss->sendMessage("setName", SpawnID);
     boss->sendMessage("Set_enemyRef", Ref<Component>(this));

@@ -91,6 +91,9 @@ public:
     int spawnNumber() const { return SpawnID; }
     bool creatingWave() const { return waveSpawn; }
     SceneObject* lastEnemy() const { return enemy.get(); }
+    /// The level needs no boss, or its boss has fallen. Soldiers who replace others killed while
+    /// their wave still filled can bring the kills to the target before the boss comes.
+    bool bossDown() const;
     /// Cube of 0.5 units at the spawner, in gizmoColor: the marker a scene editor draws.
     static constexpr float kGizmoSize = 0.5f;
 
@@ -111,6 +114,9 @@ private:
     static StaticReset reset_;
     Ref<Transform> playerObj;
     int overflowPicks_ = 0;
+    Ref<SceneObject> boss_;
+    bool bossCreated_ = false;
+    bool bossUnavailable_ = false;  // its template is empty: the level is played without it
     bool warnedNoPoints_ = false;
     bool warnedOverflow_ = false;
     bool warnedTemplate_[4] = {false, false, false, false};

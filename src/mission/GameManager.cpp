@@ -121,8 +121,9 @@ void GameManager::onDestroy() {
 void GameManager::ShowTargets_OnGame(int died, int totalEnemies) {
     if (ui::Text* label = text_kill.get()) label->text = concat(died, " / ", totalEnemies);
     totalKill = died;
-    // Two kills in one frame can pass the target.
-    if (died >= totalEnemies) {
+    // Two kills in one frame can pass the target; on a robot level the boss has to fall as well.
+    const Enemy* spawner = Enemy::Instance();
+    if (died >= totalEnemies && (!spawner || spawner->bossDown())) {
         won_ = !failureStarted_;  // a failure already under way stands
         invoke("CreateDelay_GameComplete", kResultDelay);
         Constants::isgameover = true;

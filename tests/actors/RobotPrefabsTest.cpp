@@ -74,21 +74,38 @@ TEST_F(RobotPrefabsTest, AKitGrenadeBurstsIntoTheExplosionThatHurtsTheBoss) {
     EXPECT_LT(health->Robot_health, 1000.f - 3.f * 2.f * 5.f) << "several frames, several boxes";
 }
 
-TEST_F(RobotPrefabsTest, InRangeTheBossHitsAPlayerWhoIsNotInGodMode) {
-    // Where it stops, a few steps further, and off to one side so that the turret has to turn first.
-    for (const vec3 at : {vec3(0.f, 0.9f, 12.f), vec3(0.f, 0.9f, 18.f), vec3(9.f, 0.9f, 9.f)}) {
+TEST_F(RobotPrefabsTest, InRangeTheMissionBossHitsAPlayerInTheOpenHarderThanAnySoldier) {
+    struct Case {
+        vec3 at;
+        float share;  ///< of its shots that hit, at least
+    };
+    // Where it stops, a few steps further, off to one side so that the turret has to turn first, and
+    // near the end of its range, where its spread misses more often.
+    const Case cases[] = {{vec3(0.f, 0.9f, 12.f), 0.75f},
+                          {vec3(0.f, 0.9f, 18.f), 0.75f},
+                          {vec3(9.f, 0.9f, 9.f), 0.6f},
+                          {vec3(0.f, 0.9f, 33.f), 0.35f}};
+    for (const Case& c : cases) {
         engine.clear();
-        KitPlayer& player = addPlayer(at);
-        SceneObject* boss = engine.instantiate(bossRobotTemplate(), vec3(0.f), quat(1, 0, 0, 0));
+        KitPlayer& player = addPlayer(c.at);
+        SceneObject* boss = engine.instantiate(missionBossTemplate(), vec3(0.f), quat(1, 0, 0, 0));
         ASSERT_TRUE(boss);
         boss->getComponent<NavMeshAgent>()->setStopped(true);  // no mesh here; it fires from where it stands
         Robot_Gun* gun = boss->getComponent<Robot_Gun>();
-        run(6.0);
-        SCOPED_TRACE(at.z);
-        ASSERT_GT(gun->shotsFired(), 5);
-        // Its spread still misses now and then; a boss shooting past its target never hits at all.
-        const float hits = (100.f - player.hitPoints) / 3.f;
-        EXPECT_GE(hits, static_cast<float>(gun->shotsFired()) / 3.f);
+        SCOPED_TRACE(glm::length(c.at));
+        int hits = 0;
+        for (int frame = 0; frame < 8 * 60; ++frame) {
+            player.hitPoints = player.maxHitPoints;  // it keeps standing there
+            step();
+            if (player.hitPoints < player.maxHitPoints) {
+                ++hits;
+                EXPECT_GE(player.maxHitPoints - player.hitPoints, 8.f) << "a hit hurts";
+            }
+        }
+        ASSERT_GT(gun->shotsFired(), 8);
+        // A boss shooting past its target never hits at all.
+        EXPECT_GE(static_cast<float>(hits), c.share * static_cast<float>(gun->shotsFired()))
+            << hits << " of " << gun->shotsFired() << " shots";
     }
 }
 

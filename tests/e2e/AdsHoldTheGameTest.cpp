@@ -43,7 +43,8 @@ protected:
     AdsHoldTheGame() : game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"}) {}
 
     // From the menu (ads start there) through level selection into level 1. Play shows the
-    // interstitial over the mission as it loads.
+    // interstitial over the mission as it loads, once a minute has passed since the level
+    // selection's own ad.
     void playLevelOneUnderTheInterstitial() {
         ASSERT_TRUE(ok(game.send("net online")));
         ASSERT_TRUE(waitForScene(game, 1, 12));
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(ok(game.send("load 3")));
         game.send("step 5");
         closeAnyAd(game);
-        game.send("wait 2");  // the display interstitial loads again
+        game.send("wait 61");  // the display interstitial loads again, and the networks' minute passes
         ASSERT_TRUE(ok(game.send("click CheckLevelIslocked0")));
         ASSERT_TRUE(ok(game.send("click Play")));
         ASSERT_TRUE(waitForScene(game, 4, 3));
@@ -111,6 +112,9 @@ TEST_F(AdsHoldTheGame, LosingTheFocusPausesTheMissionAndComingBackFindsThePauseD
 
 TEST_F(AdsHoldTheGame, AFinishedVideoAfterALossLeavesTimeStoppedBehindTheFailureDialog) {
     playLevelOne();
+    // The fight goes on until the minute since the interstitial is over.
+    ASSERT_TRUE(ok(game.send("player god on")));
+    game.send("wait 50");
     ASSERT_TRUE(ok(game.send("player damage 1000")));
     game.send("wait 3.5");
     ASSERT_EQ(game.send("active game_over_dialog"), kTrue);

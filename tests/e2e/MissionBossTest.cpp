@@ -92,5 +92,49 @@ TEST(MissionBoss, TheWavesThenTheBossAndItsFallWinsTheLevel) {
     EXPECT_EQ(game.finish(), 0);
 }
 
+// What the loading tip promises, through the player's own grenade path: one grenade bursting at
+// the boss's feet leaves it standing, a second one fells it.
+TEST(MissionBoss, ItStandsOneGrenadeAtItsFeetButNotTwo) {
+    TempDir dir;
+    DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "11"});
+    ASSERT_EQ(game.send("net online"), "{\"ok\":true}");
+    ASSERT_TRUE(ok(game.send("pref set currentLevel 8")));
+    ASSERT_TRUE(ok(game.send("pref set RoboScene8 1")));
+    ASSERT_EQ(game.send("load 4"), "{\"ok\":true,\"index\":4}");
+    game.send("step 2");
+    ASSERT_EQ(game.send("player god on"), "{\"ok\":true}");
+    std::set<int> seen;
+    int boss = -1;
+    for (int tick = 0; tick < 600 && boss < 0; ++tick) {
+        for (const Listed& e : listed(game.send("enemies"))) {
+            if (e.boss) boss = e.id;
+            if (!e.boss && !seen.insert(e.id).second) game.send("hit " + std::to_string(e.id) + " head 1000");
+        }
+        game.send("wait 0.1");
+    }
+    ASSERT_GE(boss, 0) << "the boss came";
+    const std::regex at("\"id\":" + std::to_string(boss) + ",[^}]*\"health\":([-0-9.e]+),\"position\":\\[([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\\]");
+    auto state = [&](double& health, double& x, double& z) {
+        const std::string e = game.send("enemies");
+        std::smatch m;
+        if (!std::regex_search(e, m, at)) return false;
+        health = std::stod(m[1]);
+        x = std::stod(m[2]);
+        z = std::stod(m[3]);
+        return true;
+    };
+    double health = 0, x = 0, z = 0;
+    ASSERT_TRUE(state(health, x, z));
+    const double full = health;
+    ASSERT_TRUE(ok(game.send("blast " + std::to_string(x + 0.5) + " 0.1 " + std::to_string(z))));
+    game.send("step 30");
+    ASSERT_TRUE(state(health, x, z)) << "one grenade at its feet leaves it standing";
+    EXPECT_LT(health, full / 2) << "but takes more than half";
+    ASSERT_TRUE(ok(game.send("blast " + std::to_string(x) + " 0.1 " + std::to_string(z - 0.5))));
+    game.send("step 30");
+    EXPECT_FALSE(state(health, x, z)) << "the second one fells it";
+    EXPECT_EQ(game.finish(), 0);
+}
+
 }  // namespace
 }  // namespace sp::test

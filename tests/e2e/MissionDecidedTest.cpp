@@ -99,15 +99,38 @@ TEST(MissionDecided, NoOfferOpensAfterTheWinningKillAndTheResultComes) {
     DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"});
     startLevel(game, 1);
     winLevelOne(game);
-    // Hurt to 14, then one more hit: the hit that would make the offer.
-    ASSERT_TRUE(ok(game.send("player damage " + std::to_string(health(game) - 14.0))));
-    ASSERT_TRUE(ok(game.send("player damage 1")));
+    // Hurt to 16, then a hard soldier's 12: the hit that would make the offer.
+    ASSERT_TRUE(ok(game.send("player damage " + std::to_string(health(game) - 16.0))));
+    ASSERT_TRUE(ok(game.send("player damage 12")));
     game.send("step 2");
     EXPECT_EQ(game.send("active rewardedDialog"), "{\"ok\":true,\"active\":false}");
     EXPECT_EQ(game.send("timescale"), "{\"ok\":true,\"value\":1}");
     game.send("wait 3.2");
     EXPECT_EQ(game.send("active game_over_dialog"), "{\"ok\":true,\"active\":true}");
     EXPECT_EQ(game.send("pref get levels2"), "{\"ok\":true,\"value\":1}");
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(MissionDecided, TheOfferIsUpAfterTheHitThatLeavesTheHardSoldiersNextShotDeadly) {
+    TempDir dir;
+    DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"});
+    startLevel(game, 1);
+    game.send("wait 1");
+    ASSERT_TRUE(ok(game.send("player damage " + std::to_string(health(game) - 16.0))));
+    game.send("step 1");
+    EXPECT_EQ(game.send("active rewardedDialog"), "{\"ok\":true,\"active\":false}") << "16 is not low yet";
+    ASSERT_TRUE(ok(game.send("player damage 12")));
+    game.send("step 1");
+    EXPECT_NEAR(health(game), 4.0, 1e-3);
+    EXPECT_EQ(game.send("active rewardedDialog"), "{\"ok\":true,\"active\":true}") << "up before the next shot";
+    EXPECT_EQ(game.send("timescale"), "{\"ok\":true,\"value\":0}");
+    // Left alone it closes after its countdown, and it is not made again in this mission.
+    game.send("wait 5");
+    EXPECT_EQ(game.send("active rewardedDialog"), "{\"ok\":true,\"active\":false}");
+    EXPECT_EQ(game.send("timescale"), "{\"ok\":true,\"value\":1}");
+    ASSERT_TRUE(ok(game.send("player damage 1")));
+    game.send("step 1");
+    EXPECT_EQ(game.send("active rewardedDialog"), "{\"ok\":true,\"active\":false}");
     EXPECT_EQ(game.finish(), 0);
 }
 
@@ -140,8 +163,8 @@ TEST(MissionDecided, TheBossInRangeHurtsThePlayer) {
     ASSERT_LE(metres, 13.0) << "the boss came into fighting range";
     ASSERT_EQ(game.send("player god off"), "{\"ok\":true}");
     const double before = health(game);
-    game.send("wait 5");  // ten shots
-    EXPECT_LT(health(game), before - 9.0) << "at least a few of its 3-point hits landed";
+    game.send("wait 5");  // eight shots
+    EXPECT_LT(health(game), before - 30.0) << "at least a few of its 10-point hits landed";
     EXPECT_EQ(game.finish(), 0);
 }
 

@@ -7,18 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/DriveAnswers.h"
 #include "support/DriveProcess.h"
 
 namespace sp::test {
 namespace {
-
-std::vector<int> enemyIds(const std::string& enemies) {
-    std::vector<int> ids;
-    const std::regex id("\"id\":([0-9]+)");
-    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), id); it != std::sregex_iterator(); ++it)
-        ids.push_back(std::stoi((*it)[1]));
-    return ids;
-}
 
 TEST(MissionLevel1, TwoKillsWinTheLevelAndUnlockTheNext) {
     TempDir dir;

@@ -7,20 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/DriveAnswers.h"
 #include "support/DriveProcess.h"
 
 namespace sp::test {
 namespace {
 
 bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
-std::vector<int> enemyIds(const std::string& enemies) {
-    std::vector<int> ids;
-    const std::regex id("\"id\":([0-9]+)");
-    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), id); it != std::sregex_iterator(); ++it)
-        ids.push_back(std::stoi((*it)[1]));
-    return ids;
-}
 
 // Steps until the scene with this index is up; false after `seconds` of play.
 bool waitForScene(DriveProcess& game, int index, double seconds) {

@@ -32,7 +32,9 @@ TEST_F(ControllerTest, LevelTwentyWonWritesLevels21AndHidesNext) {
     startMission({.level = 20, .bossTemplate = true, .spawnInitially = true});
     winMission();
     step();
-    spawner->killEnemy(spawner->spawnNumber());  // the boss
+    auto bosses = engine.findObjectsOfType<BossStandIn>();
+    ASSERT_EQ(bosses.size(), 1u);
+    bosses[0]->fall();
     run(3.2);
     EXPECT_EQ(engine.prefs().getInt("levels21"), 1);
     EXPECT_FALSE(lastLevelHidden->activeSelf());

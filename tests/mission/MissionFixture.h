@@ -57,6 +57,11 @@ struct BossStandIn : Component {
             if (auto r = std::get_if<Ref<Component>>(&a)) spawner = r->get();
         });
     }
+    /// As the boss dies: its kill report, and it is gone at the end of the frame.
+    void fall() {
+        if (spawner) spawner->callMethod("killEnemy", spawnNumber);
+        engine().destroy(object());
+    }
 };
 
 class MissionFixture : public EngineFixture {

@@ -105,12 +105,17 @@ TEST_F(RewardsTest, OnlyAFinishedVideoHeals) {
     EXPECT_EQ(player->hitPoints, 90.f);
 }
 
-TEST_F(RewardsTest, KitOffersOnceBelowFifteenHitPoints) {
+TEST_F(RewardsTest, KitOffersOnceAfterAHitLeavesFewerThanFifteenHitPoints) {
     startMission({.level = 1});
-    player->hitPoints = 14.f;
-    player->ApplyDamage(1.f, nullptr, false);
+    // A hard soldier's 12 at 16 hit points: the offer is up at 4, before the shot that would kill.
+    player->hitPoints = 16.f;
+    player->ApplyDamage(12.f, nullptr, false);
+    EXPECT_EQ(player->hitPoints, 4.f);
     EXPECT_TRUE(gm->offerOpen());
+    EXPECT_TRUE(gm->rewardedDialog->activeSelf());
+    EXPECT_EQ(engine.time().timeScale, 0.f) << "the fight stands still behind it";
     gm->GiveRewardToUser(2);
+    EXPECT_EQ(player->hitPoints, 84.f);
     player->hitPoints = 14.f;
     player->ApplyDamage(1.f, nullptr, false);
     EXPECT_FALSE(gm->offerOpen());

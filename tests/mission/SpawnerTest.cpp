@@ -196,10 +196,16 @@ TEST_F(SpawnerTest, BossComesAfterTheLastWaveAtAFarPointAndShakesTheCamera) {
     EXPECT_GE(glm::distance(bosses[0]->transform().position(), player->transform().position()), 25.f);
     EXPECT_GT(shake->stress(), 0.55f);
     EXPECT_FALSE(Constants::isgameover);
+    // A soldier who replaced one killed while his wave filled brings the count to the target, but
+    // the level is not won while the boss stands.
     spawner->killEnemy(spawner->spawnNumber());
+    run(1.0);
+    EXPECT_EQ(killText->text, "9 / 9");
+    EXPECT_FALSE(Constants::isgameover);
+    bosses[0]->fall();
     step();
     EXPECT_TRUE(Constants::isgameover);
-    EXPECT_EQ(killText->text, "9 / 9");
+    EXPECT_EQ(killText->text, "10 / 9") << "the kills as counted";
 }
 
 TEST_F(SpawnerTest, RobotFlagZeroMeansNoBossAndNoWin) {

@@ -62,6 +62,10 @@ ModelPart grenadeModel();
 /// 1.9 m tall. Parts: "Hips" (root) > "LegL", "LegR", "Spine" > "Head", "ArmL", "ArmR", "Gun" >
 /// "Muzzle". Out of range tiers log a warning and use the nearest.
 ModelPart soldierModel(int tier);
+/// A site worker for the patrol walkers, variant 0 to 2 (vest and hard hat colours, a toolbox on
+/// variant 0): the soldier's parts and proportions, so the soldier's clips move it, but no rifle,
+/// arms at its sides, blue overalls and a hi-vis vest.
+ModelPart workerModel(int variant);
 /// First-person hands: "HandR" at the origin (the gun's grip goes there), "HandL" forward on the
 /// handguard; sleeves run back towards the camera.
 ModelPart playerArmsModel();

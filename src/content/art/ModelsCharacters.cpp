@@ -129,7 +129,76 @@ ModelPart torso(const Outfit& o, int tier) {
     return spine;
 }
 
+// Site workers: blue overalls under a hi-vis vest, a hard hat, arms at the sides and no weapon,
+// so that at a glance they read as people at work, not as soldiers.
+struct Worker {
+    vec4 vest, hat;
+    bool toolbox;
+};
+
+Worker workerFor(int variant) {
+    switch (variant % 3) {
+        case 0: return {pal::kOrange, pal::kAmber, true};
+        case 1: return {rgb(0xC8E43A), pal::kPaper, false};  // lime
+        default: return {pal::kOrange, pal::kPaper, false};
+    }
+}
+
+const vec4 kOveralls = rgb(0x2F5D9E);
+const vec4 kReflective = rgb(0xE4E8EA);
+
+const ArmPose kHangingRight{{0.25f, 0.47f, 0.f}, {0.28f, 0.2f, 0.02f}, {0.29f, -0.05f, 0.05f}};
+const ArmPose kHangingLeft{{-0.25f, 0.47f, 0.f}, {-0.28f, 0.2f, 0.02f}, {-0.29f, -0.05f, 0.05f}};
+
+ModelPart workerHead(const Worker& w) {
+    MeshBuilder b;
+    b.cylinder(0.055f, 0.08f, vec3(0.f, 0.03f, 0.f), pal::kSkinDark, quat(1, 0, 0, 0), 6);  // neck
+    b.box(vec3(0.2f, 0.24f, 0.22f), vec3(0.f, 0.17f, 0.01f), pal::kSkin);
+    b.box(vec3(0.05f, 0.06f, 0.04f), vec3(0.f, 0.15f, 0.13f), pal::kSkinDark);  // nose
+    for (float x : {-0.05f, 0.05f}) b.box(vec3(0.04f, 0.025f, 0.01f), vec3(x, 0.2f, 0.122f), pal::kInk);
+    // Hard hat: a dome with a ridge and a peak.
+    b.add(mesh::sphere(0.14f, 10, 6), trsMatrix(vec3(0.f, 0.28f, 0.f), quat(1, 0, 0, 0), vec3(1.f, 0.7f, 1.1f)), w.hat);
+    b.box(vec3(0.26f, 0.02f, 0.3f), vec3(0.f, 0.255f, 0.03f), tone(w.hat, -0.1f));
+    b.box(vec3(0.03f, 0.04f, 0.28f), vec3(0.f, 0.365f, 0.f), tone(w.hat, -0.15f));
+    return part("Head", finish(b), vec3(0.f, 0.58f, 0.f));
+}
+
+ModelPart workerTorso(const Worker& w) {
+    const Outfit sleeves{kOveralls, kOveralls, rgb(0x5A3A22), rgb(0xE0C040), kOveralls, kReflective};
+    MeshBuilder b;
+    b.box(vec3(0.4f, 0.52f, 0.24f), vec3(0.f, 0.27f, 0.f), kOveralls);
+    b.box(vec3(0.43f, 0.42f, 0.28f), vec3(0.f, 0.3f, 0.f), w.vest);  // the vest, open at the collar
+    for (float y : {0.2f, 0.36f}) b.box(vec3(0.44f, 0.035f, 0.29f), vec3(0.f, y, 0.f), kReflective);
+    for (float x : {-0.1f, 0.1f}) b.box(vec3(0.035f, 0.4f, 0.02f), vec3(x, 0.3f, 0.145f), kReflective);
+    b.box(vec3(0.42f, 0.06f, 0.27f), vec3(0.f, 0.04f, 0.f), rgb(0x3A2A1C));  // tool belt
+    b.box(vec3(0.08f, 0.1f, 0.06f), vec3(0.17f, 0.f, 0.11f), rgb(0x3A2A1C));  // its pouch
+    ModelPart spine = part("Spine", finish(b), vec3(0.f, 0.08f, 0.f));
+    spine.children.push_back(workerHead(w));
+    spine.children.push_back(arm("ArmL", kHangingLeft, sleeves));
+    ModelPart right = arm("ArmR", kHangingRight, sleeves);
+    if (w.toolbox) {
+        MeshBuilder box;
+        box.box(vec3(0.36f, 0.16f, 0.14f), vec3(0.f, -0.12f, 0.f), pal::kRed);
+        box.box(vec3(0.2f, 0.03f, 0.03f), vec3(0.f, -0.02f, 0.f), pal::kGunmetalDark);  // handle
+        right.children.push_back(part("Toolbox", finish(box), kHangingRight.hand - kHangingRight.shoulder));
+    }
+    spine.children.push_back(std::move(right));
+    return spine;
+}
+
 }  // namespace
+
+ModelPart workerModel(int variant) {
+    const Worker w = workerFor(variant < 0 ? -variant : variant);
+    const Outfit legs{kOveralls, kOveralls, rgb(0x5A3A22), pal::kSkin, tone(kOveralls, -0.25f), kReflective};
+    MeshBuilder b;
+    b.box(vec3(0.36f, 0.18f, 0.22f), vec3(0.f), kOveralls);
+    ModelPart hips = part("Hips", finish(b), vec3(0.f, 0.95f, 0.f));
+    hips.children.push_back(leg("LegL", -1.f, legs));
+    hips.children.push_back(leg("LegR", 1.f, legs));
+    hips.children.push_back(workerTorso(w));
+    return hips;
+}
 
 ModelPart soldierModel(int tier) {
     if (tier < 0 || tier > 2) {

@@ -1,4 +1,5 @@
 // The player's weapons: hand grenades and the four shop guns, each held in the first-person arms.
+#include <algorithm>
 #include <optional>
 
 #include "content/prefabs/PlayerPrefab.h"
@@ -57,6 +58,10 @@ struct Held {
     SceneObject* model;  // the model alone
 };
 
+// Degrees under the line of sight each shop gun is held when aimed: enough that gun, hands and
+// sleeves clear a man at 20 m aimed at mid-chest, the optics' housings included.
+constexpr float kAimDrop[kKitGunCount] = {5.f, 5.f, 7.f, 10.f};
+
 // The left hand reaches forward to a long gun's handguard. Held that way over a pistol or a
 // grenade, hand and sleeve read as a rifle, so those hold it close instead.
 constexpr vec3 kPistolSupport(-0.035f, -0.05f, 0.03f);  // cupped under the grip
@@ -94,6 +99,7 @@ KitGun& buildGun(SceneObject& armoryObject, int index, AudioSource& audio, Parti
     light.range = 8.f;
 
     if (const std::optional<mat4> sight = partMatrix(model, "Sight")) gun.sight = vec3((*sight)[3]);
+    gun.aimDrop = kAimDrop[std::clamp(index, 0, kKitGunCount - 1)];
     gun.muzzleFlash = &particles;
     gun.flashTime = 0.07f;  // a few frames of light, seen at any frame rate
     gun.flashLight = &light;

@@ -177,7 +177,18 @@ Template bossRobotTemplate() {
         gun.damage = 3;
         gun.Accuracy = 0.03f;
         gun.RateOfSpeed = 0.5f;
-        gun.spawn = m.find("Body/top/Muzzle0");
+        // Shots leave from the turret's centre line, between the barrels, so they go where it looks:
+        // the barrels meet 15 m out, and a shot from one of them passes a player farther away.
+        Transform* top = m.find("Body/top");
+        Transform* m0 = m.find("Body/top/Muzzle0");
+        Transform* m1 = m.find("Body/top/Muzzle1");
+        if (top && m0 && m1) {
+            SceneObject& centre = e.createObject("Muzzle", top);
+            centre.transform().setLocalPosition((m0->localPosition() + m1->localPosition()) * 0.5f);
+            gun.spawn = &centre.transform();
+        } else {
+            gun.spawn = m0;
+        }
         for (const char* muzzle : {"Body/top/Muzzle0", "Body/top/Muzzle1"}) {
             Transform* at = m.find(muzzle);
             if (!at) continue;
@@ -196,6 +207,23 @@ Template bossRobotTemplate() {
         voice.spatialBlend = 1.f;
         voice.minDistance = 4.f;
         voice.maxDistance = 90.f;
+    }};
+}
+
+Template missionBossTemplate() {
+    const Template robot = bossRobotTemplate();
+    return Template{robot.name, [build = robot.build](SceneObject& root) {
+        build(root);
+        // The boss of a mission outlasts a grenade at its feet and a magazine of the starter
+        // pistol, and hurts more than any soldier when it hits.
+        if (auto* health = root.getComponent<Robot_Destroy>()) {
+            health->Robot_health = kMissionBossHealth;
+            health->explosion_damage = kMissionBossBlastDamage;
+        }
+        if (auto* gun = root.getComponent<Robot_Gun>()) {
+            gun->damage = kMissionBossShotDamage;
+            gun->RateOfSpeed = kMissionBossShotInterval;
+        }
     }};
 }
 

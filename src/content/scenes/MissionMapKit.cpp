@@ -236,7 +236,8 @@ SceneObject& patrolWalker(Engine& e, int n, const std::vector<vec3>& loop, float
     SceneObject& w = e.createObject(name);
     w.setActive(false);
     if (!loop.empty()) w.transform().setPosition(loop.front());
-    const ModelPart model = soldierModel(n % 3);
+    // Workers, not soldiers: they are no targets, and must not look like one.
+    const ModelPart model = workerModel(n % 3);
     spawnModelParts(e, model, &w.transform());
     auto& agent = w.addComponent<NavMeshAgent>();
     agent.radius = 0.35f;
@@ -306,7 +307,7 @@ void setUpMission(Engine& e, const MissionSite& site) {
     spawner.MediumEnemy = markedEnemyTemplate(1);
     spawner.HardEnemy = markedEnemyTemplate(2);
     // Only robot levels bring it on, after their last wave.
-    spawner.BossEnemy = bossRobotTemplate();
+    spawner.BossEnemy = missionBossTemplate();
     // The first wave waits for its banner like every later one.
     spawner.Spawn = false;
     if (site.spawnPoints.size() < 8) logWarning("mission map: only ", site.spawnPoints.size(), " spawn points");

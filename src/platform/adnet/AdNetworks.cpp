@@ -1,6 +1,7 @@
 #include "platform/adnet/AdNetworks.h"
 
 #include "platform/adnet/AdSimulation_internal.h"
+#include "platform/adnet/FullScreenCap_internal.h"
 #include "platform/adnet/GuardedClients_internal.h"
 #include "platform/adnet/MainLoopQueue.h"
 #include "platform/adnet/SimulatedAutoInterstitialNetwork_internal.h"
@@ -18,16 +19,18 @@ AdNetworks::AdNetworks(Engine& engine, PublisherSettings publisher, AdBackends b
       calls_(std::make_shared<AdCalls>()),
       queue_(std::make_shared<MainLoopQueue>([&engine] { return engine.time().frameCount; })),
       sim_(std::make_shared<AdSimulation>(engine)),
+      // The networks' clock, which a paused game does not stop: time spent on an ad counts.
+      cap_(std::make_shared<FullScreenCap>([sim = sim_] { return sim->now(); }, publisher_.fullscreenMinIntervalSeconds)),
       backends_(std::move(backends)) {
     if (!backends_.display) backends_.display = std::make_unique<SimulatedDisplayAdNetwork>(sim_);
     if (!backends_.video) backends_.video = std::make_unique<SimulatedVideoAdNetwork>(sim_);
     if (!backends_.autoInterstitial) backends_.autoInterstitial = std::make_unique<SimulatedAutoInterstitialNetwork>(sim_);
     if (!backends_.cachedInterstitial)
         backends_.cachedInterstitial = std::make_unique<SimulatedCachedInterstitialNetwork>(sim_);
-    display_ = std::make_unique<GuardedDisplayAdNetwork>(*backends_.display, calls_);
-    video_ = std::make_unique<GuardedVideoAdNetwork>(*backends_.video, calls_, queue_);
-    auto_ = std::make_unique<GuardedAutoInterstitialNetwork>(*backends_.autoInterstitial, calls_);
-    cached_ = std::make_unique<GuardedCachedInterstitialNetwork>(*backends_.cachedInterstitial, calls_);
+    display_ = std::make_unique<GuardedDisplayAdNetwork>(*backends_.display, calls_, cap_);
+    video_ = std::make_unique<GuardedVideoAdNetwork>(*backends_.video, calls_, queue_, cap_);
+    auto_ = std::make_unique<GuardedAutoInterstitialNetwork>(*backends_.autoInterstitial, calls_, cap_);
+    cached_ = std::make_unique<GuardedCachedInterstitialNetwork>(*backends_.cachedInterstitial, calls_, cap_);
 }
 
 AdNetworks::~AdNetworks() = default;
@@ -43,6 +46,12 @@ void AdNetworks::setFill(bool on) { sim_->setFill(on); }
 bool AdNetworks::fill() const { return sim_->fill(); }
 bool AdNetworks::setNextVideoResult(int result) { return sim_->setNextVideoResult(result); }
 bool AdNetworks::cardShowing() const { return sim_->cardShowing(); }
+
+double AdNetworks::fullscreenMinInterval() const { return cap_->minInterval(); }
+bool AdNetworks::setFullscreenMinInterval(double seconds) { return cap_->setMinInterval(seconds); }
+int AdNetworks::fullscreenShown() const { return cap_->shownCount(); }
+int AdNetworks::fullscreenCapped() const { return cap_->cappedCount(); }
+std::optional<double> AdNetworks::secondsSinceFullscreen() const { return cap_->sinceLast(); }
 
 void AdNetworks::beginFrame() {
     const double dt = engine_.time().unscaledDeltaTime;

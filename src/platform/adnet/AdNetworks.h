@@ -1,8 +1,9 @@
 // The game's ad network clients, owned by one engine system: four clients (simulated unless an
-// adapter is given), the call record, the publisher's ids and the QA controls.
+// adapter is given), the call record, the publisher's ids, the frequency cap and the QA controls.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/adnet/AdCalls.h"
@@ -16,6 +17,7 @@
 namespace sp {
 
 class AdSimulation;
+class FullScreenCap;
 class MainLoopQueue;
 class GuardedDisplayAdNetwork;
 class GuardedVideoAdNetwork;
@@ -60,6 +62,18 @@ public:
     /// A simulated ad card covers the screen.
     bool cardShowing() const;
 
+    /// The frequency cap: an unrewarded full-screen ad (interstitial or plain video) is skipped,
+    /// with a log line, sooner than this many seconds of the networks' clock after the last
+    /// full-screen ad of any kind. From the publisher settings; 0 lets every ad through.
+    double fullscreenMinInterval() const;
+    /// False (and a log line) outside 0..86400 s; for QA and tests.
+    bool setFullscreenMinInterval(double seconds);
+    /// Full-screen ads that went up, and shows the cap held back, since start.
+    int fullscreenShown() const;
+    int fullscreenCapped() const;
+    /// Seconds since the last full-screen ad went up; empty before the first.
+    std::optional<double> secondsSinceFullscreen() const;
+
     /// Ticks the networks on real time, so ads load and videos play on while the game is paused,
     /// then delivers the results due once the app's pause is over.
     void beginFrame() override;
@@ -70,6 +84,7 @@ private:
     std::shared_ptr<AdCalls> calls_;
     std::shared_ptr<MainLoopQueue> queue_;
     std::shared_ptr<AdSimulation> sim_;
+    std::shared_ptr<FullScreenCap> cap_;
     AdBackends backends_;
     std::unique_ptr<GuardedDisplayAdNetwork> display_;
     std::unique_ptr<GuardedVideoAdNetwork> video_;

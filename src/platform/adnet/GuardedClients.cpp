@@ -13,8 +13,9 @@ std::string withPlace(const char* call, const std::string& place, const char* de
 
 // ---------------------------------------------------------------- display
 
-GuardedInterstitial::GuardedInterstitial(std::shared_ptr<DisplayInterstitial> inner, std::shared_ptr<AdCalls> calls)
-    : inner_(std::move(inner)), calls_(std::move(calls)) {}
+GuardedInterstitial::GuardedInterstitial(std::shared_ptr<DisplayInterstitial> inner, std::shared_ptr<AdCalls> calls,
+                                         std::shared_ptr<FullScreenCap> cap)
+    : inner_(std::move(inner)), calls_(std::move(calls)), cap_(std::move(cap)) {}
 
 void GuardedInterstitial::load(const AdRequest& request) {
     calls_->record(concat("DisplayAdNetwork.Interstitial.load", AdCalls::consentSuffix(request.personalized)));
@@ -28,11 +29,17 @@ bool GuardedInterstitial::isLoaded() const {
 
 void GuardedInterstitial::show() {
     calls_->record("DisplayAdNetwork.Interstitial.show");
-    if (inner_) inner_->show();
+    if (!inner_) return;
+    const bool ready = inner_->isLoaded();
+    if (ready && !cap_->allows("DisplayAdNetwork interstitial")) return;
+    inner_->show();
+    // A shown ad is loaded no more; one that stays loaded did not go up.
+    if (ready && !inner_->isLoaded()) cap_->shown();
 }
 
-GuardedDisplayAdNetwork::GuardedDisplayAdNetwork(DisplayAdNetwork& inner, std::shared_ptr<AdCalls> calls)
-    : inner_(inner), calls_(std::move(calls)) {}
+GuardedDisplayAdNetwork::GuardedDisplayAdNetwork(DisplayAdNetwork& inner, std::shared_ptr<AdCalls> calls,
+                                                 std::shared_ptr<FullScreenCap> cap)
+    : inner_(inner), calls_(std::move(calls)), cap_(std::move(cap)) {}
 
 void GuardedDisplayAdNetwork::initialize(const std::string& appId, const RequestOptions& options) {
     calls_->record(concat("DisplayAdNetwork.initialize", AdCalls::consentSuffix(options.personalized)));
@@ -43,7 +50,7 @@ std::shared_ptr<DisplayInterstitial> GuardedDisplayAdNetwork::createInterstitial
     calls_->record("DisplayAdNetwork.createInterstitial");
     auto inner = inner_.createInterstitial(unitId);
     if (!inner) logWarning("ads: DisplayAdNetwork gave no interstitial for '", unitId, "'; it will never load");
-    return std::make_shared<GuardedInterstitial>(std::move(inner), calls_);
+    return std::make_shared<GuardedInterstitial>(std::move(inner), calls_, cap_);
 }
 
 void GuardedDisplayAdNetwork::createBanner(const std::string& unitId) {
@@ -69,8 +76,8 @@ void GuardedDisplayAdNetwork::destroyBanner() {
 // ---------------------------------------------------------------- video
 
 GuardedVideoAdNetwork::GuardedVideoAdNetwork(VideoAdNetwork& inner, std::shared_ptr<AdCalls> calls,
-                                             std::shared_ptr<MainLoopQueue> queue)
-    : inner_(inner), calls_(std::move(calls)), queue_(std::move(queue)) {}
+                                             std::shared_ptr<MainLoopQueue> queue, std::shared_ptr<FullScreenCap> cap)
+    : inner_(inner), calls_(std::move(calls)), queue_(std::move(queue)), cap_(std::move(cap)) {}
 
 void GuardedVideoAdNetwork::initialize(const std::string& gameId, bool testMode, const RequestOptions& options) {
     calls_->record(concat("VideoAdNetwork.initialize", testMode ? ":testMode" : "",
@@ -90,6 +97,9 @@ bool GuardedVideoAdNetwork::isReady(const std::string& placement) const {
 
 void GuardedVideoAdNetwork::show(const std::string& placement, const ShowOptions& options) {
     calls_->record(withPlace("VideoAdNetwork.show", placement, kDefaultPlacement));
+    const bool rewarded = static_cast<bool>(options.resultCallback);
+    const bool ready = inner_.isReady(placement);
+    if (ready && !rewarded && !cap_->allows(concat("VideoAdNetwork video '", placement, "'").c_str())) return;
     ShowOptions passed;
     if (options.resultCallback) {
         // Backends may answer inside show() or from their own threads; the game's callback changes
@@ -114,25 +124,31 @@ void GuardedVideoAdNetwork::show(const std::string& placement, const ShowOptions
         };
     }
     inner_.show(placement, passed);
+    if (ready && !inner_.isReady(placement)) cap_->shown();
 }
 
 // ---------------------------------------------------------------- auto and cached interstitials
 
 GuardedAutoInterstitialNetwork::GuardedAutoInterstitialNetwork(AutoInterstitialNetwork& inner,
-                                                               std::shared_ptr<AdCalls> calls)
-    : inner_(inner), calls_(std::move(calls)) {}
+                                                               std::shared_ptr<AdCalls> calls,
+                                                               std::shared_ptr<FullScreenCap> cap)
+    : inner_(inner), calls_(std::move(calls)), cap_(std::move(cap)) {}
 
 AutoAdHandle GuardedAutoInterstitialNetwork::showAd(AutoAdType type, const std::string& tag) {
     if (type == AutoAdType::Automatic && tag.empty())
         calls_->record("AutoInterstitialNetwork.showAd");
     else
         calls_->record(concat("AutoInterstitialNetwork.showAd:", static_cast<int>(type), ":", tag));
-    return inner_.showAd(type, tag);
+    if (!cap_->allows("AutoInterstitialNetwork ad")) return {0, AutoAdHandle::Status::NotReady};
+    const AutoAdHandle shown = inner_.showAd(type, tag);
+    if (shown.status == AutoAdHandle::Status::Shown) cap_->shown();
+    return shown;
 }
 
 GuardedCachedInterstitialNetwork::GuardedCachedInterstitialNetwork(CachedInterstitialNetwork& inner,
-                                                                   std::shared_ptr<AdCalls> calls)
-    : inner_(inner), calls_(std::move(calls)) {}
+                                                                   std::shared_ptr<AdCalls> calls,
+                                                                   std::shared_ptr<FullScreenCap> cap)
+    : inner_(inner), calls_(std::move(calls)), cap_(std::move(cap)) {}
 
 void GuardedCachedInterstitialNetwork::cacheInterstitial(const std::string& location) {
     calls_->record(withPlace("CachedInterstitialNetwork.cacheInterstitial", location, kDefaultLocation));
@@ -141,7 +157,10 @@ void GuardedCachedInterstitialNetwork::cacheInterstitial(const std::string& loca
 
 void GuardedCachedInterstitialNetwork::showInterstitial(const std::string& location) {
     calls_->record(withPlace("CachedInterstitialNetwork.showInterstitial", location, kDefaultLocation));
+    const bool ready = inner_.hasInterstitial(location);
+    if (ready && !cap_->allows(concat("CachedInterstitialNetwork interstitial at '", location, "'").c_str())) return;
     inner_.showInterstitial(location);
+    if (ready && !inner_.hasInterstitial(location)) cap_->shown();
 }
 
 bool GuardedCachedInterstitialNetwork::hasInterstitial(const std::string& location) const {

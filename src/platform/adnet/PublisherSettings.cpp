@@ -1,7 +1,10 @@
 #include "platform/adnet/PublisherSettings.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -29,6 +32,20 @@ std::string* field(PublisherSettings& s, std::string_view key) {
     return nullptr;
 }
 
+// A plain decimal number of seconds in range; nothing else (no sign games, units or hex).
+std::optional<double> parseSeconds(std::string_view v) {
+    if (v.empty() || v.size() > 32) return std::nullopt;
+    for (char c : v)
+        if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
+    // strtod, since the web build's library has no floating-point from_chars.
+    const std::string text(v);
+    char* end = nullptr;
+    const double out = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    if (!std::isfinite(out) || out < 0.0 || out > PublisherSettings::kMaxFullscreenMinIntervalSeconds) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 PublisherSettings parsePublisherSettings(std::string_view text, const std::string& source) {
@@ -47,6 +64,18 @@ PublisherSettings parsePublisherSettings(std::string_view text, const std::strin
         const std::string_view key = eq == std::string_view::npos ? std::string_view() : trim(line.substr(0, eq));
         if (key.empty()) {
             logWarning("ads: ", source, ":", lineNo, ": not a 'key = value' line; skipped");
+            continue;
+        }
+        if (key == "fullscreenMinIntervalSeconds") {
+            const std::string_view value = trim(line.substr(eq + 1));
+            if (!seen.emplace(key).second)
+                logWarning("ads: ", source, ":", lineNo, ": '", key, "' is set again; the later value is used");
+            if (const auto seconds = parseSeconds(value))
+                out.fullscreenMinIntervalSeconds = *seconds;
+            else
+                logWarning("ads: ", source, ":", lineNo, ": '", key, "' must be seconds from 0 to ",
+                           PublisherSettings::kMaxFullscreenMinIntervalSeconds, ", not '", value, "'; keeping ",
+                           out.fullscreenMinIntervalSeconds);
             continue;
         }
         std::string* target = field(out, key);

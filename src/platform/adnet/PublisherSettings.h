@@ -3,8 +3,11 @@
 // publisher.ini, beside the preference store: one "key = value" per line; blank lines and lines
 // starting with '#' are skipped; spaces around keys and values are trimmed. Keys:
 //   displayAppId, displayInterstitialId, displayBannerId, videoGameId
-// Unknown keys and lines without '=' are logged and skipped; a repeated key is logged and the
-// later value wins. A missing file gives empty ids: the simulated networks work without them.
+//   fullscreenMinIntervalSeconds: seconds from 0 to 86400 (default 60) that must pass after a
+//     full-screen ad before an unrewarded one is shown; 0 shows every one asked for
+// Unknown keys, lines without '=' and an interval that is not such a number are logged and
+// skipped; a repeated key is logged and the later value wins. A missing file gives empty ids (the
+// simulated networks work without them) and the default interval.
 #pragma once
 
 #include <string>
@@ -17,6 +20,11 @@ struct PublisherSettings {
     std::string displayInterstitialId;
     std::string displayBannerId;
     std::string videoGameId;
+    /// The networks' frequency cap, in seconds of the networks' clock.
+    double fullscreenMinIntervalSeconds = kDefaultFullscreenMinIntervalSeconds;
+
+    static constexpr double kDefaultFullscreenMinIntervalSeconds = 60.0;
+    static constexpr double kMaxFullscreenMinIntervalSeconds = 86400.0;
 };
 
 /// Reads the file; a missing or unreadable file is logged and gives empty ids.

@@ -15,10 +15,11 @@ namespace {
 
 // The shop's bars (damage, accuracy, range, rate of fire) for guns 0-3 are
 // 0.6/0.7/0.5/0.6, 0.7/0.8/0.7/0.75, 0.9/0.95/0.75/0.65 and 0.95/0.99/0.95/0.9; each stat below
-// follows its bar, so the guns rank on every stat as their bars do.
+// follows its bar, so the guns rank on every stat as their bars do. Even the starter pistol puts
+// most shots from the hip on a standing man at 20 m.
 const KitGunStats kGuns[kKitGunCount] = {
-    {"Pistol", 25.f, 3.5f, 50.f, 0.25f, 12, 1.2f, 1.2f, false, 50.f, "shot_pistol"},
-    {"SMG", 30.f, 2.5f, 90.f, 0.10f, 30, 1.6f, 0.8f, true, 48.f, "shot_smg"},
+    {"Pistol", 25.f, 1.6f, 50.f, 0.25f, 12, 1.2f, 1.2f, false, 50.f, "shot_pistol"},
+    {"SMG", 30.f, 1.4f, 90.f, 0.10f, 30, 1.6f, 0.8f, true, 48.f, "shot_smg"},
     {"Assault Rifle", 45.f, 1.2f, 110.f, 0.13f, 30, 2.0f, 1.4f, true, 42.f, "shot_assault"},
     {"Battle Rifle", 55.f, 0.6f, 180.f, 0.08f, 20, 2.4f, 1.8f, true, 28.f, "shot_rifle"},
 };
@@ -193,7 +194,8 @@ void KitGun::updateModel(float dt) {
     vec3 aimed(0.f, restPos_.y + 0.07f, restPos_.z);
     if (sight) {
         const vec3 s = restRot_ * *sight;
-        aimed = vec3(-s.x, -s.y, restPos_.z);
+        const float drop = (restPos_.z + s.z) * std::tan(std::max(0.f, aimDrop) * kDeg2Rad);
+        aimed = vec3(-s.x, -s.y - drop, restPos_.z);
     }
     vec3 p = glm::mix(restPos_, aimed, aimBlend_);
     p += vec3(0.f, -0.25f * draw - kReloadDrop * reload, -0.05f * kick_);

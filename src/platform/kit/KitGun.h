@@ -75,6 +75,9 @@ public:
     /// The sight line's point in the viewmodel's own space; aimed, it is brought onto the view's
     /// axis. Without it the aimed gun only comes to the middle, a little higher.
     std::optional<vec3> sight;
+    /// Degrees under the view's axis the aimed sight line sits, so that the gun, hands and sleeves
+    /// stay below what the shot goes to; the HUD keeps the crosshair up for it when this is set.
+    float aimDrop = 0.f;
 
     bool aiming() const { return aiming_; }
     bool reloading() const override { return reloadLeft_ > 0.f; }

@@ -40,15 +40,18 @@ void KitPlayer::receiveDamage(float amount, Transform* attacker, bool melee) {
         logWarning("KitPlayer: damage of ", amount, " ignored; it must be a number of 0 or more");
         return;
     }
-    // The offer looks at the hit points the hit lands on, before it takes its share.
-    if (!offerMade() && hitPoints >= kOfferFloor && hitPoints < kOfferBelow) offerRewardedVideo();
-    if (dead) return;  // the offer's listener may have ended the mission
     lastAttacker_ = attacker;
     hitPoints -= amount;
     if (amount > 0.f)
         if (KitCameraRig* rig = object().getComponentInChildren<KitCameraRig>())
             rig->object().sendMessage("InduceStress", std::min(0.6f, amount * 0.1f * shakePerTenDamage));
-    if (hitPoints <= 0.f) die();
+    if (hitPoints <= 0.f) {
+        die();
+        return;
+    }
+    // The offer follows the hit that brought the player low, so it is up before the next one,
+    // which could kill.
+    if (!offerMade() && hitPoints < kOfferBelow) offerRewardedVideo();
 }
 
 void KitPlayer::offerRewardedVideo() {

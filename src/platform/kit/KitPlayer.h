@@ -13,10 +13,8 @@ class Transform;
 
 class KitPlayer : public Component {
 public:
-    /// The offer is made when a hit lands while hit points are at least this low...
+    /// The offer is made after a hit that leaves the player alive with fewer hit points than this.
     static constexpr float kOfferBelow = 15.f;
-    /// ...and at least this high.
-    static constexpr float kOfferFloor = 1.f;
 
     float hitPoints = 100.f;
     float maxHitPoints = 100.f;

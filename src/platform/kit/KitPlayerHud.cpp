@@ -34,7 +34,8 @@ void KitPlayerHud::lateUpdate() {
     }
     if (SceneObject* c = crosshair.get()) {
         const auto* gun = dynamic_cast<const KitGun*>(w);
-        c->setActive(!p.dead && !(gun && gun->aiming()));
+        // Aimed on the sights, the sights mark the shot; a gun held under the line of sight does not.
+        c->setActive(!p.dead && !(gun && gun->aiming() && gun->aimDrop <= 0.f));
     }
 }
 

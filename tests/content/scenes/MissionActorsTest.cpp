@@ -12,6 +12,7 @@
 #include "actors/Robot_Destroy.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "content/art/Models.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "platform/engine/Settings.h"
 #include "content/scenes/MissionMaps.h"
@@ -22,12 +23,14 @@
 #include "platform/kit/KitEnemyAttack.h"
 #include "platform/kit/KitEnemyHealth.h"
 #include "platform/kit/KitGrenade.h"
+#include "platform/kit/KitGun.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "platform/kit/KitTarget.h"
 #include "platform/kit/KitTouchControls.h"
 #include "platform/nav/scene/NavComponents.h"
+#include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Ui.h"
@@ -43,6 +46,12 @@ struct MapCase {
 };
 const MapCase kMaps[] = {{kMissionCompoundSceneIndex, kMissionCompoundSceneName, 8},
                          {kMissionYardSceneIndex, kMissionYardSceneName, 18}};
+
+vec4 meanColour(const MeshData& m) {
+    vec4 sum(0.f);
+    for (const vec4& c : m.colors) sum += c;
+    return m.colors.empty() ? vec4(1.f) : sum / static_cast<float>(m.colors.size());
+}
 
 class MissionActorsTest : public EngineFixture, public ::testing::WithParamInterface<MapCase> {
 protected:
@@ -63,6 +72,23 @@ protected:
         for (KitTarget* t : engine.findObjectsOfType<KitTarget>())
             if (t->targetAlive()) out.push_back(t);
         return out;
+    }
+    /// Shoots each soldier on the poll after it was first seen, when its wave is complete (a kill
+    /// while a wave still fills brings one more into it), keeping the player up, until the boss
+    /// comes; it, or nullptr when it never came.
+    KitTarget* shootSoldiersUntilTheBossComes(std::set<int>& seen, std::set<int>& killed) {
+        KitPlayer& kp = *player().getComponent<KitPlayer>();
+        for (int tick = 0; tick < 1200; ++tick) {
+            kp.hitPoints = kp.maxHitPoints;
+            for (KitTarget* t : liveTargets()) {
+                if (t->targetIsBoss()) return t;
+                if (seen.insert(t->targetId()).second) continue;
+                EXPECT_TRUE(hit(*t, 1000.f));
+                killed.insert(t->targetId());
+            }
+            run(0.1);
+        }
+        return nullptr;
     }
     static bool hit(KitTarget& t, float damage) {
         KitHit h;
@@ -90,6 +116,61 @@ TEST_P(MissionActorsTest, ThePlayersGrenadesBurstIntoTheExplosionAreaThatHurtsTh
     EXPECT_TRUE(static_cast<bool>(grenade->explosionTemplate));
     run(grenade->fuse + 0.5);
     EXPECT_TRUE(!robot || robot->Robot_health < before) << "the blast reached the robot";
+}
+
+// The boss the loading tip promises ("throw a grenade at the big robot's feet"), as the spawner
+// brings it on: one grenade bursting within a metre of its feet leaves it standing, the second
+// one fells it, and the starter pistol needs more than a magazine.
+TEST_P(MissionActorsTest, TheBossOutlastsOneGrenadeAtItsFeetButNotTwo) {
+    load(GetParam().robotLevel, true);
+    player().getComponent<KitPlayer>()->godMode = true;
+    const Template& bossTemplate = engine.find("EnemyManager")->getComponent<Enemy>()->BossEnemy;
+    KitWeaponGrenades* grenades = player().getComponentInChildren<KitWeaponGrenades>(true);
+    ASSERT_NE(grenades, nullptr);
+    auto burstAt = [&](const vec3& at) {
+        SceneObject* g = engine.instantiate(grenades->grenadeTemplate, at, quat(1, 0, 0, 0));
+        ASSERT_NE(g, nullptr);
+        g->getComponent<KitGrenade>()->explode();
+    };
+    const vec3 feet(0.f, 0.f, 40.f);
+    for (const vec3 off : {vec3(0.f), vec3(1.f, 0.f, 0.f), vec3(0.f, 0.f, -1.f), vec3(-0.7f, 0.f, 0.7f)}) {
+        SCOPED_TRACE(off.x * 10.f + off.z);
+        SceneObject* boss = engine.instantiate(bossTemplate, feet, quat(1, 0, 0, 0));
+        ASSERT_NE(boss, nullptr);
+        Ref<Robot_Destroy> robot = boss->getComponent<Robot_Destroy>();
+        step();
+        const float full = robot->Robot_health;
+        burstAt(robot->transform().position() + off + vec3(0.f, 0.06f, 0.f));
+        run(0.5);
+        ASSERT_TRUE(robot) << "one grenade at its feet leaves it standing";
+        EXPECT_LE(robot->Robot_health, 0.5f * full) << "the grenade is the weapon for it";
+        burstAt(robot->transform().position() + off + vec3(0.f, 0.06f, 0.f));
+        run(0.5);
+        EXPECT_FALSE(robot) << "the second one fells it";
+        if (robot) engine.destroy(robot->object());
+        step();
+    }
+}
+
+TEST_P(MissionActorsTest, TheBossStandsFourteenHitsOfTheStarterPistol) {
+    load(GetParam().robotLevel, true);
+    player().getComponent<KitPlayer>()->godMode = true;
+    SceneObject* boss =
+        engine.instantiate(engine.find("EnemyManager")->getComponent<Enemy>()->BossEnemy, vec3(0, 0, 40), quat(1, 0, 0, 0));
+    ASSERT_NE(boss, nullptr);
+    Ref<Robot_Destroy> robot = boss->getComponent<Robot_Destroy>();
+    int hits = 0;
+    // What a bullet of the gun does to a "Robot" collider it strikes.
+    for (; robot && hits < 40; ++hits) {
+        boss->sendMessage("ReceiveDamage", kitGunStats(0).damage);
+        step();
+        if (hits + 1 == 14) {
+            ASSERT_TRUE(robot) << "standing after 14 hits";
+        }
+    }
+    EXPECT_FALSE(robot);
+    EXPECT_GE(hits, 15);
+    EXPECT_LE(hits, 20) << "but it does fall to the pistol";
 }
 
 TEST_P(MissionActorsTest, AnOpenDialogGivesTheMouseBackEvenWhileTheGameRunsOn) {
@@ -251,6 +332,20 @@ TEST_P(MissionActorsTest, GuardsWalkTheirRoundsOnTheMesh) {
         }
         EXPECT_EQ(w->object().getComponent<KitEnemyHealth>(), nullptr) << "figures, not enemies";
         starts.push_back(w->transform().position());
+
+        // Nor do they look like one: no rifle, and a torso of other colours than any soldier's.
+        EXPECT_EQ(w->transform().find("Hips/Spine/Gun"), nullptr) << w->object().name();
+        Transform* torso = w->transform().find("Hips/Spine");
+        ASSERT_NE(torso, nullptr);
+        MeshRenderer* r = torso->object().getComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->mesh);
+        for (int tier = 0; tier < 3; ++tier) {
+            const ModelPart soldier = soldierModel(tier);
+            const ModelPart* spine = findPart(soldier, "Spine");
+            ASSERT_TRUE(spine && spine->mesh);
+            EXPECT_GT(glm::length(vec3(meanColour(*r->mesh) - meanColour(*spine->mesh))), 0.25f)
+                << w->object().name() << " beside soldier tier " << tier;
+        }
     }
     run(6.0);
     for (size_t i = 0; i < walkers.size(); ++i) {
@@ -266,23 +361,8 @@ TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
     load(level, true);
     // The player stays up through the fight; this is about the order of things, not the aim.
     KitPlayer& kp = *player().getComponent<KitPlayer>();
-    // A kill while a wave still fills brings one more into it: shoot a soldier on the poll after it
-    // was first seen, when its wave is complete.
     std::set<int> seen, soldiersKilled;
-    KitTarget* boss = nullptr;
-    for (int tick = 0; tick < 1200 && !boss; ++tick) {
-        kp.hitPoints = kp.maxHitPoints;
-        for (KitTarget* t : liveTargets()) {
-            if (t->targetIsBoss()) {
-                boss = t;
-                break;
-            }
-            if (seen.insert(t->targetId()).second) continue;
-            ASSERT_TRUE(hit(*t, 1000.f));
-            soldiersKilled.insert(t->targetId());
-        }
-        run(0.1);
-    }
+    KitTarget* boss = shootSoldiersUntilTheBossComes(seen, soldiersKilled);
     ASSERT_NE(boss, nullptr) << "the boss came";
     EXPECT_EQ(soldiersKilled.size(), 6u) << "after the last wave";
     EXPECT_NE(boss->object().getComponent<Robot_Destroy>(), nullptr);
@@ -302,6 +382,43 @@ TEST_P(MissionActorsTest, ARobotLevelEndsWithTheBossAndIsWonWhenItFalls) {
     step(2);
     EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "7 / 7");
     EXPECT_FALSE(engine.findAny("game_over_dialog")->activeSelf()) << "the win waits 3 s";
+    run(3.2);
+    EXPECT_TRUE(engine.findAny("game_over_dialog")->activeSelf());
+    EXPECT_EQ(engine.prefs().getInt("levels" + std::to_string(level + 1)), 1);
+}
+
+TEST_P(MissionActorsTest, ARobotLevelIsNotWonBeforeItsBossFallsWhateverTheCount) {
+    const int level = GetParam().robotLevel;
+    load(level, true);
+    KitPlayer& kp = *player().getComponent<KitPlayer>();
+    kp.godMode = true;
+    // The first soldier falls on the frame it comes, while its wave still fills: one more comes in
+    // its place, and the soldiers alone bring the count to the target.
+    KitTarget* first = nullptr;
+    for (int frame = 0; frame < 1200 && !first; ++frame) {
+        step();
+        const auto live = liveTargets();
+        if (!live.empty()) first = live.front();
+    }
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(hit(*first, 1000.f));
+    std::set<int> seen{first->targetId()}, soldiersKilled{first->targetId()};
+    KitTarget* boss = shootSoldiersUntilTheBossComes(seen, soldiersKilled);
+    EXPECT_EQ(soldiersKilled.size(), 7u);
+    ASSERT_NE(boss, nullptr) << "the boss still comes after the last wave";
+    EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "7 / 7");
+    run(3.5);
+    EXPECT_FALSE(Constants::isgameover);
+    EXPECT_FALSE(engine.findAny("game_over_dialog")->activeSelf()) << "not won with the boss standing";
+
+    Ref<SceneObject> bossObj(&boss->object());
+    for (int i = 0; i < 200 && bossObj; ++i) {
+        if (KitTarget* t = bossObj->getComponent<Robot_Destroy>(); t && t->targetAlive()) hit(*t, 100.f);
+        step();
+    }
+    ASSERT_FALSE(bossObj);
+    step(2);
+    EXPECT_EQ(engine.find("text_kill")->getComponent<ui::Text>()->text, "8 / 7") << "the kills as counted";
     run(3.2);
     EXPECT_TRUE(engine.findAny("game_over_dialog")->activeSelf());
     EXPECT_EQ(engine.prefs().getInt("levels" + std::to_string(level + 1)), 1);

@@ -19,7 +19,11 @@ protected:
         engine.addSystem<ui::UiSystem>(engine);
         engine.addSystem<ui::EventSystem>(engine);
         setOnline(true);
-        ads = &engine.addSystem<AdNetworks>(engine, PublisherSettings{});
+        // These tests are about the simulated networks, several shows a minute among them; the
+        // frequency cap is set where it is under test.
+        PublisherSettings publisher;
+        publisher.fullscreenMinIntervalSeconds = 0.0;
+        ads = &engine.addSystem<AdNetworks>(engine, publisher);
     }
 
     void setOnline(bool on) {

@@ -39,13 +39,28 @@ TEST_F(DriveAdsTest, SetsFillAndTheNextResult) {
     EXPECT_EQ(results.entries[0].result, VideoShowResult::Skipped);
 }
 
+TEST_F(DriveAdsTest, ReadsAndSetsTheFrequencyCap) {
+    EXPECT_EQ(session.handle("ads cap"), R"({"ok":true,"interval":0,"shown":0,"capped":0,"since":null})");
+    EXPECT_EQ(session.handle("ads cap 45"), R"({"ok":true,"interval":45,"shown":0,"capped":0,"since":null})");
+    auto first = loadedInterstitial();
+    auto second = loadedInterstitial();
+    first->show();
+    closeCard();
+    run(10.0);
+    second->show();
+    EXPECT_EQ(session.handle("ads cap").rfind(R"({"ok":true,"interval":45,"shown":1,"capped":1,"since":10.)", 0), 0u)
+        << session.handle("ads cap");
+}
+
 TEST_F(DriveAdsTest, BadArgumentsAreErrors) {
     for (const char* line : {"ads fill", "ads fill maybe", "ads fill on off", "ads result", "ads result 3",
-                             "ads result -1", "ads result 1.0", "ads result x", "ads calls", "ads result 1 2"}) {
+                             "ads result -1", "ads result 1.0", "ads result x", "ads calls", "ads result 1 2",
+                             "ads cap -1", "ads cap 86401", "ads cap soon", "ads cap 1 2", "ads cap nan"}) {
         const std::string answer = session.handle(line);
         EXPECT_EQ(answer.rfind(R"({"ok":false,"error":")", 0), 0u) << line << " -> " << answer;
     }
     EXPECT_TRUE(ads->fill());
+    EXPECT_EQ(ads->fullscreenMinInterval(), 0.0);
 }
 
 TEST(DriveAdsWithoutNetworks, AnswersThatTheyAreNotRunning) {

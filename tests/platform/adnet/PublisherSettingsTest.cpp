@@ -32,6 +32,7 @@ TEST_P(PublisherLines, Parse) {
     EXPECT_EQ(got.displayInterstitialId, c.want.displayInterstitialId);
     EXPECT_EQ(got.displayBannerId, c.want.displayBannerId);
     EXPECT_EQ(got.videoGameId, c.want.videoGameId);
+    EXPECT_EQ(got.fullscreenMinIntervalSeconds, c.want.fullscreenMinIntervalSeconds);
     const auto warnings = logsWith("warning:");
     if (c.logged) {
         ASSERT_EQ(warnings.size(), 1u);
@@ -57,6 +58,16 @@ const LineCase kLines[] = {
     {"NoEquals", "displayAppId a\nvideoGameId = v\n", {"", "", "", "v"}, "publisher.ini:1: not a 'key = value'"},
     {"NoKey", "= a\n", {"", "", "", ""}, "not a 'key = value'"},
     {"RepeatedKeyLaterWins", "videoGameId = 1\nvideoGameId = 2\n", {"", "", "", "2"}, ":2: 'videoGameId' is set again"},
+    {"IntervalInSeconds", "fullscreenMinIntervalSeconds = 90\n", {"", "", "", "", 90.0}, nullptr},
+    {"IntervalZeroShowsEveryAd", "fullscreenMinIntervalSeconds=0\n", {"", "", "", "", 0.0}, nullptr},
+    {"IntervalWithAFraction", "fullscreenMinIntervalSeconds = 12.5 \n", {"", "", "", "", 12.5}, nullptr},
+    {"IntervalNegative", "fullscreenMinIntervalSeconds = -5\n", {}, ":1: 'fullscreenMinIntervalSeconds' must be seconds"},
+    {"IntervalNotANumber", "fullscreenMinIntervalSeconds = soon\n", {}, "not 'soon'; keeping 60"},
+    {"IntervalWithAUnit", "fullscreenMinIntervalSeconds = 60s\n", {}, "not '60s'"},
+    {"IntervalOverADay", "fullscreenMinIntervalSeconds = 86401\n", {}, "must be seconds from 0 to 86400"},
+    {"IntervalEmpty", "fullscreenMinIntervalSeconds =\n", {}, "must be seconds"},
+    {"IntervalRepeatedLaterWins", "fullscreenMinIntervalSeconds = 10\nfullscreenMinIntervalSeconds = 20\n",
+     {"", "", "", "", 20.0}, ":2: 'fullscreenMinIntervalSeconds' is set again"},
 };
 INSTANTIATE_TEST_SUITE_P(Publisher, PublisherLines, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -75,11 +86,12 @@ TEST_F(PublisherFile, ReadsAFile) {
     EXPECT_EQ(s.videoGameId, "77");
 }
 
-TEST_F(PublisherFile, AMissingFileOrAFolderGivesEmptyIds) {
+TEST_F(PublisherFile, AMissingFileOrAFolderGivesEmptyIdsAndAMinuteBetweenFullScreenAds) {
     for (const auto& path : {dir / "absent.ini", dir}) {
         const PublisherSettings s = loadPublisherSettings(path.string());
         EXPECT_TRUE(s.displayAppId.empty() && s.displayInterstitialId.empty() && s.displayBannerId.empty() &&
                     s.videoGameId.empty());
+        EXPECT_EQ(s.fullscreenMinIntervalSeconds, 60.0);
     }
     EXPECT_EQ(logsWith("ad account ids are empty").size(), 2u);
 }

@@ -2,12 +2,18 @@
 // touch controls and death.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
+#include "content/prefabs/EnemyPrefabs.h"
 #include "content/prefabs/PlayerPrefab.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/camera/CameraEffects.h"
 #include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitCameraRig.h"
+#include "platform/kit/KitEnemyAI.h"
+#include "platform/kit/KitEnemyAttack.h"
 #include "platform/kit/KitEnemyHealth.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitGun.h"
@@ -125,7 +131,7 @@ TEST_F(PlayerPrefabTest, ThePrefabHasItsPartsWhereTheGameLooksForThem) {
     EXPECT_NE(p.transform().find("PlayerHud"), nullptr);
 }
 
-TEST_F(PlayerPrefabTest, AimedEachGunsSightLineIsOnTheViewsAxis) {
+TEST_F(PlayerPrefabTest, AimedEachGunsSightLineIsCentredUnderTheViewsAxis) {
     for (int equip = 1; equip <= 4; ++equip) {
         engine.clear();
         box("Floor", {0, -0.5f, 0}, {60, 1, 60});
@@ -140,8 +146,76 @@ TEST_F(PlayerPrefabTest, AimedEachGunsSightLineIsOnTheViewsAxis) {
         const vec3 inView = glm::inverse(cam->transform().localToWorld()) * vec4(sight, 1.f);
         SCOPED_TRACE(equip);
         EXPECT_NEAR(inView.x, 0.f, 0.002f);
-        EXPECT_NEAR(inView.y, 0.f, 0.002f) << "where the crosshair was";
+        EXPECT_GT(gun->aimDrop, 0.f);
+        EXPECT_NEAR(std::atan2(-inView.y, inView.z) / kDeg2Rad, gun->aimDrop, 0.05f) << "just under the crosshair";
         EXPECT_GT(inView.z, 0.1f) << "in front of the eye";
+        mouseButton(1, false);
+        step();
+    }
+}
+
+// Of a man 20 m ahead, aimed at mid-chest, the share that the weapon in the view (gun, hands and
+// sleeves) covers: rays from the eye through a grid over his 0.6 m by 1.8 m, against every triangle
+// the camera draws under itself.
+float hiddenShareOfAManAt20m(SceneCamera& cam) {
+    std::vector<std::array<vec3, 3>> tris;
+    for (MeshRenderer* r : cam.object().getComponentsInChildren<MeshRenderer>()) {
+        if (!r->mesh || !r->object().activeInHierarchy()) continue;
+        const mat4 m = r->transform().localToWorld();
+        const auto& pos = r->mesh->positions;
+        const auto& idx = r->mesh->indices;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            std::array<vec3, 3> t;
+            for (int k = 0; k < 3; ++k) t[static_cast<size_t>(k)] = vec3(m * vec4(pos[idx[i + static_cast<size_t>(k)]], 1.f));
+            tris.push_back(t);
+        }
+    }
+    auto blocked = [&](const vec3& o, const vec3& d) {
+        for (const auto& t : tris) {
+            const vec3 e1 = t[1] - t[0], e2 = t[2] - t[0], p = glm::cross(d, e2);
+            const float det = glm::dot(e1, p);
+            if (std::fabs(det) < 1e-9f) continue;
+            const vec3 s = o - t[0];
+            const float u = glm::dot(s, p) / det;
+            if (u < 0.f || u > 1.f) continue;
+            const vec3 q = glm::cross(s, e1);
+            const float v = glm::dot(d, q) / det;
+            if (v < 0.f || u + v > 1.f) continue;
+            if (glm::dot(e2, q) / det > 0.f) return true;
+        }
+        return false;
+    };
+    const Transform& eye = cam.transform();
+    const vec3 chest = eye.position() + eye.forward() * 20.f;
+    int hidden = 0, all = 0;
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 18; ++j) {
+            const vec3 at = chest + eye.right() * (-0.3f + 0.1f * static_cast<float>(i)) +
+                            eye.up() * (-1.15f + 0.1f * static_cast<float>(j));
+            ++all;
+            hidden += blocked(eye.position(), glm::normalize(at - eye.position())) ? 1 : 0;
+        }
+    return static_cast<float>(hidden) / static_cast<float>(all);
+}
+
+TEST_F(PlayerPrefabTest, AimedEveryGunLeavesWhatItAimsAtInView) {
+    for (int equip = 1; equip <= 4; ++equip) {
+        engine.clear();
+        box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+        for (int gun = 1; gun < kKitGunCount; ++gun) engine.prefs().setInt("Car" + std::to_string(gun), 1);
+        player(equip);
+        SceneCamera* cam = SceneCamera::main(engine);
+        auto* gun = dynamic_cast<KitGun*>(cam->object().getComponentInChildren<KitArmory>()->currentWeapon());
+        ASSERT_TRUE(gun && gun->sight && gun->model) << equip;
+        SCOPED_TRACE(gun->stats.name);
+        EXPECT_LT(hiddenShareOfAManAt20m(*cam), 0.02f) << "from the hip";
+        mouseButton(1, true);
+        run(0.5);
+        ASSERT_TRUE(gun->aiming());
+        EXPECT_LT(hiddenShareOfAManAt20m(*cam), 0.02f) << "aimed";
+        SceneObject* cross = engine.findAny("Crosshair");
+        ASSERT_NE(cross, nullptr);
+        EXPECT_TRUE(cross->activeInHierarchy()) << "with the sights under it, the crosshair marks the shot";
         mouseButton(1, false);
         step();
     }
@@ -170,6 +244,56 @@ TEST_F(PlayerPrefabTest, WalksLooksAndShootsWithKeysAndMouse) {
     step();
     EXPECT_FLOAT_EQ(target.hitPoints, target.maxHitPoints - kitGunStats(0).damage);
     EXPECT_EQ(target.lastShooter.get(), &p.transform());
+}
+
+// The starter pistol against a soldier standing 20 m off with his chest in the middle of the view,
+// over a table of seeds: most shots from the hip land on him, and nearly every aimed one.
+TEST_F(PlayerPrefabTest, TheStarterPistolHitsAStandingSoldierAtTwentyMetres) {
+    struct Case {
+        bool aimed;
+        float share;  ///< of all the table's shots that hit, at least
+    };
+    const uint32_t seeds[] = {3, 17, 101, 4242, 90001, 123456};
+    constexpr int kShotsPerSeed = 24;
+    for (const Case c : {Case{false, 0.55f}, Case{true, 0.95f}}) {
+        SCOPED_TRACE(c.aimed ? "aimed" : "from the hip");
+        int hits = 0, shots = 0;
+        for (uint32_t seed : seeds) {
+            engine.clear();
+            box("Floor", {0, -0.5f, 0}, {60, 1, 60});
+            SceneObject& p = player(1);
+            p.getComponent<KitPlayer>()->godMode = true;
+            SceneCamera* cam = SceneCamera::main(engine);
+            auto* gun = dynamic_cast<KitGun*>(cam->object().getComponentInChildren<KitArmory>()->currentWeapon());
+            ASSERT_TRUE(gun);
+            ASSERT_STREQ(gun->stats.name, kitGunStats(0).name);
+            // His feet low enough that his chest, 1.15 m up, is at eye height: the view looks level.
+            const float eye = cam->transform().position().y;
+            SceneObject* soldier = engine.instantiate(enemyTemplate(0), vec3(0.f, eye - 1.15f, 20.f), quat(1, 0, 0, 0));
+            ASSERT_TRUE(soldier);
+            soldier->getComponent<KitEnemyAI>()->setEnabled(false);
+            soldier->getComponent<KitEnemyAttack>()->setEnabled(false);
+            auto* health = soldier->getComponent<KitEnemyHealth>();
+            health->hitPoints = health->maxHitPoints = 1e9f;  // he stands through the whole table
+            if (c.aimed) {
+                mouseButton(1, true);
+                run(0.5);
+                ASSERT_TRUE(gun->aiming());
+            }
+            engine.random().setSeed(seed);
+            for (int fired = 0, guard = 0; fired < kShotsPerSeed && guard < 2000; ++guard) {
+                step();
+                if (!gun->tryFire()) continue;
+                ++fired;
+                ++shots;
+                const SceneObject* struck = gun->lastShot().object.get();
+                if (struck && struck->transform().isChildOf(soldier->transform())) ++hits;
+            }
+            if (c.aimed) mouseButton(1, false);
+        }
+        ASSERT_EQ(shots, kShotsPerSeed * static_cast<int>(std::size(seeds)));
+        EXPECT_GE(static_cast<float>(hits), c.share * static_cast<float>(shots)) << hits << " of " << shots << " hit";
+    }
 }
 
 TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {

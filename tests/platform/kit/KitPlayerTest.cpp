@@ -59,35 +59,40 @@ protected:
     PhysicsSystem* physics = nullptr;
 };
 
-TEST_F(KitPlayerTest, RewardedOfferIsMadeOnceForAHitLandingOnLowHealth) {
+TEST_F(KitPlayerTest, RewardedOfferIsMadeOnceAfterAHitLeavesTheHealthLow) {
     GameManager& gm = manager();
-    KitPlayer& p = player(20.f);
-    p.ApplyDamage(10.f, nullptr, false);  // lands on 20: not low yet
+    KitPlayer& p = player(30.f);
+    p.ApplyDamage(10.f, nullptr, false);  // 20 left: not low yet
+    p.ApplyDamage(5.f, nullptr, false);   // 15 left: still not below
     EXPECT_EQ(gm.offers, 0);
-    EXPECT_FLOAT_EQ(p.hitPoints, 10.f);
-    p.ApplyDamage(5.f, nullptr, false);  // lands on 10
-    EXPECT_EQ(gm.offers, 1);
+    p.ApplyDamage(1.f, nullptr, false);
+    EXPECT_EQ(gm.offers, 1) << "14 left: offered at once, before the next hit";
     EXPECT_TRUE(p.offerMade());
-    EXPECT_FLOAT_EQ(p.hitPoints, 5.f) << "the offer does not stop the hit";
+    EXPECT_FLOAT_EQ(p.hitPoints, 14.f) << "the offer does not undo the hit";
     p.ApplyDamage(2.f, nullptr, false);
     EXPECT_EQ(gm.offers, 1) << "the bound event is not raised again";
-    p.ApplyDamage(10.f, nullptr, false);
+    p.ApplyDamage(20.f, nullptr, false);
     EXPECT_TRUE(p.dead);
     EXPECT_EQ(gm.offers, 1);
 }
 
-TEST_F(KitPlayerTest, RewardedOfferNeedsHitPointsFromOneToBelowFifteen) {
+TEST_F(KitPlayerTest, RewardedOfferNeedsAHitThatLeavesThePlayerAliveBelowFifteen) {
     struct Case {
-        float hp;
+        float hp, damage;
         bool offer;
     };
-    const Case cases[] = {{100.f, false}, {15.f, false}, {14.99f, true}, {1.f, true}, {0.99f, false}, {0.f, false}};
+    const Case cases[] = {
+        {100.f, 0.5f, false}, {15.5f, 0.5f, false}, {15.4f, 0.5f, true},
+        // Against the hard soldiers' 12 a shot: 16, then 4 with the offer up, not 16, 4, dead.
+        {16.f, 12.f, true},   {5.f, 4.9f, true},    {12.f, 12.f, false}, {4.f, 12.f, false},
+    };
     for (const Case& c : cases) {
         engine.clear();
         GameManager& gm = manager();
         KitPlayer& p = player(c.hp);
-        p.ApplyDamage(0.5f, nullptr, false);
-        EXPECT_EQ(gm.offers, c.offer ? 1 : 0) << "at " << c.hp << " hit points";
+        p.ApplyDamage(c.damage, nullptr, false);
+        EXPECT_EQ(gm.offers, c.offer ? 1 : 0) << c.damage << " at " << c.hp << " hit points";
+        EXPECT_EQ(p.dead, c.hp <= c.damage);
     }
 }
 
