@@ -11,6 +11,7 @@
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/scene/RenderComponents.h"
+#include "platform/ui/PadFocus.h"
 
 namespace sp {
 namespace {
@@ -80,6 +81,9 @@ void levelGrid(SceneObject& root, LevelSelectionScript& script, LevelCaptions& c
                                        if (LevelSelectionScript* l = s.get()) l->CheckLevelIslocked(i);
                                    });
         SceneObject& o = b.button->object();
+        // The first level of a mode is always open: a pad's focus starts there, not mid-grid.
+        if (i == 0)
+            if (ui::PadFocus* focus = ui::PadFocus::of(root.engine())) focus->prefer(b.button);
         const size_t k = static_cast<size_t>(i);
         captions.faces[k] = b.image;
         captions.numbers[k] = &label(o, "Number", Place::center(vec2(140.f, 80.f), vec2(0.f, 10.f)), std::to_string(i + 1), 58.f,

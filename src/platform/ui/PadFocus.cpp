@@ -15,7 +15,8 @@
 namespace sp::ui {
 namespace {
 
-constexpr int kFrameSortOrder = 1000;
+// Over every canvas, ad cards and the settings overlay included.
+constexpr int kFrameSortOrder = 1 << 24;
 constexpr float kFrameWidth = 5.f;  // canvas units
 const vec4 kFrameColour(1.f, 0.78f, 0.2f, 1.f);
 const char* const kEdges[] = {"Top", "Bottom", "Left", "Right"};
@@ -47,7 +48,15 @@ PadFocus::PadFocus(Engine& engine) : engine_(engine) {}
 
 PadFocus* PadFocus::of(const Engine& engine) { return engine.system<PadFocus>(); }
 
+void PadFocus::reportGuiFocus(const std::string& name, vec2 centre) {
+    guiFocus_ = name;
+    guiFocusAt_ = centre;
+}
+
+void PadFocus::prefer(Selectable* control) { preferred_ = control; }
+
 void PadFocus::beginFrame() {
+    guiFocus_.clear();
     Gamepad* pad = Gamepad::of(engine_);
     if (!pad || pad->playing() || !pad->inUse()) {
         show(false);
@@ -57,12 +66,17 @@ void PadFocus::beginFrame() {
     Selectable* f = focus_.get();
     const bool fresh = !f || std::find(all.begin(), all.end(), f) == all.end();
     if (fresh) {
-        // Start from the control nearest the middle of the screen.
+        // Start from the preferred control, else the one nearest the middle of the screen.
         const vec2 mid = vec2(engine_.app().screenWidth, engine_.app().screenHeight) * 0.5f;
         float best = std::numeric_limits<float>::max();
         f = nullptr;
-        for (Selectable* s : all)
+        for (Selectable* s : all) {
+            if (s == preferred_.get()) {
+                f = s;
+                break;
+            }
             if (const float d = glm::length(centreOf(*s) - mid); d < best) best = d, f = s;
+        }
         focus_ = f;
     }
 

@@ -36,6 +36,11 @@ struct Skin {
 void drawTexture(const Rect& pixels, const std::shared_ptr<const Image>& picture);
 /// A button in a pixel rectangle; true on the frame it is clicked (pressed and released on it).
 bool button(const Rect& pixels, const std::string& label);
+/// A button that answers in `hit` but is drawn in `drawn` (buttons whose hit areas overlap can be
+/// drawn apart); `focused` draws the pad's focus frame round it.
+bool button(const Rect& hit, const Rect& drawn, const std::string& label, bool focused);
+/// The pad's focus frame, drawn just outside a pixel rectangle.
+void focusFrame(const Rect& pixels);
 /// Text in a pixel rectangle (left and top aligned).
 void label(const Rect& pixels, const std::string& text);
 /// Multiplies everything drawn after it (alpha too) until changed.
