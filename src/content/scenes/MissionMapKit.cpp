@@ -111,12 +111,10 @@ public:
     std::vector<Ref<SceneObject>> dialogs;
     Ref<KitLookInput> look;
     void update() override {
-        KitLookInput* l = look.get();
-        if (!l) return;
         bool open = false;
         for (auto& d : dialogs)
             if (SceneObject* o = d.get(); o && o->activeInHierarchy()) open = true;
-        l->captureMouse = !open;
+        if (KitLookInput* l = look.get()) l->captureMouse = !open;
         if (Gamepad* pad = Gamepad::of(engine()); pad && open) pad->yieldToMenus();
     }
 };
