@@ -96,6 +96,8 @@ ui::Image& touchButton(SceneObject& parent, const std::string& name, const char*
 void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     Engine& e = gui.engine();
     ui::Canvas& canvas = ui::makeCanvas(e, "ArenaTouch", 5);
+    // Fire, aim and reload stay live under the sniper's scope picture, so they are drawn over it.
+    canvas.overImmediateGui = true;
     canvas.transform().setParent(&gui.transform(), false);
     SceneObject& root = canvas.object();
     auto& touch = root.addComponent<KitTouchControls>();

@@ -20,6 +20,9 @@ public:
     int sortOrder = 0;
     /// The design resolution the content is written for.
     vec2 referenceSize{1280.f, 720.f};
+    /// Drawn over the immediate GUI too (controls that stay live under a full-screen GUI picture,
+    /// such as the touch buttons over a sniper scope); sortOrder still orders such canvases.
+    bool overImmediateGui = false;
     /// The camera this canvas is shown with, if any; presses report it as their press camera.
     Ref<Component> camera{"camera"};
 
