@@ -124,7 +124,7 @@ void ImmediateGui::render() {
     if (engine_.input().getKeyDown("f1")) overlay_ = !overlay_;
     // Nothing draws and the library has seen no press it must follow through: its frame would
     // build an empty canvas, so it is left out.
-    skipped_ = !overlay_ && !engine_.guiStepsDue() && pointerIdle();
+    skipped_ = !overlay_ && !drawEveryFrame && !engine_.guiStepsDue() && pointerIdle();
     if (skipped_) {
         skippedTime_ += std::max(engine_.time().unscaledDeltaTime, 1e-4f);
         return;

@@ -69,6 +69,9 @@ public:
     /// The GUI drawn this frame, for the renderer's overlay.
     const Canvas2D& canvas() const { return canvas_; }
     bool overlayVisible() const { return overlay_; }
+    /// Runs the GUI pass on every frame even when no component draws in it (a readout that a
+    /// system draws, such as the FPS counter, needs it in every scene).
+    bool drawEveryFrame = false;
     void setOverlayVisible(bool on) { overlay_ = on; }
     /// True between the GUI pass's start and end (gui:: calls are valid then).
     bool inPass() const { return inPass_; }
