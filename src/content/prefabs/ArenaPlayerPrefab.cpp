@@ -14,7 +14,9 @@
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/camera/CameraEffects.h"
+#include "arena/WeaponManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayerMotor.h"
 #include "platform/kit/KitTouchControls.h"
@@ -52,6 +54,34 @@ class TouchKey : public Component {
     }
 };
 
+// The number keys' hint (and its picture) is for a keyboard: it goes once a finger or a pad has played. The text's
+// object stays active (the weapon switcher switches it on); only its drawing is left out.
+class KeyboardHint : public Component {
+  public:
+    void lateUpdate() override {
+        Engine& e = engine();
+        const Gamepad* pad = Gamepad::of(e);
+        const bool keyboard = !e.input().touchSupported() && !e.app().isMobilePlatform() && !(pad && pad->inUse());
+        if (auto* t = object().getComponent<ui::ScreenElement>()) t->setEnabled(keyboard);
+    }
+};
+
+// The rounds readout's picture is the weapon in hand; holstered, there is none.
+class DrawnWeaponIcon : public Component {
+  public:
+    Ref<SceneObject> weapons[3];
+    ui::Sprite icons[3];
+    void lateUpdate() override {
+        auto* t = object().getComponent<ui::ScreenTexture>();
+        if (!t) return;
+        int drawn = -1;
+        for (int i = 0; i < 3; ++i)
+            if (SceneObject* w = weapons[i].get(); w && w->activeSelf()) drawn = i;
+        t->color.w = drawn < 0 ? 0.f : 1.f;
+        if (drawn >= 0) t->sprite = icons[drawn];
+    }
+};
+
 std::shared_ptr<const AnimClip> dieClip() {
     auto c = std::make_shared<AnimClip>("Die", 0.9f, WrapMode::Once);
     c->addPosition("", 0.f, vec3(0.f, kEye, 0.f));
@@ -68,6 +98,7 @@ SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sp
     t.anchor = anchor;
     t.pixelInset = inset;
     t.sprite = gameSprite(sprite);
+    t.scaleWithScreen = true;
     o.setActive(false);
     return o;
 }
@@ -78,6 +109,7 @@ ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::str
     auto& t = o.addComponent<ui::ScreenText>();
     t.text = text;
     t.anchor = anchor;
+    t.scaleWithScreen = true;
     t.pixelOffset = offset;
     t.fontSize = size;
     t.alignment = align;
@@ -162,10 +194,16 @@ SceneObject& hud(Engine& e, Health& health, KitLookInput& look, bool alwaysShowT
     screenPicture(gui, "hptexture", "health_cross", vec2(0.f), Rect{24.f, 20.f, 52.f, 52.f});
     health.HP = &screenText(gui, "hptext", "100", vec2(0.f), vec2(86.f, 18.f), 44.f, ui::TextAnchor::UpperLeft,
                             pal::kPaper);
-    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f), Rect{24.f, 84.f, 96.f, 48.f});
+    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f), Rect{24.f, 84.f, 96.f, 48.f}).addComponent<KeyboardHint>();
     screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f), vec2(128.f, 96.f), 20.f,
-               ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f));
-    screenPicture(gui, "pattexture", "rifle_icon", vec2(1.f, 0.f), Rect{-330.f, 104.f, 128.f, 64.f});
+               ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f))
+        .object()
+        .addComponent<KeyboardHint>();
+    // Left of the widest readout ("30/120" at 44 px), with a gap.
+    auto& drawn = screenPicture(gui, "pattexture", "rifle_icon", vec2(1.f, 0.f), Rect{-360.f, 104.f, 128.f, 64.f})
+                      .addComponent<DrawnWeaponIcon>();
+    const char* icons[3] = {"rifle_icon", "sniper_icon", "rocket_icon"};
+    for (int i = 0; i < 3; ++i) drawn.icons[i] = gameSprite(icons[i]);
     screenText(gui, "pattext", "AMMO", vec2(1.f, 0.f), vec2(-36.f, 92.f), 20.f, ui::TextAnchor::UpperRight,
                pal::alpha(pal::kPaper, 0.8f));
     touchControls(gui, look, alwaysShowTouch);
@@ -223,6 +261,11 @@ ArenaPlayer buildArenaPlayer(Engine& e, const vec3& feet, float yaw, bool always
     SceneObject& gui = hud(e, health, look, alwaysShowTouch);
     out.gui = &gui;
     arena_prefab::buildWeapons(cam, gui, out);
+    if (auto* drawn = gui.getComponentInChildren<DrawnWeaponIcon>(true); drawn && out.manager) {
+        drawn->weapons[0] = out.manager->weapon1.get();
+        drawn->weapons[1] = out.manager->weapon2.get();
+        drawn->weapons[2] = out.manager->weapon3.get();
+    }
 
     SceneObject& pauseObject = e.createObject("ArenaPause");
     auto& pause = pauseObject.addComponent<Pause>();
