@@ -68,6 +68,31 @@ public:
         ++row_;
         return o;
     }
+    /// Column heads over the rows of choicesAcross, one per device.
+    void heads(const std::vector<std::string>& names) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            ui::Text& t = ui::makeText(root_, "Head" + std::to_string(i), Place::center(vec2(200.f, 40.f), vec2(acrossX(i), y())),
+                                       names[i], 22.f, pal::kAmber);
+            t.bold = true;
+        }
+        ++row_;
+    }
+    /// One caption and a choice per column (the devices of heads()).
+    std::vector<OptionChoice*> choicesAcross(const std::string& text, const std::vector<std::pair<std::string, OptionKey>>& keys) {
+        caption(text);
+        std::vector<OptionChoice*> out;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            ui::ButtonParts b = skinnedButton(root_, keys[i].first, "", Place::center(vec2(200.f, 52.f), vec2(acrossX(i), y())),
+                                              pal::kSlateLight);
+            auto& o = b.button->object().addComponent<OptionChoice>();
+            o.key = keys[i].second;
+            o.button = b.button;
+            o.label = b.label;
+            out.push_back(&o);
+        }
+        ++row_;
+        return out;
+    }
     ui::ButtonParts action(const std::string& name, const std::string& text) {
         ui::ButtonParts b = skinnedButton(root_, name, text, Place::center(vec2(320.f, 56.f), vec2(-140.f + 360.f * col_, y())),
                                           pal::kOrange);
@@ -77,6 +102,7 @@ public:
 
 private:
     float y() const { return kFirstRow - kRowHeight * static_cast<float>(row_); }
+    static float acrossX(size_t column) { return -60.f + 215.f * static_cast<float>(column); }
     SceneObject& root_;
     int row_ = 0;
     int col_ = 0;
@@ -92,13 +118,17 @@ void lookPage(Page& p) {
     p.choice("invertY", "INVERT UP AND DOWN", opt::kInvertY);
 }
 
+// A table: one row per aim option, one column per device.
 void aimPage(Page& p) {
-    p.choice("assistTouch", "AIM SLOWDOWN, TOUCH", opt::kSlowTouch);
-    p.choice("assistPad", "AIM SLOWDOWN, GAMEPAD", opt::kSlowPad);
-    p.choice("assistMouse", "AIM SLOWDOWN, MOUSE", opt::kSlowMouse);
-    p.choice("autoFireTouch", "AUTO-FIRE, TOUCH", opt::kFireTouch);
-    p.choice("autoFirePad", "AUTO-FIRE, GAMEPAD", opt::kFirePad);
-    p.choice("autoFireMouse", "AUTO-FIRE, MOUSE", opt::kFireMouse);
+    p.heads({"TOUCH", "GAMEPAD", "MOUSE"});
+    p.choicesAcross("AIM SLOWDOWN", {{"assistTouch", opt::kSlowTouch}, {"assistPad", opt::kSlowPad}, {"assistMouse", opt::kSlowMouse}});
+    p.choicesAcross("AUTO-FIRE",
+                    {{"autoFireTouch", opt::kFireTouch}, {"autoFirePad", opt::kFirePad}, {"autoFireMouse", opt::kFireMouse}});
+    // Missions only: the arena's rifles toggle their scope by their own rules.
+    for (OptionChoice* c : p.choicesAcross("AIM IN MISSIONS", {{"aimToggleTouch", opt::kAimToggleTouch},
+                                                               {"aimTogglePad", opt::kAimTogglePad},
+                                                               {"aimToggleMouse", opt::kAimToggleMouse}}))
+        c->names = {"HOLD", "TOGGLE"};
 }
 
 void soundPage(Page& p) {
