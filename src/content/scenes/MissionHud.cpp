@@ -93,13 +93,14 @@ void rewardedOffer(SceneObject& root, MissionHud& hud) {
                                       gameSprite("dialog"));
     label(window.object(), "OfferTitle", Place::at(kTopCentre, vec2(460.f, 50.f), vec2(0.f, -34.f)), "LOW HEALTH", 40.f,
           pal::kRed);
-    label(window.object(), "OfferText", Place::at(kTopCentre, vec2(440.f, 36.f), vec2(0.f, -86.f)),
+    // Under the window's divider line, which runs about 88 units below its top.
+    label(window.object(), "OfferText", Place::at(kTopCentre, vec2(440.f, 36.f), vec2(0.f, -114.f)),
           "Watch a video to heal +80", 24.f, pal::kPaper, ui::TextAnchor::MiddleCenter, false);
 
-    ui::Image& track = ui::makePanel(window.object(), "RingTrack", Place::center(vec2(170.f)),
+    ui::Image& track = ui::makePanel(window.object(), "RingTrack", Place::center(vec2(170.f), vec2(0.f, -10.f)),
                                      gameSprite("countdown_ring"), pal::alpha(pal::kPaper, 0.15f));
     track.raycastTarget = false;
-    ui::Image& ring = ui::makePanel(d, "CountdownRing", Place::center(vec2(170.f), vec2(0.f, 10.f)),
+    ui::Image& ring = ui::makePanel(d, "CountdownRing", Place::center(vec2(170.f), vec2(0.f, 0.f)),
                                     gameSprite("countdown_ring"), pal::kAmber);
     ring.fillMethod = ui::FillMethod::Radial360;
     ring.fillAmount = 0.f;
@@ -164,6 +165,16 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
     hud.game_overHeadShot = &scoreRow(w, "game_overHeadShot", "HEADSHOTS", nullptr, -275.f);
     hud.game_overReward = &scoreRow(w, "game_overReward", "COINS EARNED", "coin", -330.f);
     hud.game_overReward->color = pal::kGold;
+    // Dim slots under the stars, so a loss (which hides the stars) shows none earned rather than
+    // an empty band. The badge sits at (0, 168) on the dialog, the window 20 below its centre.
+    ui::RectTransform& slots = ui::makeElement(w, "StarSlots", Place::center(vec2(300.f, 90.f), vec2(0.f, 188.f)));
+    for (int i = 0; i < 3; ++i) {
+        const float size = i == 1 ? 78.f : 60.f;
+        ui::Image& s = ui::makePanel(slots.object(), "Slot" + std::to_string(i),
+                                     Place::center(vec2(size), vec2(-80.f + 80.f * static_cast<float>(i), i == 1 ? 8.f : 0.f)),
+                                     gameSprite("star"), vec4(0.f, 0.f, 0.f, 0.45f));
+        s.raycastTarget = false;
+    }
 
     // Child 1: the buttons; Next comes first so it is what hides after the last level.
     ui::RectTransform& buttons = ui::makeElement(d, "ResultButtons", Place::center(vec2(560.f, 90.f), vec2(0.f, -240.f)));
