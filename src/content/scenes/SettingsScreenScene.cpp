@@ -10,6 +10,7 @@
 #include "frontend/TouchLayoutEditor.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/KitTouchLayout.h"
+#include "platform/render/Font.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiBuilders.h"
 #include "platform/engine/Settings.h"
@@ -42,19 +43,21 @@ public:
     SceneObject& root() { return root_; }
 
     void caption(const std::string& text) {
-        ui::Text& t = ui::makeText(root_, "Caption" + std::to_string(row_), Place::center(vec2(420.f, 44.f), vec2(-270.f, y())),
-                                   text, 26.f, pal::kPaper, ui::TextAnchor::MiddleLeft);
+        // Starts clear of the window's rivets at its lower corners.
+        ui::Text& t = ui::makeText(root_, "Caption" + std::to_string(row_), Place::center(vec2(420.f, 44.f), vec2(-205.f, y())),
+                                   text, 24.f, pal::kPaper, ui::TextAnchor::MiddleLeft);
         t.bold = true;
     }
     void slider(const std::string& name, const std::string& text, const OptionKey& key) {
         caption(text);
-        ui::SliderParts s = ui::makeSlider(root_, name, Place::center(vec2(380.f, 36.f), vec2(170.f, y())),
+        ui::SliderParts s = ui::makeSlider(root_, name, Place::center(vec2(320.f, 36.f), vec2(200.f, y())),
                                            static_cast<float>(key.min), static_cast<float>(key.max),
                                            static_cast<float>(key.fallback), true);
         auto& o = s.slider->object().addComponent<OptionSlider>();
         o.key = key;
         o.slider = s.slider;
-        o.readout = &ui::makeText(root_, name + "Value", Place::center(vec2(110.f, 44.f), vec2(430.f, y())), "", 24.f,
+        // Clear of the knob, which stands out past the track's end at 100%.
+        o.readout = &ui::makeText(root_, name + "Value", Place::center(vec2(110.f, 44.f), vec2(452.f, y())), "", 24.f,
                                   pal::kAmber, ui::TextAnchor::MiddleLeft);
         ++row_;
     }
@@ -148,7 +151,8 @@ void graphicsPage(Page& p, bool desktop) {
 
 // A handle per control over a dim screen, placed by the same rule as the controls themselves.
 SceneObject& layoutEditor(SceneObject& root) {
-    ui::Image& shade = ui::makePanel(root, "TouchLayoutEditor", Place::fill(), pal::alpha(pal::kSlate, 0.94f));
+    // Opaque: the settings window under it would show through between the handles.
+    ui::Image& shade = ui::makePanel(root, "TouchLayoutEditor", Place::fill(), pal::kSlate);
     SceneObject& ed = shade.object();
     auto& editor = ed.addComponent<TouchLayoutEditor>();
     auto handle = [&](const TouchSlot& slot) {
@@ -160,7 +164,11 @@ SceneObject& layoutEditor(SceneObject& root) {
         img.object().addComponent<TouchLayoutHandle>().control = slot.name;
         std::string caption = slot.name == "look" ? "LOOK AREA" : slot.name;
         for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        ui::Text& t = ui::makeText(img.object(), "Caption", Place::fill(), caption, 20.f, pal::kPaper);
+        // Inside the circle: a long name is set smaller (the circle never shrinks under its size here).
+        float px = 20.f;
+        if (!slot.area)
+            if (const float wide = Font::bold().measure(caption, px).x; wide > slot.size.x * 0.72f) px *= slot.size.x * 0.72f / wide;
+        ui::Text& t = ui::makeText(img.object(), "Caption", Place::fill(), caption, px, pal::kPaper);
         t.bold = true;
         t.raycastTarget = false;
     };
