@@ -31,7 +31,7 @@ void icon(SceneObject& parent, const char* sprite, const Place& place, const vec
 // An icon button with a caption under it, for the menu's smaller actions.
 ui::ButtonParts iconButton(SceneObject& parent, const std::string& name, const char* sprite, const std::string& caption,
                            vec2 at, AudioSource* click, std::function<void()> op) {
-    ui::ButtonParts b = button(parent, name, "", Place::at(vec2(0.5f, 0.f), vec2(110.f), at), pal::kSlateLight, click,
+    ui::ButtonParts b = button(parent, name, "", Place::at(vec2(0.5f, 0.f), vec2(ui::kFingerUnits), at), pal::kSlateLight, click,
                                std::move(op));
     icon(b.button->object(), sprite, Place::center(vec2(64.f)), pal::kPaper);
     label(b.button->object(), "Caption", Place::at(vec2(0.5f, 0.f), vec2(160.f, 30.f), vec2(0.f, -34.f)), caption,
@@ -46,25 +46,28 @@ void menuButtons(SceneObject& root, MainMenuScene& menu, AudioSource& click, Sce
             if (MainMenuScene* s = m.get()) (s->*op)();
         };
     };
-    ui::ButtonParts play = button(root, "Playbutton", "PLAY", Place::at(vec2(0.5f, 0.f), vec2(380.f, 110.f), vec2(0.f, 230.f)),
+    // Finger-sized on the smallest phone, stacked up from the icon row with a finger's gap.
+    ui::ButtonParts play = button(root, "Playbutton", "PLAY",
+                                  Place::at(vec2(0.5f, 0.f), vec2(380.f, ui::kFingerUnits), vec2(0.f, 40.f + ui::kFingerStep)),
                                   pal::kOrange, nullptr, call(&MainMenuScene::Playbutton), 48.f);
     icon(play.button->object(), "icon_play", Place::at(vec2(0.f, 0.5f), vec2(60.f), vec2(34.f, 0.f)), pal::kPaper);
 
     // The arena is a mode of its own, outside the mission flow.
     Ref<SceneObject> self = &root;
-    button(root, "ArenaButton", "ARENA", Place::at(vec2(0.5f, 0.f), vec2(300.f, 70.f), vec2(0.f, 350.f)), pal::kSlateLight,
+    button(root, "ArenaButton", "ARENA",
+           Place::at(vec2(0.5f, 0.f), vec2(300.f, ui::kFingerUnits), vec2(0.f, 40.f + 2.f * ui::kFingerStep)), pal::kSlateLight,
            &click, [self] {
                if (SceneObject* r = self.get()) r->engine().loadScene(kArenaSceneIndex);
            }, 34.f);
 
-    iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 70.f), nullptr, call(&MainMenuScene::Button_Rateus));
-    iconButton(root, "MoreAppsLink", "icon_more", "MORE GAMES", vec2(0.f, 70.f), nullptr, call(&MainMenuScene::MoreAppsLink));
+    iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 40.f), nullptr, call(&MainMenuScene::Button_Rateus));
+    iconButton(root, "MoreAppsLink", "icon_more", "MORE GAMES", vec2(0.f, 40.f), nullptr, call(&MainMenuScene::MoreAppsLink));
     Ref<SceneObject> question = &exitDialog;
-    iconButton(root, "ExitButton", "icon_quit", "QUIT", vec2(200.f, 70.f), &click, [question] {
+    iconButton(root, "ExitButton", "icon_quit", "QUIT", vec2(200.f, 40.f), &click, [question] {
         if (SceneObject* q = question.get()) q->setActive(true);
     });
     Engine* e = &root.engine();
-    button(root, "SettingsButton", "SETTINGS", Place::at(vec2(1.f), vec2(230.f, 70.f), vec2(-24.f, -24.f)),
+    button(root, "SettingsButton", "SETTINGS", Place::at(vec2(1.f), vec2(200.f, ui::kFingerUnits), vec2(-24.f, -24.f)),
            pal::kSlateLight, &click, [e] { SettingsScreen::open(*e); }, 26.f);
 }
 
