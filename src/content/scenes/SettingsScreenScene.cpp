@@ -95,7 +95,7 @@ public:
         caption(text);
         std::vector<OptionChoice*> out;
         for (size_t i = 0; i < keys.size(); ++i) {
-            ui::ButtonParts b = skinnedButton(row(), keys[i].first, "", Place::center(vec2(200.f, 52.f), vec2(acrossX(i), 0.f)),
+            ui::ButtonParts b = skinnedButton(row(), keys[i].first, "", Place::center(vec2(190.f, 52.f), vec2(acrossX(i), 0.f)),
                                               pal::kSlateLight);
             control(b.button->object());
             auto& o = b.button->object().addComponent<OptionChoice>();
@@ -116,7 +116,7 @@ public:
     }
 
 private:
-    static float acrossX(size_t column) { return -60.f + 215.f * static_cast<float>(column); }
+    static float acrossX(size_t column) { return -60.f + 220.f * static_cast<float>(column); }
     SceneObject& row() {
         if (layout_.rows.size() <= static_cast<size_t>(row_)) {
             ui::RectTransform& r = ui::makeElement(root_, "Row" + std::to_string(row_),
