@@ -1,6 +1,7 @@
 // Every control a finger must hit, measured in millimetres on realistic displays through `rect`
 // and `--dpi`: at least 9 mm across both ways and 2 mm clear of every neighbour, on the main menu,
-// each settings page (scrolled through) and the mission's pause dialog.
+// each settings page (scrolled through), the mission's pause dialog and button, the gun shop and
+// level selection.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -123,6 +124,32 @@ TEST_P(FingerSize, MissionPauseDialog) {
     ask(game, "step 3");
     ASSERT_TRUE(ask(game, "active game_pause_dialog").value("active", false));
     expectFine(game, "game_pause_dialog", "mission pause dialog", 4);
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST_P(FingerSize, ShopLevelSelectionAndTheMissionHud) {
+    TempDir dir;
+    DriveProcess game = start(dir);
+    ask(game, "net online");
+    const struct {
+        const char* load;
+        const char* screen;
+        size_t controls;
+    } screens[] = {{"load 2", "gun shop", 6}, {"load 3", "level selection", 14}};
+    for (const auto& s : screens) {
+        ask(game, s.load);
+        ask(game, "step 5");
+        if (ask(game, "active AdCloseButton").value("active", false)) {
+            expectFine(game, "AdCard", std::string("ad card over the ") + s.screen, 1);
+            ask(game, "click AdCloseButton");
+            ask(game, "step 3");
+        }
+        expectFine(game, "Canvas", s.screen, s.controls);
+    }
+    ask(game, "pref set currentLevel 1");
+    ask(game, "load 4");
+    ask(game, "step 3");
+    expectFine(game, "Canvas/Pause_button", "the mission's pause button", 1);
     EXPECT_EQ(game.finish(), 0);
 }
 

@@ -121,9 +121,9 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
 
     // The held weapon, top right under the pause button.
     const vec2 tr(1.f, 1.f);
-    readouts.weaponText = &ui::makeText(hud, "WeaponText", Place::at(tr, vec2(300.f, 32.f), vec2(-120.f, -24.f)), "",
+    readouts.weaponText = &ui::makeText(hud, "WeaponText", Place::at(tr, vec2(300.f, 32.f), vec2(-150.f, -24.f)), "",
                                         24.f, palette::kPaper, ui::TextAnchor::MiddleRight);
-    readouts.ammoText = &ui::makeText(hud, "AmmoText", Place::at(tr, vec2(300.f, 40.f), vec2(-120.f, -58.f)), "",
+    readouts.ammoText = &ui::makeText(hud, "AmmoText", Place::at(tr, vec2(300.f, 40.f), vec2(-150.f, -58.f)), "",
                                       32.f, palette::kAmber, ui::TextAnchor::MiddleRight);
 }
 

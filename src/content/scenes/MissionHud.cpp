@@ -69,7 +69,7 @@ void topBar(SceneObject& root, MissionHud& hud) {
 }
 
 void pauseButton(SceneObject& root, MissionHud& hud) {
-    ui::ButtonParts b = ui::makeButton(root, "Pause_button", "", Place::at(vec2(1.f), vec2(72.f), vec2(-18.f, -14.f)),
+    ui::ButtonParts b = ui::makeButton(root, "Pause_button", "", Place::at(vec2(1.f), vec2(kFingerUnits), vec2(-14.f, -10.f)),
                                        vec4(1.f, 1.f, 1.f, 0.9f));
     b.image->sprite = gameSprite("icon_pause");
     b.image->preserveAspect = true;
