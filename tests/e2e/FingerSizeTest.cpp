@@ -1,5 +1,6 @@
 // Every control a finger must hit, measured in millimetres on realistic displays through `rect`
-// and `--dpi`: at least 9 mm across both ways and 2 mm clear of every neighbour, on the main menu,
+// and `--dpi`: at least 9 mm across both ways and 2 mm clear of every neighbour, on the consent
+// and leaving questions, the main menu,
 // each settings page (scrolled through), the mission's pause dialog and button, the gun shop and
 // level selection.
 #include <gtest/gtest.h>
@@ -92,9 +93,15 @@ TEST_P(FingerSize, MenuAndEverySettingsPage) {
     ask(game, "net online");
     ask(game, "load 1");
     ask(game, "step 3");
+    expectFine(game, "ConsentCanvas", "consent question", 2);
     ask(game, "click no");
     ask(game, "step 3");
     expectFine(game, "Canvas", "main menu", 6);
+    ask(game, "click ExitButton");
+    ask(game, "step 2");
+    expectFine(game, "Canvas/ExitDialog", "leaving question", 2);
+    ask(game, "click ExitNo");
+    ask(game, "step 2");
     ASSERT_TRUE(ask(game, "click SettingsButton").value("ok", false));
     ask(game, "step 3");
     for (int page = 0; page < 5; ++page) {

@@ -79,12 +79,12 @@ SceneObject& exitQuestion(SceneObject& root, MainMenuScene& menu, AudioSource& c
     ui::makeText(w, "Message", Place::at(vec2(0.5f, 1.f), vec2(540.f, 50.f), vec2(0.f, -140.f)),
                  "Do you really want to quit the game?", 26.f, pal::kPaper);
     Ref<MainMenuScene> m = &menu;
-    button(w, "Onyesclick", "YES", Place::at(vec2(0.5f, 0.f), vec2(220.f, 80.f), vec2(-125.f, 40.f)), pal::kRed, nullptr,
+    button(w, "Onyesclick", "YES", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(-125.f, 40.f)), pal::kRed, nullptr,
            [m] {
                if (MainMenuScene* s = m.get()) s->Onyesclick();
            });
     Ref<SceneObject> shade = d.shade;
-    button(w, "ExitNo", "NO", Place::at(vec2(0.5f, 0.f), vec2(220.f, 80.f), vec2(125.f, 40.f)), pal::kGreen, &click,
+    button(w, "ExitNo", "NO", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(125.f, 40.f)), pal::kGreen, &click,
            [shade] {
                if (SceneObject* s = shade.get()) s->setActive(false);
            });
@@ -96,7 +96,7 @@ void consentQuestion(Engine& e, AudioSource& click) {
     ui::Canvas& canvas = ui::makeCanvas(e, "ConsentCanvas", kConsentSortOrder);
     SceneObject& root = canvas.object();
     root.setActive(false);
-    frontend_menu::Modal d = frontend_menu::modal(root, "consentDialaog", vec2(720.f, 400.f));
+    frontend_menu::Modal d = frontend_menu::modal(root, "consentDialaog", vec2(720.f, 440.f));
     SceneObject& w = *d.window;
     label(w, "Heading", Place::at(vec2(0.5f, 1.f), vec2(660.f, 60.f), vec2(0.f, -36.f)), "YOUR ADS, YOUR CHOICE", 40.f,
           pal::kGold);
@@ -106,9 +106,9 @@ void consentQuestion(Engine& e, AudioSource& click) {
                                   24.f, pal::kPaper);
     body.wrap = true;
     // The click goes on first; the consent binds its answers when the scene starts.
-    auto yes = button(w, "yes", "YES", Place::at(vec2(0.5f, 0.f), vec2(240.f, 84.f), vec2(-135.f, 40.f)), pal::kGreen,
+    auto yes = button(w, "yes", "YES", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(-135.f, 40.f)), pal::kGreen,
                       &click, nullptr);
-    auto no = button(w, "no", "NO", Place::at(vec2(0.5f, 0.f), vec2(240.f, 84.f), vec2(135.f, 40.f)), pal::kSlateLight,
+    auto no = button(w, "no", "NO", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(135.f, 40.f)), pal::kSlateLight,
                      &click, nullptr);
     auto& consent = root.addComponent<UserConscent>();
     consent.consentDialaog = d.shade;
