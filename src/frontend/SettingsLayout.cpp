@@ -78,7 +78,9 @@ void SettingsLayout::lateUpdate() {
         if (ui::RectTransform* t = tabs[i].get())
             place(*t, vec2(0.f, 1.f), vec2(30.f + static_cast<float>(i) * (tabW + tabGap), -tabY), vec2(tabW, tabH));
 
-    const float rowsTop = tabY + tabH + std::max(14.f, gap);
+    // The window's picture has a divider line across it at about a fifth of its height.
+    constexpr float kDividerBelow = 0.24f;
+    const float rowsTop = std::max(tabY + tabH + std::max(14.f, gap), size.y * kDividerBelow);
     const float rowsBottom = size.y - kBottom;
     const float rowH = std::max(kRowHeight, finger);
     const float step = rowH + std::max(kRowGap, gap);
