@@ -1,8 +1,8 @@
 // Every control a finger must hit, measured in millimetres on realistic displays through `rect`
 // and `--dpi`: at least 9 mm across both ways and 2 mm clear of every neighbour, on the consent
 // and leaving questions, the main menu,
-// each settings page (scrolled through), the mission's pause dialog and button, the gun shop and
-// level selection.
+// each settings page (scrolled through), the mission's pause dialog and button, the gun shop,
+// level selection and the arena's touch controls.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -157,6 +157,27 @@ TEST_P(FingerSize, ShopLevelSelectionAndTheMissionHud) {
     ask(game, "load 4");
     ask(game, "step 3");
     expectFine(game, "Canvas/Pause_button", "the mission's pause button", 1);
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST_P(FingerSize, ArenaTouchControls) {
+    TempDir dir;
+    DriveProcess game = start(dir);
+    ask(game, "load 6");
+    ask(game, "step 3");
+    // A first touch brings the touch controls up.
+    ask(game, "touch down 1 300 200");
+    ask(game, "step 1");
+    ask(game, "touch up 1 300 200");
+    ask(game, "step 2");
+    std::vector<Control> cs;
+    for (const char* name : {"FireButton", "AimButton", "ReloadButton", "PauseButton", "WeaponKey1", "WeaponKey2", "WeaponKey3"}) {
+        const json r = ask(game, std::string("rect ") + name);
+        ASSERT_TRUE(r.value("ok", false)) << name;
+        const double k = mmPerPixel();
+        cs.push_back({name, r["x"].get<double>() * k, r["y"].get<double>() * k, r["w"].get<double>() * k, r["h"].get<double>() * k});
+    }
+    EXPECT_EQ(faults(cs), "") << "the arena's touch controls at " << GetParam().screen << ", " << GetParam().dpi << " dpi";
     EXPECT_EQ(game.finish(), 0);
 }
 
