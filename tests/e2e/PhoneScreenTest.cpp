@@ -1,6 +1,7 @@
 // The game on a phone's screen, through the real binary: the touch buttons stay in sight over the
-// sniper's scope (a screenshot probe, in a window drawn off screen), and a portrait screen shows
-// the turn-your-phone card and holds the game until the screen is landscape again.
+// sniper's scope and the pad's focus frame over an ad card (screenshot probes, in a window drawn off
+// screen), and a portrait screen shows the turn-your-phone card and holds the game until the
+// screen is landscape again.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -76,6 +77,37 @@ TEST(PhoneScreen, TouchButtonsShowOverTheSniperScope) {
         ASSERT_GT(b.w, 0) << name;
         EXPECT_GT(png.whitePixels(b, 1000.0), 30) << name << " is hidden under the scope";
     }
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(PhoneScreen, ThePadsFocusFrameShowsOnAnAdCard) {
+    TempDir dir;
+    DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"}, true, DriveProcess::Mode::OffscreenWindow);
+    ASSERT_TRUE(ok(game.send("net online")));
+    ASSERT_TRUE(ok(game.send("pad connect")));
+    game.send("wait 2");
+    // Level selection opens with the automatic interstitial.
+    ASSERT_TRUE(ok(game.send("load 3")));
+    game.send("step 5");
+    ASSERT_EQ(game.send("active AdCloseButton"), "{\"ok\":true,\"active\":true}");
+    game.send("pad press x");  // any button shows the focus
+    game.send("step 3");
+    ASSERT_NE(game.send("pad").find("\"focus\":\"AdCloseButton\""), std::string::npos);
+    const std::string shot = dir.file("ad.png");
+    ASSERT_TRUE(ok(game.send("screenshot " + shot)));
+    Png png;
+    ASSERT_TRUE(png.load(shot));
+    // The frame's amber, in a band just outside the button.
+    const Box b = rectOf(game, "AdCloseButton");
+    int amber = 0;
+    for (int y = static_cast<int>(b.y) - 8; y < static_cast<int>(b.y + b.h) + 8; ++y)
+        for (int x = static_cast<int>(b.x) - 8; x < static_cast<int>(b.x + b.w) + 8; ++x) {
+            if (x < 0 || y < 0 || x >= png.w || y >= png.h) continue;
+            if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) continue;
+            const unsigned char* p = png.px.get() + (static_cast<size_t>(y) * png.w + x) * 3;
+            if (p[0] > 220 && p[1] > 160 && p[1] < 230 && p[2] < 110) ++amber;
+        }
+    EXPECT_GT(amber, 200) << "no focus frame round Close";
     EXPECT_EQ(game.finish(), 0);
 }
 
