@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PadFocus.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sp {
@@ -117,9 +119,15 @@ void SettingsLayout::lateUpdate() {
         const int first = shown ? shown->first : 0;
         button->interactable = up ? first > 0 : first + fit < count;
     }
-    // The wheel scrolls too, a row a notch.
-    if (scrolls)
-        if (const float wheel = engine().input().scrollDelta(); wheel != 0.f) scroll(wheel > 0.f ? -1 : 1);
+    if (!scrolls) return;
+    // The wheel scrolls too, a row a notch; so does the pad's d-pad held on against a scroll button.
+    if (const float wheel = engine().input().scrollDelta(); wheel != 0.f) scroll(wheel > 0.f ? -1 : 1);
+    const Gamepad* pad = Gamepad::of(engine());
+    const ui::PadFocus* focus = ui::PadFocus::of(engine());
+    if (!pad || !focus || !focus->focused()) return;
+    const ui::Selectable* f = focus->focused();
+    if (f == scrollDown.get() && pad->buttonDown(PadButton::DpadDown)) scroll(1);
+    if (f == scrollUp.get() && pad->buttonDown(PadButton::DpadUp)) scroll(-1);
 }
 
 }  // namespace sp

@@ -115,17 +115,20 @@ void PadFocus::move(vec2 dir) {
     // The nearest control in that direction, favouring ones in line with the focus.
     const vec2 from = centreOf(*f);
     Selectable* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    Selectable* nearest = nullptr;  // anything that way at all, for a control far off to the side
+    float bestScore = std::numeric_limits<float>::max(), nearestDistance = bestScore;
     for (Selectable* s : reachable(engine_)) {
         if (s == f) continue;
         const vec2 d = centreOf(*s) - from;
         const float along = glm::dot(d, dir);
         if (along <= 1.f) continue;
+        if (const float l = glm::length(d); l < nearestDistance) nearestDistance = l, nearest = s;
         const float across = std::fabs(dir.x != 0.f ? d.y : d.x);
         if (across > along * 2.f) continue;
         const float score = along + across * 2.f;
         if (score < bestScore) bestScore = score, best = s;
     }
+    if (!best) best = nearest;
     if (best) focus_ = best;
 }
 
