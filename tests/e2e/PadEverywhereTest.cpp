@@ -1,6 +1,7 @@
 // A pad alone where it used to stop short, through the real binary: Start closes the mission's pause
 // as it opens it, the arena's weapons step with Y and the shoulders, the arena's pause menu takes
-// the focus, and the focus starts where a player goes on (level selection, the won result).
+// the focus, the focus starts where a player goes on (level selection, the won result), and on a
+// small phone it reaches the settings and every row of a page that scrolls.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -134,6 +135,42 @@ TEST(PadEverywhere, TheFocusStartsOnTheFirstOpenLevelAfterTheAd) {
         game.send("step 3");
     }
     EXPECT_EQ(focus(game), "CheckLevelIslocked0");
+    EXPECT_EQ(game.finish(), 0);
+}
+
+TEST(PadEverywhere, OnASmallPhoneThePadReachesTheSettingsAndTheirLastRow) {
+    TempDir dir;
+    DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--screen", "640x360", "--dpi", "160"});
+    ASSERT_TRUE(ok(game.send("net online")));
+    ASSERT_TRUE(ok(game.send("pad connect")));
+    ASSERT_TRUE(ok(game.send("load 1")));
+    game.send("step 3");
+    game.send("click no");
+    game.send("step 3");
+    game.send("pad press x");  // any button shows the focus
+    game.send("step 2");
+    // SETTINGS sits far up and to the side of the middle buttons; up still reaches it.
+    for (int i = 0; i < 4 && focus(game) != "SettingsButton"; ++i) {
+        game.send("pad press dpup");
+        game.send("step 2");
+    }
+    ASSERT_EQ(focus(game), "SettingsButton");
+    game.send("pad press a");
+    game.send("step 3");
+    ASSERT_EQ(game.send("active SettingsCanvas"), "{\"ok\":true,\"active\":true}");
+    // Down through the rows and the scroll button to the page's last row, which starts out of sight.
+    EXPECT_EQ(game.send("active invertY"), "{\"ok\":true,\"active\":false}");
+    for (int i = 0; i < 12 && focus(game) != "invertY"; ++i) {
+        game.send("pad press dpdown");
+        game.send("step 2");
+    }
+    ASSERT_EQ(focus(game), "invertY");
+    game.send("pad press a");
+    game.send("step 2");
+    EXPECT_EQ(game.send("pref get opt.invertY"), "{\"ok\":true,\"value\":1}");
+    game.send("pad press b");
+    game.send("step 3");
+    EXPECT_EQ(game.send("active SettingsCanvas"), "{\"ok\":true,\"active\":false}");
     EXPECT_EQ(game.finish(), 0);
 }
 
