@@ -11,7 +11,7 @@ constexpr auto toDouble = DriveSession::parseDouble;
 
 const char* usageText() {
     return "usage: strikepoint [--headless] [--drive] [--prefs PATH] [--seed N] [--dt SECONDS]\n"
-           "                   [--scene INDEX] [--screen WxH] [--offline] [--editor] [--frames N]\n"
+           "                   [--scene INDEX] [--screen WxH] [--dpi N] [--offline] [--editor] [--frames N]\n"
            "  --headless     no window and no audio device\n"
            "  --drive        read drive commands from standard input, answer in JSON lines\n"
            "  --prefs PATH   the preference store file (default: the per-user data folder)\n"
@@ -19,6 +19,7 @@ const char* usageText() {
            "  --dt SECONDS   frame time of every stepped frame (default 1/60, 0.0001 to 1)\n"
            "  --scene INDEX  the scene to start in (default 0)\n"
            "  --screen WxH   screen size of a headless run (default 1280x720)\n"
+           "  --dpi N        screen pixels per inch, 50 to 1000 (default: the display's; 160 headless)\n"
            "  --offline      report no internet connection\n"
            "  --editor       development mode (editor-only test paths)\n"
            "  --frames N     headless without --drive: run N frames, then quit\n";
@@ -72,6 +73,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             }
             o.screenWidth = static_cast<int>(w);
             o.screenHeight = static_cast<int>(h);
+        } else if (a == "--dpi") {
+            if (!value(v)) return std::nullopt;
+            if (!toInt(v, n) || n < 50 || n > 1000) { error = "--dpi needs a whole number from 50 to 1000"; return std::nullopt; }
+            o.dpi = static_cast<float>(n);
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!toInt(v, o.frames) || o.frames < 0) { error = "--frames needs a whole number"; return std::nullopt; }

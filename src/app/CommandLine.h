@@ -22,6 +22,7 @@ struct Options {
     int scene = 0;
     int screenWidth = 1280;
     int screenHeight = 720;
+    float dpi = 0.f;  // 0: the display's own (160 headless)
     long long frames = -1;  // headless without --drive: frames to run, -1 until quit
 };
 

@@ -18,11 +18,14 @@ std::string state(Engine& e, const Gamepad& pad) {
     const ui::PadFocus* focus = ui::PadFocus::of(e);
     const ui::Selectable* f = focus ? focus->focused() : nullptr;
     const auto* rt = f ? f->object().getComponent<ui::RectTransform>() : nullptr;
+    // An immediate-GUI menu (the arena's pause) has buttons but no canvas controls.
+    const bool gui = !f && focus && !focus->guiFocus().empty();
+    const auto at = [](vec2 p) { return "[" + json::number(p.x) + "," + json::number(p.y) + "]"; };
     return json::Answer()
-        .raw("focusAt", rt ? "[" + json::number(rt->screenCenter().x) + "," + json::number(rt->screenCenter().y) + "]" : "null")
+        .raw("focusAt", rt ? at(rt->screenCenter()) : gui ? at(focus->guiFocusAt()) : "null")
         .boolean("connected", pad.connected())
         .boolean("playing", pad.playing())
-        .str("focus", f ? f->object().name() : "")
+        .str("focus", f ? f->object().name() : gui ? focus->guiFocus() : "")
         .num("leftx", pad.axis(PadAxis::LeftX))
         .num("lefty", pad.axis(PadAxis::LeftY))
         .num("rightx", pad.axis(PadAxis::RightX))

@@ -21,6 +21,7 @@
 #include "app/DriveUi.h"
 #include "app/Json.h"
 #include "app/SceneTable.h"
+#include "app/PortraitGuard.h"
 #include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
 #include "app/StoredKeys.h"
@@ -111,6 +112,7 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     if (window && window->isOpen())
         if (float dpi = 0.f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->sdlWindow()), &dpi, nullptr, nullptr) == 0)
             engine.app().displayDpi = dpi;
+    if (o.dpi > 0.f) engine.app().displayDpi = o.dpi;
     if (o.offline) engine.app().overrideReachability(Reachability::NotReachable);
     if (o.headless) {
         engine.clampFrames = false;  // the runner's frame time is what it is given
@@ -131,6 +133,7 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.addSystem<Gamepad>(engine);
     engine.addSystem<ui::EventSystem>(engine);
     engine.addSystem<ui::PadFocus>(engine);
+    engine.addSystem<PortraitGuard>(engine);
     engine.addSystem<PhysicsSystem>(engine);
     engine.addSystem<AnimationSystem>();
     engine.addSystem<NavSystem>(engine);
@@ -145,7 +148,13 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     if (!renderer) renderer = std::make_unique<NullRenderer>();
     auto& rs = engine.addSystem<RenderSystem>(engine, std::move(renderer), window);
     rs.setCanvasSource([&uiSystem] { return &uiSystem.canvas(); });
-    rs.setOverlaySource([&gui] { return &gui.canvas(); });
+    // Canvases marked to stay over the immediate GUI join its picture only on frames that have them.
+    rs.setOverlaySource([&gui, &uiSystem, joined = std::make_shared<Canvas2D>()]() -> const Canvas2D* {
+        if (uiSystem.canvasOverGui().batches().empty()) return &gui.canvas();
+        *joined = gui.canvas();
+        joined->append(uiSystem.canvasOverGui());
+        return joined.get();
+    });
     auto textures = [&rs](const std::shared_ptr<const Image>& picture) { return rs.texture(picture); };
     uiSystem.setTextureSource(textures);
     gui.setTextureSource(textures);

@@ -48,6 +48,7 @@ void SettingsGlue::beginFrame() {
     // frame on and the switch follows the mute at once.
     engine_.prefs().setInt(kAudioKey, s.flag(opt::kMute) ? 0 : 1);
     applyFullscreen(s);
+    if (ImmediateGui* g = ImmediateGui::of(engine_)) g->drawEveryFrame = s.flag(opt::kShowFps);
     const RenderQuality q = s.renderQuality();
     if (!qualityKnown_ || !(q == quality_)) applyRenderQuality(q);
 }
@@ -94,8 +95,11 @@ void SettingsGlue::render() {
         fpsFrames_ = 0;
     }
     ImmediateGui* g = ImmediateGui::of(engine_);
-    if (!g || !g->inPass() || !Settings(engine_).flag(opt::kShowFps)) return;
-    gui::label(Rect{8.f, 8.f, 120.f, 24.f}, concat(static_cast<int>(fps_ + 0.5f), " FPS"));
+    // Nothing until the first half second has been measured.
+    if (!g || !g->inPass() || !Settings(engine_).flag(opt::kShowFps) || fps_ <= 0.f) return;
+    // The bottom-left corner, under the move stick: every HUD keeps its readouts along the top.
+    const float h = static_cast<float>(gui::screenHeight());
+    gui::label(Rect{8.f, h - 26.f, 120.f, 24.f}, concat(static_cast<int>(fps_ + 0.5f), " FPS"));
 }
 
 void SettingsGlue::endFrame() {

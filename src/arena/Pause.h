@@ -45,7 +45,16 @@ class Pause : public Component {
     /// Whether the desktop cursor is shown (the look has let go of the mouse).
     bool cursorShown() const { return cursorShown_; }
 
+    /// Where button 0 (Continue), 1 (Menu) or 2 (Settings) is drawn: its hit rectangle, but for
+    /// the overlap of the first two, which is split between them.
+    static Rect drawnRect(int button, int w, int h);
+
   private:
+    /// The pad's step through the buttons this frame: -1 up, 1 down, 0 none.
+    int padStep();
+    int padFocus_ = 0;
+    int padHeld_ = 0;
+    float padRepeatIn_ = 0.f;
     void setCursor(bool shown);
     void setPaused(bool paused);
     /// menu_off without hiding the cursor.

@@ -4,6 +4,7 @@
 #include "arena/SnaiperRifle.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
 
 namespace sp {
@@ -45,6 +46,13 @@ void WeaponManager::Switch() {
 }
 
 void WeaponManager::start() {
+    // A pad steps through the weapons as the wheel does: Y and the right shoulder forward, the
+    // left shoulder back; the triggers fire and aim.
+    if (Gamepad* pad = Gamepad::of(engine())) {
+        pad->bindings.switchWeapon = kNextWeaponButton;
+        pad->bindings.nextWeapon = kNextWeaponButton;
+        pad->bindings.previousWeapon = kPreviousWeaponButton;
+    }
     Null_Weapons();
     Null_Weapons_mode();
     for (auto* o : {&pattexture, &grentexture, &hptexture, &hptext, &pattext, &grentext})
@@ -65,11 +73,13 @@ void WeaponManager::update() {
     const SnaiperRifle* s = snaiper_rifle.get();
     can_change_weapons = !((s && s->aim) || (g && g->aim));
 
-    if (in.getAxis("Mouse ScrollWheel") < 0.f && can_change_weapons) {
+    const float wheel = in.getAxis("Mouse ScrollWheel");
+    if ((wheel < 0.f || in.getButtonDown(kPreviousWeaponButton)) && can_change_weapons) {
         --current_Weapon;
         Switch();
     }
-    if (in.getAxis("Mouse ScrollWheel") > 0.f && can_change_weapons) {
+    if ((in.getAxis("Mouse ScrollWheel") > 0.f || (wheel == 0.f && in.getButtonDown(kNextWeaponButton))) &&
+        can_change_weapons) {
         ++current_Weapon;
         Switch();
     }

@@ -31,6 +31,9 @@ class WeaponManager : public Component {
 
     /// Draw clips by weapon number.
     static constexpr const char* kDrawClips[3] = {"Gun_On", "SniperRifle_On", "RocketLauncher_On"};
+    /// Named buttons the pad steps the weapons with, one step per press like a notch of the wheel.
+    static constexpr const char* kNextWeaponButton = "NextWeapon";
+    static constexpr const char* kPreviousWeaponButton = "PreviousWeapon";
 
     WeaponManager();
     /// Shows the weapon numbered current_Weapon; other numbers do nothing.

@@ -12,6 +12,7 @@
 #include "platform/kit/KitPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PadFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/engine/Settings.h"
@@ -148,6 +149,11 @@ void GameManager::CreateDelay_GameComplete() {
     Score_Board();
     unlockNextLevel();
     if (currentLevel > 18) hideGrandchild(1);
+    // A pad's focus starts on the way on: NEXT, or the menu where there is no next level.
+    if (ui::PadFocus* focus = ui::PadFocus::of(engine())) {
+        ui::Button* next = Next_button.get();
+        focus->prefer(next && next->object().activeInHierarchy() ? next : Mainmenu_gameover.get());
+    }
     if (adstest* ads = adstest::Instance()) startRoutine(ads->ShowVideoAd());
 }
 

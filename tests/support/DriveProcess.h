@@ -25,7 +25,12 @@ inline std::string gameBinary() {
 
 class DriveProcess {
 public:
-    explicit DriveProcess(const std::vector<std::string>& extraArgs, bool captureStderr = true) {
+    /// How the game is started: headless (the default), or with a real window drawn off screen
+    /// (SDL's offscreen video driver, no display needed) so that `screenshot` works.
+    enum class Mode { Headless, OffscreenWindow };
+
+    explicit DriveProcess(const std::vector<std::string>& extraArgs, bool captureStderr = true,
+                          Mode mode = Mode::Headless) {
         // A game that has exited must fail the test's expectations, not kill the test with SIGPIPE.
         signal(SIGPIPE, SIG_IGN);
         int in[2], out[2], err[2];
@@ -38,7 +43,13 @@ public:
             close(in[1]);
             close(out[0]);
             close(err[0]);
-            std::vector<std::string> args = {gameBinary(), "--headless", "--drive"};
+            std::vector<std::string> args = {gameBinary(), "--drive"};
+            if (mode == Mode::Headless) {
+                args.insert(args.begin() + 1, "--headless");
+            } else {
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+            }
             args.insert(args.end(), extraArgs.begin(), extraArgs.end());
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());

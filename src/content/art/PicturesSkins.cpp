@@ -144,8 +144,13 @@ Picture missionHeadlinePicture(bool won) {
     img.fillPolygon({{w, 20.f}, {w - 70.f, 20.f}, {w - 70.f, 96.f}, {w, 96.f}, {w - 24.f, 58.f}}, pal::shade(edge, 0.8f));
     img.fillRoundedRect(Rect{40.f, 8.f, w - 80.f, 80.f}, 10.f, edge);
     img.fillGradient(Rect{46.f, 14.f, w - 92.f, 68.f}, pal::shade(body, 1.1f), pal::shade(body, 0.8f));
-    img.drawText(Font::bold(), 44.f, text, Rect{46.f, 16.f, w - 92.f, 66.f}, pal::kInk, HAlign::Center, VAlign::Middle);
-    img.drawText(Font::bold(), 44.f, text, Rect{46.f, 13.f, w - 92.f, 66.f}, pal::kPaper, HAlign::Center, VAlign::Middle);
+    // The longer headline is set smaller, so both sit inside the band with a margin.
+    constexpr float kMargin = 16.f;
+    float px = 44.f;
+    if (const float wide = Font::bold().measure(text, px).x; wide > w - 92.f - 2.f * kMargin)
+        px *= (w - 92.f - 2.f * kMargin) / wide;
+    img.drawText(Font::bold(), px, text, Rect{46.f, 16.f, w - 92.f, 66.f}, pal::kInk, HAlign::Center, VAlign::Middle);
+    img.drawText(Font::bold(), px, text, Rect{46.f, 13.f, w - 92.f, 66.f}, pal::kPaper, HAlign::Center, VAlign::Middle);
     return share(std::move(img));
 }
 

@@ -15,7 +15,9 @@
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/camera/CameraEffects.h"
+#include "arena/WeaponManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayerMotor.h"
 #include "platform/kit/KitTouchControls.h"
@@ -53,6 +55,34 @@ class TouchKey : public Component {
     }
 };
 
+// The number keys' hint (and its picture) is for a keyboard: it goes once a finger or a pad has played. The text's
+// object stays active (the weapon switcher switches it on); only its drawing is left out.
+class KeyboardHint : public Component {
+  public:
+    void lateUpdate() override {
+        Engine& e = engine();
+        const Gamepad* pad = Gamepad::of(e);
+        const bool keyboard = !e.input().touchSupported() && !e.app().isMobilePlatform() && !(pad && pad->inUse());
+        if (auto* t = object().getComponent<ui::ScreenElement>()) t->setEnabled(keyboard);
+    }
+};
+
+// The rounds readout's picture is the weapon in hand; holstered, there is none.
+class DrawnWeaponIcon : public Component {
+  public:
+    Ref<SceneObject> weapons[3];
+    ui::Sprite icons[3];
+    void lateUpdate() override {
+        auto* t = object().getComponent<ui::ScreenTexture>();
+        if (!t) return;
+        int drawn = -1;
+        for (int i = 0; i < 3; ++i)
+            if (SceneObject* w = weapons[i].get(); w && w->activeSelf()) drawn = i;
+        t->color.w = drawn < 0 ? 0.f : 1.f;
+        if (drawn >= 0) t->sprite = icons[drawn];
+    }
+};
+
 std::shared_ptr<const AnimClip> dieClip() {
     auto c = std::make_shared<AnimClip>("Die", 0.9f, WrapMode::Once);
     c->addPosition("", 0.f, vec3(0.f, kEye, 0.f));
@@ -69,6 +99,7 @@ SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sp
     t.anchor = anchor;
     t.pixelInset = inset;
     t.sprite = gameSprite(sprite);
+    t.scaleWithScreen = true;
     o.setActive(false);
     return o;
 }
@@ -79,6 +110,7 @@ ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::str
     auto& t = o.addComponent<ui::ScreenText>();
     t.text = text;
     t.anchor = anchor;
+    t.scaleWithScreen = true;
     t.pixelOffset = offset;
     t.fontSize = size;
     t.alignment = align;
@@ -97,6 +129,8 @@ ui::Image& touchButton(SceneObject& parent, const std::string& name, const char*
 void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     Engine& e = gui.engine();
     ui::Canvas& canvas = ui::makeCanvas(e, "ArenaTouch", 5);
+    // Fire, aim and reload stay live under the sniper's scope picture, so they are drawn over it.
+    canvas.overImmediateGui = true;
     canvas.transform().setParent(&gui.transform(), false);
     SceneObject& root = canvas.object();
     auto& touch = root.addComponent<KitTouchControls>();
@@ -132,21 +166,26 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
         vec2 anchor;
         vec2 at;
     };
-    // Aim is tapped once to raise and once to lower, as the rifles toggle on each press.
-    for (const Named& b : {Named{"FireButton", "icon_fire", "Attack", 150.f, br, vec2(-60.f, 90.f)},
-                           Named{"AimButton", "icon_aim", "Aim", 100.f, br, vec2(-240.f, 60.f)},
-                           Named{"ReloadButton", "icon_reload", "Reload", 90.f, br, vec2(-240.f, 190.f)},
-                           Named{"PauseButton", "icon_pause", "Pause", 80.f, topCentre, vec2(0.f, -12.f)}}) {
+    // Aim is tapped once to raise and once to lower, as the rifles toggle on each press. Sizes and
+    // gaps hold a finger on the smallest phone (9 mm and 2 mm there are 114 and 25 units).
+    const float gap = ui::kFingerGapUnits;
+    for (const Named& b : {Named{"FireButton", "icon_fire", "Attack", 150.f, br, vec2(-40.f, 70.f)},
+                           Named{"AimButton", "icon_aim", "Aim", 128.f, br, vec2(-190.f - gap, 40.f)},
+                           Named{"ReloadButton", "icon_reload", "Reload", 128.f, br, vec2(-190.f - gap, 168.f + gap)},
+                           Named{"PauseButton", "icon_pause", "Pause", ui::kFingerUnits, topCentre, vec2(0.f, -12.f)}}) {
         ui::Image& img = touchButton(g, b.object, b.icon, b.anchor, b.size, b.at);
         auto& kb = img.object().addComponent<KitTouchButton>();
         kb.button = b.button;
         kb.graphic = &img;
     }
     const char* icons[3] = {"rifle_icon", "sniper_icon", "rocket_icon"};
+    // Right to left from the corner, a finger's size and gap each, clear of the pause button.
+    constexpr float kKeyWidth = 160.f;
     for (int i = 0; i < 3; ++i) {
         ui::Image& img =
             ui::makePanel(g, "WeaponKey" + std::to_string(i + 1),
-                          Place::at(vec2(1.f, 1.f), vec2(128.f, 64.f), vec2(-410.f + 140.f * i, -20.f)),
+                          Place::at(vec2(1.f, 1.f), vec2(kKeyWidth, ui::kFingerUnits),
+                                    vec2(-20.f - (kKeyWidth + gap) * static_cast<float>(2 - i), -12.f)),
                           gameSprite(icons[i]), vec4(1.f, 1.f, 1.f, 0.85f));
         img.preserveAspect = true;
         img.object().addComponent<TouchKey>().key = std::to_string(i + 1);
@@ -161,11 +200,19 @@ SceneObject& hud(Engine& e, Health& health, KitLookInput& look, bool alwaysShowT
     screenPicture(gui, "hptexture", "health_cross", vec2(0.f), Rect{24.f, 20.f, 52.f, 52.f});
     health.HP = &screenText(gui, "hptext", "100", vec2(0.f), vec2(86.f, 18.f), 44.f, ui::TextAnchor::UpperLeft,
                             pal::kPaper);
-    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f), Rect{24.f, 84.f, 96.f, 48.f});
-    screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f), vec2(128.f, 96.f), 20.f,
-               ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f));
-    screenPicture(gui, "pattexture", "rifle_icon", vec2(1.f, 0.f), Rect{-330.f, 104.f, 128.f, 64.f});
-    screenText(gui, "pattext", "AMMO", vec2(1.f, 0.f), vec2(-36.f, 92.f), 20.f, ui::TextAnchor::UpperRight,
+    // Under the touch pause button's row (116 high from 12 down), which it would reach into.
+    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f), Rect{24.f, 128.f, 96.f, 48.f}).addComponent<KeyboardHint>();
+    screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f), vec2(128.f, 140.f), 20.f,
+               ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f))
+        .object()
+        .addComponent<KeyboardHint>();
+    // Left of the widest readout ("30/120" at 44 px), with a gap.
+    // The rounds readout sits under the touch weapon keys (116 high from 12 down).
+    auto& drawn = screenPicture(gui, "pattexture", "rifle_icon", vec2(1.f, 0.f), Rect{-360.f, 166.f, 128.f, 64.f})
+                      .addComponent<DrawnWeaponIcon>();
+    const char* icons[3] = {"rifle_icon", "sniper_icon", "rocket_icon"};
+    for (int i = 0; i < 3; ++i) drawn.icons[i] = gameSprite(icons[i]);
+    screenText(gui, "pattext", "AMMO", vec2(1.f, 0.f), vec2(-36.f, 154.f), 20.f, ui::TextAnchor::UpperRight,
                pal::alpha(pal::kPaper, 0.8f));
     touchControls(gui, look, alwaysShowTouch);
     return gui;
@@ -226,6 +273,11 @@ ArenaPlayer buildArenaPlayer(Engine& e, const vec3& feet, float yaw, bool always
     SceneObject& gui = hud(e, health, look, alwaysShowTouch);
     out.gui = &gui;
     arena_prefab::buildWeapons(cam, gui, out);
+    if (auto* drawn = gui.getComponentInChildren<DrawnWeaponIcon>(true); drawn && out.manager) {
+        drawn->weapons[0] = out.manager->weapon1.get();
+        drawn->weapons[1] = out.manager->weapon2.get();
+        drawn->weapons[2] = out.manager->weapon3.get();
+    }
 
     SceneObject& pauseObject = e.createObject("ArenaPause");
     auto& pause = pauseObject.addComponent<Pause>();

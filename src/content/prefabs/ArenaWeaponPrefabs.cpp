@@ -126,7 +126,8 @@ Parts weapon(SceneObject& holder, const char* name, const ModelPart& model, cons
     SceneObject& counter = e.createObject("bulletGUI", &p.object->transform());
     p.counter = &counter.addComponent<ui::ScreenText>();
     p.counter->anchor = vec2(1.f, 0.f);
-    p.counter->pixelOffset = vec2(-36.f, 114.f);
+    p.counter->scaleWithScreen = true;
+    p.counter->pixelOffset = vec2(-36.f, 176.f);
     p.counter->alignment = ui::TextAnchor::UpperRight;
     p.counter->fontSize = 44.f;
     p.counter->bold = true;

@@ -3,6 +3,7 @@
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/PlayerPrefab_internal.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Settings.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
@@ -64,7 +65,10 @@ void buildTouchControls(SceneObject& hud, KitTouchControls& touch, KitLookInput&
     stick.base = base.object().getComponent<ui::RectTransform>();
 
     touchButton(g, "FireButton", "icon_fire", "Attack", "fire").look = &look;
-    touchButton(g, "AimButton", "icon_aim", "Aim", "aim").toggle = true;
+    // Tapped on and off like the arena's, unless the player chose to hold it.
+    KitTouchButton& aim = touchButton(g, "AimButton", "icon_aim", "Aim", "aim");
+    aim.toggle = true;
+    aim.toggleOption = &opt::kAimToggleTouch;
     touchButton(g, "JumpButton", "icon_jump", "Jump", "jump");
     touchButton(g, "ReloadButton", "icon_reload", "Reload", "reload");
     touchButton(g, "GrenadeButton", "icon_grenade", "Grenade", "grenade");
@@ -117,9 +121,9 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
 
     // The held weapon, top right under the pause button.
     const vec2 tr(1.f, 1.f);
-    readouts.weaponText = &ui::makeText(hud, "WeaponText", Place::at(tr, vec2(300.f, 32.f), vec2(-120.f, -24.f)), "",
+    readouts.weaponText = &ui::makeText(hud, "WeaponText", Place::at(tr, vec2(300.f, 32.f), vec2(-150.f, -24.f)), "",
                                         24.f, palette::kPaper, ui::TextAnchor::MiddleRight);
-    readouts.ammoText = &ui::makeText(hud, "AmmoText", Place::at(tr, vec2(300.f, 40.f), vec2(-120.f, -58.f)), "",
+    readouts.ammoText = &ui::makeText(hud, "AmmoText", Place::at(tr, vec2(300.f, 40.f), vec2(-150.f, -58.f)), "",
                                       32.f, palette::kAmber, ui::TextAnchor::MiddleRight);
 }
 

@@ -135,12 +135,13 @@ SceneObject& gunOnShow(Engine& e, int i) {
 
 void gunButtons(SceneObject& root, GunSelection& shop, ShopHighlights& lit) {
     Ref<GunSelection> s = &shop;
-    label(root, "GunsCaption", Place::at(vec2(0.f, 1.f), vec2(280.f, 30.f), vec2(24.f, -104.f)), "CHOOSE YOUR GUN", 20.f,
+    label(root, "GunsCaption", Place::at(vec2(0.f, 1.f), vec2(280.f, 30.f), vec2(150.f, -56.f)), "CHOOSE YOUR GUN", 20.f,
           pal::kSteelLight, ui::TextAnchor::MiddleLeft);
     for (int i = 0; i < GunSelection::kGunCount; ++i) {
-        const float y = -140.f - 118.f * static_cast<float>(i);
+        // Finger-sized and a finger's gap apart on the smallest phone, under the back arrow.
+        const float y = -154.f - ui::kFingerStep * static_cast<float>(i);
         ui::ButtonParts b = button(root, "SelectGunInside" + std::to_string(i), "",
-                                   Place::at(vec2(0.f, 1.f), vec2(290.f, 104.f), vec2(20.f, y)), pal::kSlateLight,
+                                   Place::at(vec2(0.f, 1.f), vec2(290.f, ui::kFingerUnits), vec2(20.f, y)), pal::kSlateLight,
                                    [s, i] {
                                        if (GunSelection* g = s.get()) g->SelectGunInside(i);
                                    });
@@ -199,12 +200,12 @@ void actionButtons(SceneObject& root, GunSelection& shop) {
         };
     };
     ui::RectTransform& buySlot =
-        ui::makeElement(root, "buybutton", Place::at(vec2(1.f, 0.f), vec2(180.f, 84.f), vec2(-220.f, 26.f)));
+        ui::makeElement(root, "buybutton", Place::at(vec2(1.f, 0.f), vec2(180.f, ui::kFingerUnits), vec2(-228.f, 26.f)));
     button(buySlot.object(), "BuyButton", "BUY", Place::fill(), pal::kGreen, call(&GunSelection::BuyButton), 32.f);
     shop.buybutton = &buySlot.object().transform();
-    button(root, "SelectButton", "SELECT", Place::at(vec2(1.f, 0.f), vec2(180.f, 84.f), vec2(-20.f, 26.f)), pal::kOrange,
+    button(root, "SelectButton", "SELECT", Place::at(vec2(1.f, 0.f), vec2(180.f, ui::kFingerUnits), vec2(-20.f, 26.f)), pal::kOrange,
            call(&GunSelection::SelectButton), 32.f);
-    ui::ButtonParts back = button(root, "BackButton", "", Place::at(vec2(0.f, 1.f), vec2(72.f), vec2(20.f, -16.f)),
+    ui::ButtonParts back = button(root, "BackButton", "", Place::at(vec2(0.f, 1.f), vec2(ui::kFingerUnits), vec2(16.f, -10.f)),
                                   vec4(1.f), call(&GunSelection::BackButton));
     back.image->sprite = gameSprite("icon_back");
     back.image->preserveAspect = true;

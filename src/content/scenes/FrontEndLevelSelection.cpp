@@ -11,6 +11,7 @@
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/scene/RenderComponents.h"
+#include "platform/ui/PadFocus.h"
 
 namespace sp {
 namespace {
@@ -57,7 +58,8 @@ void modeTabs(SceneObject& root, LevelSelectionScript& script, LevelCaptions& ca
     const char* const titles[2] = {"MODE 1   LEVELS 1-10", "MODE 2   LEVELS 11-20"};
     for (int m = 0; m < 2; ++m) {
         ui::ButtonParts b = button(root, "ModeSelection" + std::to_string(m), titles[m],
-                                   Place::at(vec2(0.5f, 1.f), vec2(330.f, 64.f), vec2(-170.f + 340.f * static_cast<float>(m), -104.f)),
+                                   Place::at(vec2(0.5f, 1.f), vec2(330.f, ui::kFingerUnits),
+                                             vec2(-180.f + 360.f * static_cast<float>(m), -100.f)),
                                    pal::kSlateMid,
                                    [s, m] {
                                        if (LevelSelectionScript* l = s.get()) l->ModeSelection(m);
@@ -70,16 +72,20 @@ void modeTabs(SceneObject& root, LevelSelectionScript& script, LevelCaptions& ca
 void levelGrid(SceneObject& root, LevelSelectionScript& script, LevelCaptions& captions) {
     Ref<LevelSelectionScript> s = &script;
     ui::RectTransform& grid =
-        ui::makeElement(root, "LevelGrid", Place::at(vec2(0.5f, 1.f), vec2(860.f, 320.f), vec2(-180.f, -200.f)));
+        ui::makeElement(root, "LevelGrid", Place::at(vec2(0.5f, 1.f), vec2(892.f, 328.f), vec2(-186.f, -244.f)));
     for (int i = 0; i < kButtons; ++i) {
         const int col = i % 5, row = i / 5;
-        const vec2 at(static_cast<float>(col) * 172.f, -static_cast<float>(row) * 166.f);
+        // A finger's gap (2 mm on the smallest phone) between neighbours.
+        const vec2 at(static_cast<float>(col) * (156.f + ui::kFingerGapUnits), -static_cast<float>(row) * (150.f + ui::kFingerGapUnits));
         ui::ButtonParts b = button(grid.object(), "CheckLevelIslocked" + std::to_string(i), "",
                                    Place::at(vec2(0.f, 1.f), vec2(156.f, 150.f), at), pal::kSlateLight,
                                    [s, i] {
                                        if (LevelSelectionScript* l = s.get()) l->CheckLevelIslocked(i);
                                    });
         SceneObject& o = b.button->object();
+        // The first level of a mode is always open: a pad's focus starts there, not mid-grid.
+        if (i == 0)
+            if (ui::PadFocus* focus = ui::PadFocus::of(root.engine())) focus->prefer(b.button);
         const size_t k = static_cast<size_t>(i);
         captions.faces[k] = b.image;
         captions.numbers[k] = &label(o, "Number", Place::center(vec2(140.f, 80.f), vec2(0.f, 10.f)), std::to_string(i + 1), 58.f,
@@ -107,13 +113,13 @@ void missionPanel(SceneObject& root, LevelSelectionScript& script, LevelCaptions
 
 void bottomRow(SceneObject& root, LevelSelectionScript& script) {
     Ref<LevelSelectionScript> s = &script;
-    ui::ButtonParts back = button(root, "Back", "", Place::at(vec2(0.f, 1.f), vec2(72.f), vec2(20.f, -16.f)), vec4(1.f),
+    ui::ButtonParts back = button(root, "Back", "", Place::at(vec2(0.f, 1.f), vec2(ui::kFingerUnits), vec2(16.f, -10.f)), vec4(1.f),
                                   [s] {
                                       if (LevelSelectionScript* l = s.get()) l->Back();
                                   });
     back.image->sprite = gameSprite("icon_back");
     back.image->preserveAspect = true;
-    button(root, "Play", "PLAY", Place::at(vec2(1.f, 0.f), vec2(330.f, 110.f), vec2(-20.f, 40.f)), pal::kOrange,
+    button(root, "Play", "PLAY", Place::at(vec2(1.f, 0.f), vec2(330.f, ui::kFingerUnits), vec2(-20.f, 30.f)), pal::kOrange,
            [s] {
                if (LevelSelectionScript* l = s.get()) l->Play();
            },

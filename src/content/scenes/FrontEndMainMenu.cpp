@@ -31,7 +31,7 @@ void icon(SceneObject& parent, const char* sprite, const Place& place, const vec
 // An icon button with a caption under it, for the menu's smaller actions.
 ui::ButtonParts iconButton(SceneObject& parent, const std::string& name, const char* sprite, const std::string& caption,
                            vec2 at, AudioSource* click, std::function<void()> op) {
-    ui::ButtonParts b = button(parent, name, "", Place::at(vec2(0.5f, 0.f), vec2(110.f), at), pal::kSlateLight, click,
+    ui::ButtonParts b = button(parent, name, "", Place::at(vec2(0.5f, 0.f), vec2(ui::kFingerUnits), at), pal::kSlateLight, click,
                                std::move(op));
     icon(b.button->object(), sprite, Place::center(vec2(64.f)), pal::kPaper);
     label(b.button->object(), "Caption", Place::at(vec2(0.5f, 0.f), vec2(160.f, 30.f), vec2(0.f, -34.f)), caption,
@@ -46,25 +46,28 @@ void menuButtons(SceneObject& root, MainMenuScene& menu, AudioSource& click, Sce
             if (MainMenuScene* s = m.get()) (s->*op)();
         };
     };
-    ui::ButtonParts play = button(root, "Playbutton", "PLAY", Place::at(vec2(0.5f, 0.f), vec2(380.f, 110.f), vec2(0.f, 230.f)),
+    // Finger-sized on the smallest phone, stacked up from the icon row with a finger's gap.
+    ui::ButtonParts play = button(root, "Playbutton", "PLAY",
+                                  Place::at(vec2(0.5f, 0.f), vec2(380.f, ui::kFingerUnits), vec2(0.f, 40.f + ui::kFingerStep)),
                                   pal::kOrange, nullptr, call(&MainMenuScene::Playbutton), 48.f);
     icon(play.button->object(), "icon_play", Place::at(vec2(0.f, 0.5f), vec2(60.f), vec2(34.f, 0.f)), pal::kPaper);
 
     // The arena is a mode of its own, outside the mission flow.
     Ref<SceneObject> self = &root;
-    button(root, "ArenaButton", "ARENA", Place::at(vec2(0.5f, 0.f), vec2(300.f, 70.f), vec2(0.f, 350.f)), pal::kSlateLight,
+    button(root, "ArenaButton", "ARENA",
+           Place::at(vec2(0.5f, 0.f), vec2(300.f, ui::kFingerUnits), vec2(0.f, 40.f + 2.f * ui::kFingerStep)), pal::kSlateLight,
            &click, [self] {
                if (SceneObject* r = self.get()) r->engine().loadScene(kArenaSceneIndex);
            }, 34.f);
 
-    iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 70.f), nullptr, call(&MainMenuScene::Button_Rateus));
-    iconButton(root, "MoreAppsLink", "icon_more", "MORE GAMES", vec2(0.f, 70.f), nullptr, call(&MainMenuScene::MoreAppsLink));
+    iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 40.f), nullptr, call(&MainMenuScene::Button_Rateus));
+    iconButton(root, "MoreAppsLink", "icon_more", "MORE GAMES", vec2(0.f, 40.f), nullptr, call(&MainMenuScene::MoreAppsLink));
     Ref<SceneObject> question = &exitDialog;
-    iconButton(root, "ExitButton", "icon_quit", "QUIT", vec2(200.f, 70.f), &click, [question] {
+    iconButton(root, "ExitButton", "icon_quit", "QUIT", vec2(200.f, 40.f), &click, [question] {
         if (SceneObject* q = question.get()) q->setActive(true);
     });
     Engine* e = &root.engine();
-    button(root, "SettingsButton", "SETTINGS", Place::at(vec2(1.f), vec2(230.f, 70.f), vec2(-24.f, -24.f)),
+    button(root, "SettingsButton", "SETTINGS", Place::at(vec2(1.f), vec2(200.f, ui::kFingerUnits), vec2(-24.f, -24.f)),
            pal::kSlateLight, &click, [e] { SettingsScreen::open(*e); }, 26.f);
 }
 
@@ -76,12 +79,12 @@ SceneObject& exitQuestion(SceneObject& root, MainMenuScene& menu, AudioSource& c
     ui::makeText(w, "Message", Place::at(vec2(0.5f, 1.f), vec2(540.f, 50.f), vec2(0.f, -140.f)),
                  "Do you really want to quit the game?", 26.f, pal::kPaper);
     Ref<MainMenuScene> m = &menu;
-    button(w, "Onyesclick", "YES", Place::at(vec2(0.5f, 0.f), vec2(220.f, 80.f), vec2(-125.f, 40.f)), pal::kRed, nullptr,
+    button(w, "Onyesclick", "YES", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(-125.f, 40.f)), pal::kRed, nullptr,
            [m] {
                if (MainMenuScene* s = m.get()) s->Onyesclick();
            });
     Ref<SceneObject> shade = d.shade;
-    button(w, "ExitNo", "NO", Place::at(vec2(0.5f, 0.f), vec2(220.f, 80.f), vec2(125.f, 40.f)), pal::kGreen, &click,
+    button(w, "ExitNo", "NO", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(125.f, 40.f)), pal::kGreen, &click,
            [shade] {
                if (SceneObject* s = shade.get()) s->setActive(false);
            });
@@ -93,7 +96,7 @@ void consentQuestion(Engine& e, AudioSource& click) {
     ui::Canvas& canvas = ui::makeCanvas(e, "ConsentCanvas", kConsentSortOrder);
     SceneObject& root = canvas.object();
     root.setActive(false);
-    frontend_menu::Modal d = frontend_menu::modal(root, "consentDialaog", vec2(720.f, 400.f));
+    frontend_menu::Modal d = frontend_menu::modal(root, "consentDialaog", vec2(720.f, 440.f));
     SceneObject& w = *d.window;
     label(w, "Heading", Place::at(vec2(0.5f, 1.f), vec2(660.f, 60.f), vec2(0.f, -36.f)), "YOUR ADS, YOUR CHOICE", 40.f,
           pal::kGold);
@@ -103,9 +106,9 @@ void consentQuestion(Engine& e, AudioSource& click) {
                                   24.f, pal::kPaper);
     body.wrap = true;
     // The click goes on first; the consent binds its answers when the scene starts.
-    auto yes = button(w, "yes", "YES", Place::at(vec2(0.5f, 0.f), vec2(240.f, 84.f), vec2(-135.f, 40.f)), pal::kGreen,
+    auto yes = button(w, "yes", "YES", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(-135.f, 40.f)), pal::kGreen,
                       &click, nullptr);
-    auto no = button(w, "no", "NO", Place::at(vec2(0.5f, 0.f), vec2(240.f, 84.f), vec2(135.f, 40.f)), pal::kSlateLight,
+    auto no = button(w, "no", "NO", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(135.f, 40.f)), pal::kSlateLight,
                      &click, nullptr);
     auto& consent = root.addComponent<UserConscent>();
     consent.consentDialaog = d.shade;

@@ -54,7 +54,7 @@ void connectivityGuard(Engine& e) {
     auto& click = root.addComponent<AudioSource>(gameSound("ui_click"));
     auto& guard = root.addComponent<NoInternetConnection>();
 
-    frontend_menu::Modal dialog = frontend_menu::modal(root, "nointernetDialog", vec2(640.f, 440.f));
+    frontend_menu::Modal dialog = frontend_menu::modal(root, "nointernetDialog", vec2(640.f, 480.f));
     guard.nointernetDialog = dialog.shade->getComponent<ui::RectTransform>();
     SceneObject& w = *dialog.window;
     ui::Image& icon = ui::makePanel(w, "Icon", Place::at(vec2(0.5f, 1.f), vec2(110.f), vec2(0.f, -110.f)),
@@ -66,7 +66,7 @@ void connectivityGuard(Engine& e) {
     ui::makeText(w, "Message", Place::at(vec2(0.5f, 1.f), vec2(560.f, 50.f), vec2(0.f, -236.f)),
                  "Connect to the internet to keep playing.", 24.f, pal::kPaper);
     Ref<NoInternetConnection> g = &guard;
-    button(w, "Quit_button_click", "QUIT", Place::at(vec2(0.5f, 0.f), vec2(260.f, 80.f), vec2(0.f, 36.f)), pal::kRed,
+    button(w, "Quit_button_click", "QUIT", Place::at(vec2(0.5f, 0.f), vec2(260.f, ui::kFingerUnits), vec2(0.f, 36.f)), pal::kRed,
            &click, [g] {
                if (NoInternetConnection* n = g.get()) n->Quit_button_click();
            });

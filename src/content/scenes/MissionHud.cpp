@@ -20,6 +20,7 @@ using ui::Place;
 
 const vec4 kDim(0.02f, 0.03f, 0.05f, 0.62f);
 const vec2 kTopCentre(0.5f, 1.f);
+using ui::kFingerUnits;
 
 // Plays the effect clip whenever the picture is enabled, so a fresh copy pops in by itself.
 class EffectAutoPlay : public Component {
@@ -68,7 +69,7 @@ void topBar(SceneObject& root, MissionHud& hud) {
 }
 
 void pauseButton(SceneObject& root, MissionHud& hud) {
-    ui::ButtonParts b = ui::makeButton(root, "Pause_button", "", Place::at(vec2(1.f), vec2(72.f), vec2(-18.f, -14.f)),
+    ui::ButtonParts b = ui::makeButton(root, "Pause_button", "", Place::at(vec2(1.f), vec2(kFingerUnits), vec2(-14.f, -10.f)),
                                        vec4(1.f, 1.f, 1.f, 0.9f));
     b.image->sprite = gameSprite("icon_pause");
     b.image->preserveAspect = true;
@@ -89,17 +90,18 @@ void waveBanner(SceneObject& root, MissionHud& hud) {
 void rewardedOffer(SceneObject& root, MissionHud& hud) {
     SceneObject& d = dim(root, "rewardedDialog").object();
     // Child 0: the window; child 1: the ring the countdown fills; child 2: the watch button.
-    ui::Image& window = ui::makePanel(d, "OfferWindow", Place::center(vec2(520.f, 440.f), vec2(0.f, 10.f)),
+    ui::Image& window = ui::makePanel(d, "OfferWindow", Place::center(vec2(520.f, 480.f), vec2(0.f, -10.f)),
                                       gameSprite("dialog"));
     label(window.object(), "OfferTitle", Place::at(kTopCentre, vec2(460.f, 50.f), vec2(0.f, -34.f)), "LOW HEALTH", 40.f,
           pal::kRed);
-    label(window.object(), "OfferText", Place::at(kTopCentre, vec2(440.f, 36.f), vec2(0.f, -86.f)),
+    // Under the window's divider line, which runs about 88 units below its top.
+    label(window.object(), "OfferText", Place::at(kTopCentre, vec2(440.f, 36.f), vec2(0.f, -114.f)),
           "Watch a video to heal +80", 24.f, pal::kPaper, ui::TextAnchor::MiddleCenter, false);
 
-    ui::Image& track = ui::makePanel(window.object(), "RingTrack", Place::center(vec2(170.f)),
+    ui::Image& track = ui::makePanel(window.object(), "RingTrack", Place::center(vec2(170.f), vec2(0.f, 10.f)),
                                      gameSprite("countdown_ring"), pal::alpha(pal::kPaper, 0.15f));
     track.raycastTarget = false;
-    ui::Image& ring = ui::makePanel(d, "CountdownRing", Place::center(vec2(170.f), vec2(0.f, 10.f)),
+    ui::Image& ring = ui::makePanel(d, "CountdownRing", Place::center(vec2(170.f), vec2(0.f, 0.f)),
                                     gameSprite("countdown_ring"), pal::kAmber);
     ring.fillMethod = ui::FillMethod::Radial360;
     ring.fillAmount = 0.f;
@@ -108,7 +110,7 @@ void rewardedOffer(SceneObject& root, MissionHud& hud) {
     cross.raycastTarget = false;
     hud.rewardedRing = &ring;
 
-    hud.GiveReward = &button(d, "GiveReward", "WATCH  +80", Place::center(vec2(300.f, 76.f), vec2(0.f, -150.f)),
+    hud.GiveReward = &button(d, "GiveReward", "WATCH  +80", Place::center(vec2(300.f, kFingerUnits), vec2(0.f, -160.f)),
                              pal::kGreen, 30.f);
     hud.rewardedDialog = &d;
     d.setActive(false);
@@ -116,18 +118,23 @@ void rewardedOffer(SceneObject& root, MissionHud& hud) {
 
 void pauseDialog(SceneObject& root, MissionHud& hud) {
     SceneObject& d = dim(root, "game_pause_dialog").object();
-    ui::Image& window = ui::makePanel(d, "PauseWindow", Place::center(vec2(460.f, 540.f), vec2(0.f, -30.f)), gameSprite("dialog"));
+    // Buttons a finger hits on the smallest phone (9 mm is 114 units where the canvas is 57 mm
+    // high), 2 mm apart, under the window's divider line; the window takes the screen's height.
+    constexpr float kPauseStep = kFingerUnits + 26.f;
+    ui::Image& window = ui::makePanel(d, "PauseWindow", Place::center(vec2(460.f, 716.f)), gameSprite("dialog"));
     SceneObject& w = window.object();
-    label(w, "PauseTitle", Place::at(kTopCentre, vec2(400.f, 60.f), vec2(0.f, -36.f)), "PAUSED", 48.f, pal::kGold);
-    hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(vec2(320.f, 78.f), vec2(0.f, 66.f)),
+    label(w, "PauseTitle", Place::at(kTopCentre, vec2(400.f, 60.f), vec2(0.f, -30.f)), "PAUSED", 48.f, pal::kGold);
+    hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f)),
                                 pal::kGreen, 32.f);
-    hud.Restart_gamepause = &button(w, "Restart_gamepause", "RESTART", Place::center(vec2(320.f, 70.f), vec2(0.f, -22.f)),
-                                    pal::kOrange);
-    hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU", Place::center(vec2(320.f, 70.f), vec2(0.f, -104.f)),
+    hud.Restart_gamepause = &button(w, "Restart_gamepause", "RESTART",
+                                    Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - kPauseStep)), pal::kOrange);
+    hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU",
+                                 Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - 2.f * kPauseStep)),
                                  pal::kSlateLight);
     // The mission stays paused under the settings; closing them shows this dialog again.
     Engine* e = &root.engine();
-    button(w, "SettingsButton", "SETTINGS", Place::center(vec2(320.f, 60.f), vec2(0.f, -182.f)), pal::kSteel)
+    button(w, "SettingsButton", "SETTINGS", Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - 3.f * kPauseStep)),
+           pal::kSteel)
         .onClick.add([e] { SettingsScreen::open(*e); });
     hud.game_pause_dialog = &d;
     d.setActive(false);
@@ -164,15 +171,26 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
     hud.game_overHeadShot = &scoreRow(w, "game_overHeadShot", "HEADSHOTS", nullptr, -275.f);
     hud.game_overReward = &scoreRow(w, "game_overReward", "COINS EARNED", "coin", -330.f);
     hud.game_overReward->color = pal::kGold;
+    // Dim slots under the stars, so a loss (which hides the stars) shows none earned rather than
+    // an empty band. The badge sits at (0, 168) on the dialog, the window 20 below its centre.
+    ui::RectTransform& slots = ui::makeElement(w, "StarSlots", Place::center(vec2(300.f, 90.f), vec2(0.f, 128.f)));
+    for (int i = 0; i < 3; ++i) {
+        const float size = i == 1 ? 78.f : 60.f;
+        ui::Image& s = ui::makePanel(slots.object(), "Slot" + std::to_string(i),
+                                     Place::center(vec2(size), vec2(-80.f + 80.f * static_cast<float>(i), i == 1 ? 8.f : 0.f)),
+                                     gameSprite("star"), vec4(0.f, 0.f, 0.f, 0.45f));
+        s.raycastTarget = false;
+    }
 
     // Child 1: the buttons; Next comes first so it is what hides after the last level.
-    ui::RectTransform& buttons = ui::makeElement(d, "ResultButtons", Place::center(vec2(560.f, 90.f), vec2(0.f, -240.f)));
+    ui::RectTransform& buttons =
+        ui::makeElement(d, "ResultButtons", Place::center(vec2(560.f, kFingerUnits), vec2(0.f, -240.f)));
     SceneObject& b = buttons.object();
-    hud.Next_button = &button(b, "Next_button", "NEXT", Place::at(vec2(1.f, 0.5f), vec2(170.f, 76.f), vec2(-20.f, 0.f)),
+    hud.Next_button = &button(b, "Next_button", "NEXT", Place::at(vec2(1.f, 0.5f), vec2(150.f, kFingerUnits), vec2(-20.f, 0.f)),
                               pal::kGreen, 32.f);
-    hud.Restart_gameOver = &button(b, "Restart_gameOver", "RESTART", Place::center(vec2(170.f, 76.f)), pal::kOrange);
-    hud.Mainmenu_gameover = &button(b, "Mainmenu_gameover", "MENU", Place::at(vec2(0.f, 0.5f), vec2(170.f, 76.f), vec2(20.f, 0.f)),
-                                    pal::kSlateLight);
+    hud.Restart_gameOver = &button(b, "Restart_gameOver", "RESTART", Place::center(vec2(150.f, kFingerUnits)), pal::kOrange);
+    hud.Mainmenu_gameover = &button(b, "Mainmenu_gameover", "MENU",
+                                    Place::at(vec2(0.f, 0.5f), vec2(150.f, kFingerUnits), vec2(20.f, 0.f)), pal::kSlateLight);
 
     // Child 2: the reward badge; the stars go after a loss.
     ui::RectTransform& badge = ui::makeElement(d, "ResultBadge", Place::center(vec2(300.f, 90.f), vec2(0.f, 168.f)));

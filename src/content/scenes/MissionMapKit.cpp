@@ -16,6 +16,7 @@
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
+#include "platform/ui/ScreenElements.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Settings.h"
 #include "platform/kit/KitGrenade.h"
@@ -111,14 +112,28 @@ public:
     std::vector<Ref<SceneObject>> dialogs;
     Ref<KitLookInput> look;
     void update() override {
-        KitLookInput* l = look.get();
-        if (!l) return;
         bool open = false;
         for (auto& d : dialogs)
             if (SceneObject* o = d.get(); o && o->activeInHierarchy()) open = true;
-        l->captureMouse = !open;
+        if (KitLookInput* l = look.get()) l->captureMouse = !open;
         if (Gamepad* pad = Gamepad::of(engine()); pad && open) pad->yieldToMenus();
+        // Screen pieces (the zone plate) draw over every HUD canvas, so they would lie over a
+        // dialog's buttons: they go while one is open.
+        if (open && hidden_.empty()) {
+            for (ui::ScreenElement* el : engine().findObjectsOfType<ui::ScreenElement>())
+                if (el->isActiveAndEnabled()) {
+                    el->setEnabled(false);
+                    hidden_.emplace_back(el);
+                }
+        } else if (!open && !hidden_.empty()) {
+            for (auto& r : hidden_)
+                if (ui::ScreenElement* el = r.get()) el->setEnabled(true);
+            hidden_.clear();
+        }
     }
+
+private:
+    std::vector<Ref<ui::ScreenElement>> hidden_;
 };
 
 void freePointerForDialogs(SceneObject& manager, const MissionHud& hud, SceneObject& player) {

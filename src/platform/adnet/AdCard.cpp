@@ -33,7 +33,7 @@ AdCard& AdCard::open(Engine& engine, const AdCardContent& content, std::function
     if (!content.countdownLabel.empty())
         card.countdown_ =
             &ui::makeText(root, "AdCountdown", Place::at({0.5f, 0.f}, {700.f, 50.f}, {0.f, 70.f}), "", 30.f);
-    auto close = ui::makeButton(root, "AdCloseButton", "Close", Place::at({1.f, 1.f}, {170.f, 64.f}, {-24.f, -24.f}),
+    auto close = ui::makeButton(root, "AdCloseButton", "Close", Place::at({1.f, 1.f}, {170.f, ui::kFingerUnits}, {-24.f, -24.f}),
                                 rgb(0x3a3f4b), 26.f);
     close.button->onClick.add([ref = Ref<AdCard>(&card)] {
         if (AdCard* c = ref.get()) c->close();

@@ -27,6 +27,7 @@ enum class AppPause : unsigned {
     AdCard = 1u << 0,      ///< an ad covers the screen
     FocusLost = 1u << 1,   ///< the window lost focus or was minimised
     Background = 1u << 2,  ///< the system sent the app to the background
+    Portrait = 1u << 3,    ///< the screen is taller than wide: the game waits for landscape
 };
 
 struct SceneInfo {

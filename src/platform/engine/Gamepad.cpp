@@ -118,6 +118,11 @@ void Gamepad::beginFrame() {
 
     playing_ = claimed_ && !yielded_;
     claimed_ = yielded_ = false;
+    // Start is the pause key whether the game plays or a menu (the pause dialog among them) is up.
+    if (buttonDown(PadButton::Start)) {
+        engine_.input().queue({InputEvent::Kind::KeyDown, kBackKey});
+        engine_.input().queue({InputEvent::Kind::KeyUp, kBackKey});
+    }
     if (playing_) {
         applyPlay();
     } else {
@@ -146,16 +151,23 @@ void Gamepad::applyPlay() {
     Input& in = engine_.input();
     // Named buttons go through the input queue, so they are seen from the next frame on like any
     // other virtual press.
-    press(bindings.fire, axis(PadAxis::RightTrigger) > kTriggerPress || button(PadButton::RightShoulder));
-    press(bindings.aim, axis(PadAxis::LeftTrigger) > kTriggerPress || button(PadButton::LeftShoulder));
+    const bool shouldersSwitch = !bindings.nextWeapon.empty() || !bindings.previousWeapon.empty();
+    const bool rb = button(PadButton::RightShoulder) && !shouldersSwitch;
+    const bool lb = button(PadButton::LeftShoulder) && !shouldersSwitch;
+    press(bindings.fire, axis(PadAxis::RightTrigger) > kTriggerPress || rb);
+    press(bindings.aim, axis(PadAxis::LeftTrigger) > kTriggerPress || lb);
     press(bindings.reload, button(PadButton::X));
     press(bindings.grenade, button(PadButton::B));
     press(bindings.jump, button(PadButton::A));
-    press(bindings.switchWeapon, button(PadButton::Y));
-    if (buttonDown(PadButton::Start)) {
-        in.queue({InputEvent::Kind::KeyDown, kBackKey});
-        in.queue({InputEvent::Kind::KeyUp, kBackKey});
+    // Y and the right shoulder may name the same button; it is held while either is.
+    const bool next = shouldersSwitch && button(PadButton::RightShoulder);
+    if (bindings.nextWeapon == bindings.switchWeapon) {
+        press(bindings.switchWeapon, button(PadButton::Y) || next);
+    } else {
+        press(bindings.switchWeapon, button(PadButton::Y));
+        press(bindings.nextWeapon, next);
     }
+    press(bindings.previousWeapon, shouldersSwitch && button(PadButton::LeftShoulder));
     // The stick only writes while it is off centre (and once more to let go), so the touch stick
     // keeps the axes when the pad rests.
     const vec2 m = stick(false);
@@ -177,6 +189,9 @@ void Gamepad::releasePlay() {
     }
 }
 
-void Gamepad::sceneLoaded(int) { releasePlay(); }
+void Gamepad::sceneLoaded(int) {
+    releasePlay();
+    bindings = PadBindings{};
+}
 
 }  // namespace sp

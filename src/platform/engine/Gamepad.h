@@ -36,6 +36,10 @@ struct PadBindings {
     std::string jump = "Jump";             ///< A
     std::string switchWeapon = "SwitchWeapon";  ///< Y
     std::string pause = "Pause";           ///< Start
+    /// When set, the shoulders step through the weapons (right: next, left: previous) in place of
+    /// firing and aiming, which the triggers still do.
+    std::string nextWeapon;
+    std::string previousWeapon;
 };
 
 class Gamepad : public System {
@@ -75,6 +79,7 @@ public:
     void yieldToMenus() { yielded_ = true; }
     /// True while last frame's claim holds: the pad holds the named buttons and move axes.
     bool playing() const { return playing_; }
+    /// Back to the defaults on every scene load; a scene that wants others sets them as it starts.
     PadBindings bindings;
     /// Multiplies the pad's look (aim assist slows it over a target).
     float lookScale = 1.f;

@@ -46,6 +46,10 @@ inline constexpr OptionKey kSlowPad{"opt.assistPad", 1, 0, 1};
 inline constexpr OptionKey kFireMouse{"opt.autoFireMouse", 0, 0, 1};
 inline constexpr OptionKey kFireTouch{"opt.autoFireTouch", 1, 0, 1};
 inline constexpr OptionKey kFirePad{"opt.autoFirePad", 1, 0, 1};
+// The mission's aim, per device: 0 held while the button is, 1 toggled by each press.
+inline constexpr OptionKey kAimToggleTouch{"opt.aimToggleTouch", 1, 0, 1};
+inline constexpr OptionKey kAimTogglePad{"opt.aimTogglePad", 0, 0, 1};
+inline constexpr OptionKey kAimToggleMouse{"opt.aimToggleMouse", 0, 0, 1};
 // Touch layout.
 inline constexpr OptionKey kLeftHanded{"opt.leftHanded", 0, 0, 1};
 inline constexpr OptionKey kButtonSize{"opt.buttonSize", 100, 70, 160};

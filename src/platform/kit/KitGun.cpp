@@ -4,6 +4,8 @@
 
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
+#include "platform/engine/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitHitZone.h"
@@ -62,6 +64,7 @@ SceneCamera* KitGun::viewCamera() const {
 void KitGun::onEquipped() {
     KitWeapon::onEquipped();
     aiming_ = false;
+    aimLatched_ = false;
     aimBlend_ = 0.f;
     if (model && !haveRest_) {
         restPos_ = model->localPosition();
@@ -77,6 +80,23 @@ void KitGun::onHolstered() {
     flashLeft_ = 0.f;
     if (flashLight) flashLight->setEnabled(false);
     if (SceneCamera* cam = viewCamera(); cam && baseFov_ > 0.f) cam->fieldOfView = baseFov_;
+}
+
+bool KitGun::aimWanted() {
+    Engine& e = engine();
+    const Input& in = e.input();
+    const Settings options(e);
+    const Gamepad* pad = Gamepad::of(e);
+    const bool padHeld = pad && pad->playing() &&
+                         (pad->axis(PadAxis::LeftTrigger) > Gamepad::kTriggerPress || pad->button(PadButton::LeftShoulder));
+    const bool padPressed = padHeld && !padAimHeld_;
+    padAimHeld_ = padHeld;
+    const bool mouseHeld = in.getMouseButton(1);
+    // The touch button toggles by itself; what is held besides the mouse and the pad is its press.
+    const bool otherHeld = in.getButton("Aim") && !mouseHeld && !padHeld;
+    const bool mouseToggles = options.flag(opt::kAimToggleMouse), padToggles = options.flag(opt::kAimTogglePad);
+    if ((mouseToggles && in.getMouseButtonDown(1)) || (padToggles && padPressed)) aimLatched_ = !aimLatched_;
+    return otherHeld || (mouseHeld && !mouseToggles) || (padHeld && !padToggles) || aimLatched_;
 }
 
 void KitGun::setAim(bool on) {
@@ -220,7 +240,7 @@ void KitGun::update() {
     }
     if (e.time().timeScale > 0.f) {
         const Input& in = e.input();
-        setAim(in.getButton("Aim") && !reloading() && ready());
+        setAim(aimWanted() && !reloading() && ready());
         if (in.getButtonDown("Reload")) startReload();
         const bool trigger = stats.automatic ? in.getButton("Attack") : in.getButtonDown("Attack");
         if (trigger) tryFire();

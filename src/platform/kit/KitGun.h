@@ -105,8 +105,13 @@ private:
     void updateModel(float dt);
     SceneCamera* viewCamera() const;
     void setAim(bool on);
+    /// Whether "Aim" asks to aim this frame: held while held, or latched by each press of a device
+    /// whose option says toggle.
+    bool aimWanted();
 
     bool aiming_ = false;
+    bool aimLatched_ = false;
+    bool padAimHeld_ = false;
     float aimBlend_ = 0.f;
     double nextShot_ = -1e9;    // game time from which the next shot may go
     double nextClick_ = -1e9;   // and the next empty click

@@ -85,6 +85,7 @@ void KitTouchButton::set(bool on) {
 }
 
 void KitTouchButton::onPointerDown(const PointerEvent& e) {
+    if (toggleOption) toggle = Settings(engine()).flag(*toggleOption);
     if (toggle) {
         set(!down_);
         return;

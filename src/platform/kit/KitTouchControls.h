@@ -52,10 +52,14 @@ private:
 /// or the armory's switch button): pressing it presses the button, lifting releases it. A toggle
 /// presses on one tap and releases on the next (aiming on a phone). With a look input, a finger
 /// dragged while holding it also turns the view (fire and aim with one thumb).
+struct OptionKey;
+
 class KitTouchButton : public Component, public ui::PointerReceiver {
 public:
     std::string button;
     bool toggle = false;
+    /// When set, the option (1: toggle, 0: hold) decides in place of `toggle`, read at each press.
+    const OptionKey* toggleOption = nullptr;
     Ref<KitLookInput> look;
     /// Tinted while the button is down.
     Ref<ui::Graphic> graphic;

@@ -123,6 +123,19 @@ void Canvas2D::triangles(const CanvasVertex* v, size_t vertexCount, const uint32
     }
 }
 
+void Canvas2D::append(const Canvas2D& other) {
+    const auto vertexBase = static_cast<uint32_t>(vertices_.size());
+    const auto indexBase = static_cast<uint32_t>(indices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    for (uint32_t i : other.indices_) indices_.push_back(i + vertexBase);
+    for (CanvasBatch b : other.batches_) {
+        b.firstIndex += indexBase;
+        b.firstVertex += vertexBase;
+        batches_.push_back(b);
+    }
+    quads_ += other.quads_;
+}
+
 void Canvas2D::rect(const Rect& r, const glm::vec4& color) {
     CanvasQuad q;
     q.rect = r;

@@ -73,6 +73,9 @@ public:
     void triangles(const CanvasVertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                    TextureHandle texture);
 
+    /// Everything of another canvas drawn after this one's (same size and pixel scale expected).
+    void append(const Canvas2D& other);
+
     /// Clips what follows to r (intersected with the current clip) until the matching pop.
     void pushScissor(const Rect& r);
     void popScissor();

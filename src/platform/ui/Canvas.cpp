@@ -28,6 +28,13 @@ float Canvas::scale() const {
 
 vec2 Canvas::size() const { return screenSize() / scale(); }
 
+float Canvas::unitsForMillimetres(float mm) const {
+    // A phone's baseline density when the system does not say (headless runs among them).
+    constexpr float kUnknownDpi = 160.f;
+    const float dpi = engine().app().displayDpi > 0.f ? engine().app().displayDpi : kUnknownDpi;
+    return mm / 25.4f * dpi / std::max(scale(), 1e-3f);
+}
+
 void Canvas::onEnable() {
     if (UiSystem* ui = UiSystem::of(engine())) ui->add(*this);
 }

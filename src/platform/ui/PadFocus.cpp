@@ -15,7 +15,8 @@
 namespace sp::ui {
 namespace {
 
-constexpr int kFrameSortOrder = 1000;
+// Over every canvas, ad cards and the settings overlay included.
+constexpr int kFrameSortOrder = 1 << 24;
 constexpr float kFrameWidth = 5.f;  // canvas units
 const vec4 kFrameColour(1.f, 0.78f, 0.2f, 1.f);
 const char* const kEdges[] = {"Top", "Bottom", "Left", "Right"};
@@ -47,7 +48,15 @@ PadFocus::PadFocus(Engine& engine) : engine_(engine) {}
 
 PadFocus* PadFocus::of(const Engine& engine) { return engine.system<PadFocus>(); }
 
+void PadFocus::reportGuiFocus(const std::string& name, vec2 centre) {
+    guiFocus_ = name;
+    guiFocusAt_ = centre;
+}
+
+void PadFocus::prefer(Selectable* control) { preferred_ = control; }
+
 void PadFocus::beginFrame() {
+    guiFocus_.clear();
     Gamepad* pad = Gamepad::of(engine_);
     if (!pad || pad->playing() || !pad->inUse()) {
         show(false);
@@ -57,12 +66,17 @@ void PadFocus::beginFrame() {
     Selectable* f = focus_.get();
     const bool fresh = !f || std::find(all.begin(), all.end(), f) == all.end();
     if (fresh) {
-        // Start from the control nearest the middle of the screen.
+        // Start from the preferred control, else the one nearest the middle of the screen.
         const vec2 mid = vec2(engine_.app().screenWidth, engine_.app().screenHeight) * 0.5f;
         float best = std::numeric_limits<float>::max();
         f = nullptr;
-        for (Selectable* s : all)
+        for (Selectable* s : all) {
+            if (s == preferred_.get()) {
+                f = s;
+                break;
+            }
             if (const float d = glm::length(centreOf(*s) - mid); d < best) best = d, f = s;
+        }
         focus_ = f;
     }
 
@@ -101,17 +115,20 @@ void PadFocus::move(vec2 dir) {
     // The nearest control in that direction, favouring ones in line with the focus.
     const vec2 from = centreOf(*f);
     Selectable* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    Selectable* nearest = nullptr;  // anything that way at all, for a control far off to the side
+    float bestScore = std::numeric_limits<float>::max(), nearestDistance = bestScore;
     for (Selectable* s : reachable(engine_)) {
         if (s == f) continue;
         const vec2 d = centreOf(*s) - from;
         const float along = glm::dot(d, dir);
         if (along <= 1.f) continue;
+        if (const float l = glm::length(d); l < nearestDistance) nearestDistance = l, nearest = s;
         const float across = std::fabs(dir.x != 0.f ? d.y : d.x);
         if (across > along * 2.f) continue;
         const float score = along + across * 2.f;
         if (score < bestScore) bestScore = score, best = s;
     }
+    if (!best) best = nearest;
     if (best) focus_ = best;
 }
 

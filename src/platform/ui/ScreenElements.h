@@ -25,6 +25,11 @@ public:
     vec2 anchor{0.f};
     /// Higher draws on top; ties go by when the element was first enabled.
     int depth = 0;
+    /// Offsets, sizes and font sizes are written for a 1280x720 screen and scale with the screen
+    /// as a canvas does (by the smaller of the two ratios); off, they are whole screen pixels.
+    bool scaleWithScreen = false;
+    /// The factor scaleWithScreen applies on a screen of that size (1 when it is off).
+    float layoutScale(vec2 screenSize) const;
 
     /// Adds the element to the frame's canvas, which is screen-sized. Called once per rendered frame.
     virtual void draw(Canvas2D& out, vec2 screenSize, const TextureSource& textures) const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -87,11 +88,16 @@ void UiSystem::render() {
     const App& app = engine_.app();
     const vec2 screen = glm::max(vec2(static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)), vec2(1.f));
     canvas_.begin(screen, pixelScale_);
+    overGui_.begin(screen, pixelScale_);
     built_ = !app.headless || buildWhenHeadless;
     if (!built_) return;
 
     placed_.clear();
     std::vector<Canvas*> canvases = sortedCanvases(engine_);
+    std::vector<Canvas*> overGui;
+    std::copy_if(canvases.begin(), canvases.end(), std::back_inserter(overGui),
+                 [](const Canvas* c) { return c->overImmediateGui; });
+    std::erase_if(canvases, [](const Canvas* c) { return c->overImmediateGui; });
     const auto over = std::find_if(canvases.begin(), canvases.end(),
                                    [](const Canvas* c) { return c->sortOrder > kScreenElementSortOrder; });
     const std::vector<Canvas*> overlays(over, canvases.end());
@@ -111,6 +117,15 @@ void UiSystem::render() {
     for (ScreenElement* e : screenElements())
         engine_.safeCall(e, "draw", [&] { e->draw(canvas_, screen, textures_); });
     drawPlaced(underScreenElements, placed_.size());
+
+    if (overGui.empty()) return;
+    placed_.clear();
+    layOutCanvases(overGui, placed_);
+    for (const PlacedGraphic& p : placed_) {
+        if (!(p.alpha > 0.f) || !(p.frame.size.x > 0.f) || !(p.frame.size.y > 0.f)) continue;
+        Graphic* g = p.graphic;
+        engine_.safeCall(g, "draw", [&] { g->draw(overGui_, placementOf(p), textures_); });
+    }
 }
 
 }  // namespace sp::ui

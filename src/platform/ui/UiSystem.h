@@ -28,6 +28,8 @@ public:
 
     /// The UI of the last rendered frame, for Frame::canvas; valid until the next render().
     const Canvas2D& canvas() const { return canvas_; }
+    /// The canvases that draw over the immediate GUI, built with canvas(); often empty.
+    const Canvas2D& canvasOverGui() const { return overGui_; }
     /// Whether render() built canvas() this frame.
     bool built() const { return built_; }
     bool buildWhenHeadless = false;
@@ -51,6 +53,7 @@ public:
 private:
     Engine& engine_;
     Canvas2D canvas_;
+    Canvas2D overGui_;
     bool built_ = false;
     float pixelScale_ = 1.f;
     TextureSource textures_;

@@ -125,7 +125,7 @@ void ImmediateGui::render() {
     if (engine_.input().getKeyDown("f1")) overlay_ = !overlay_;
     // Nothing draws and the library has seen no press it must follow through: its frame would
     // build an empty canvas, so it is left out.
-    skipped_ = !overlay_ && !engine_.guiStepsDue() && pointerIdle();
+    skipped_ = !overlay_ && !drawEveryFrame && !engine_.guiStepsDue() && pointerIdle();
     if (skipped_) {
         skippedTime_ += std::max(engine_.time().unscaledDeltaTime, 1e-4f);
         return;
@@ -226,6 +226,36 @@ bool button(const Rect& r, const std::string& labelText) {
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     return clicked;
+}
+
+bool button(const Rect& hit, const Rect& drawn, const std::string& labelText, bool focused) {
+    ImmediateGui* g = active("button");
+    if (!g) return false;
+    ImGui::SetCursorScreenPos(ImVec2(hit.x, hit.y));
+    const std::string id = labelText + "##" + std::to_string(static_cast<int>(hit.x)) + "_" +
+                           std::to_string(static_cast<int>(hit.y));
+    const bool clicked = ImGui::InvisibleButton(id.c_str(), ImVec2(hit.w, hit.h));
+    const vec4 c = g->color;
+    const vec4 fill = ImGui::IsItemActive()    ? g->skin.buttonActive
+                      : ImGui::IsItemHovered() ? g->skin.buttonHovered
+                                               : g->skin.button;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddRectFilled(ImVec2(drawn.x, drawn.y), ImVec2(drawn.right(), drawn.bottom()), packed(fill * c), g->skin.rounding);
+    const ImVec2 size = ImGui::CalcTextSize(labelText.c_str());
+    dl->AddText(ImVec2(drawn.x + (drawn.w - size.x) * 0.5f, drawn.y + (drawn.h - size.y) * 0.5f),
+                packed(g->skin.text * c), labelText.c_str());
+    if (focused) focusFrame(drawn);
+    return clicked;
+}
+
+void focusFrame(const Rect& r) {
+    ImmediateGui* g = active("focusFrame");
+    if (!g) return;
+    // The colour and width of the canvas menus' focus frame.
+    constexpr float kWidth = 5.f;
+    const float o = kWidth * 0.5f;
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(r.x - o, r.y - o), ImVec2(r.right() + o, r.bottom() + o),
+                                        IM_COL32(255, 199, 51, 255), g->skin.rounding + o, 0, kWidth);
 }
 
 void label(const Rect& r, const std::string& text) {

@@ -36,6 +36,11 @@ struct Skin {
 void drawTexture(const Rect& pixels, const std::shared_ptr<const Image>& picture);
 /// A button in a pixel rectangle; true on the frame it is clicked (pressed and released on it).
 bool button(const Rect& pixels, const std::string& label);
+/// A button that answers in `hit` but is drawn in `drawn` (buttons whose hit areas overlap can be
+/// drawn apart); `focused` draws the pad's focus frame round it.
+bool button(const Rect& hit, const Rect& drawn, const std::string& label, bool focused);
+/// The pad's focus frame, drawn just outside a pixel rectangle.
+void focusFrame(const Rect& pixels);
 /// Text in a pixel rectangle (left and top aligned).
 void label(const Rect& pixels, const std::string& text);
 /// One line of text centred in a pixel rectangle, pixelSize high (the GUI font scaled).
@@ -66,6 +71,9 @@ public:
     /// The GUI drawn this frame, for the renderer's overlay.
     const Canvas2D& canvas() const { return canvas_; }
     bool overlayVisible() const { return overlay_; }
+    /// Runs the GUI pass on every frame even when no component draws in it (a readout that a
+    /// system draws, such as the FPS counter, needs it in every scene).
+    bool drawEveryFrame = false;
     void setOverlayVisible(bool on) { overlay_ = on; }
     /// True between the GUI pass's start and end (gui:: calls are valid then).
     bool inPass() const { return inPass_; }
