@@ -5,6 +5,7 @@
 #include "app/DriveArena.h"
 #include "app/DriveKit.h"
 #include "app/Json.h"
+#include "platform/kit/KitGun.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/render/scene/RenderComponents.h"
 
@@ -22,11 +23,13 @@ vec3 viewForward(const KitPlayer& p) {
 }
 
 std::string state(const KitPlayer& p) {
+    const KitGun* gun = p.object().getComponentInChildren<KitGun>();  // the drawn one: the others are inactive
     return json::Answer()
         .num("health", p.hitPoints)
         .boolean("dead", p.dead)
         .raw("position", json::vec(p.transform().position()))
         .raw("forward", json::vec(viewForward(p)))
+        .boolean("aiming", gun && gun->aiming())
         .text();
 }
 

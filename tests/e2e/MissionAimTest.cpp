@@ -1,5 +1,5 @@
 // The mission's aim by touch, pad and mouse, each held or toggled as its option says, through the
-// real binary. The crosshair hides while the gun is aimed, so `active Crosshair` tells.
+// real binary; `player` says whether the drawn gun is aimed.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -12,7 +12,7 @@ namespace {
 
 bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
 
-bool aiming(DriveProcess& game) { return game.send("active Crosshair") == "{\"ok\":true,\"active\":false}"; }
+bool aiming(DriveProcess& game) { return game.send("player").find("\"aiming\":true") != std::string::npos; }
 
 struct AimCase {
     const char* device;  // touch, pad or mouse
@@ -46,7 +46,9 @@ TEST_P(MissionAim, HeldOrToggledAsChosen) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"});
     ASSERT_TRUE(ok(game.send("pref set currentLevel 1")));
-    if (*c.option) ASSERT_TRUE(ok(game.send(std::string("pref set ") + c.option + " " + std::to_string(c.value))));
+    if (*c.option) {
+        ASSERT_TRUE(ok(game.send(std::string("pref set ") + c.option + " " + std::to_string(c.value))));
+    }
     ASSERT_TRUE(ok(game.send("load 4")));
     game.send("step 10");
     if (std::string(c.device) == "pad") {
