@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <cstdint>
 
 namespace sp {
 
@@ -36,7 +37,10 @@ constexpr float kShadowDistance = 32.f;
 // Frames a shadow map is kept while the camera stays in the same metre: moving casters update at 15 Hz.
 constexpr int kShadowRefreshFrames = 4;
 
-bool castsShadow(const MeshDraw& d) { return !d.material || (!d.material->transparent && !d.material->unlit); }
+bool castsShadow(const MeshDraw& d) {
+    const Material* m = d.material;
+    return !m || m->shadowOnly || (m->castsShadow && !m->transparent && !m->unlit);
+}
 
 }  // namespace
 
@@ -159,25 +163,37 @@ void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
                       static_cast<uint32_t>(mesh.indexCount));
         return;
     }
-    // Cells in view, neighbours in the index buffer with the same lights drawn as one run.
-    uint32_t first = 0, count = 0, runMask = 0;
+    // Cells in view that are neighbours in the index buffer go as one run while no pixel of it
+    // would loop over more lamp slots than its own cell needs: lamps that do not reach a pixel add
+    // exactly nothing, so the picture is the same. Cells out of view between two such cells go
+    // along too: they light no pixel, and cost less than the call a gap would.
+    uint32_t first = 0, count = 0, runMask = 0, gap = 0;
+    int runSlots = 0;
+    auto slotsOf = [](uint32_t mask) { return shaders::litLightSlots(std::popcount(mask)); };
     auto flush = [&] {
         if (count) drawMeshRange(d, mesh, runMask, first, count);
-        count = 0;
+        count = gap = 0;
     };
     for (const GlMeshCell& c : mesh.cells) {
         const Bounds world = c.bounds.transformed(d.world);
         if (!viewFrustum.intersects(world)) {
-            flush();
+            if (count && c.firstIndex == first + count + gap) gap += c.indexCount;
+            else flush();
             continue;
         }
         const uint32_t mask = unlit ? 0u : meshLightMask(world);
-        if (count && (mask != runMask || c.firstIndex != first + count)) flush();
+        const int slots = slotsOf(mask);
+        if (count && (c.firstIndex != first + count + gap || slotsOf(runMask | mask) > std::min(runSlots, slots)))
+            flush();
         if (!count) {
             first = c.firstIndex;
-            runMask = mask;
+            runMask = 0;
+            runSlots = slots;
         }
-        count += c.indexCount;
+        runMask |= mask;
+        runSlots = std::min(runSlots, slots);
+        count += gap + c.indexCount;
+        gap = 0;
     }
     flush();
 }
@@ -292,7 +308,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
             warnings.warn("mesh", d.mesh.id, "a mesh draw");
             continue;
         }
-        if (!layerVisible(d.layerMask, cam.cullingMask)) continue;
+        if (!layerVisible(d.layerMask, cam.cullingMask) || (d.material && d.material->shadowOnly)) continue;
         const Bounds world = mesh->bounds.transformed(d.world);
         if (!frustum.intersects(world)) continue;
         const float dist = glm::length(world.center() - cam.position);
@@ -448,9 +464,24 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
         if (!mesh || !box.intersects(mesh->bounds.transformed(d.world))) continue;
         glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(d.world));
         glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats->drawCalls;
         ++stats->shadowCasters;
+        if (mesh->cells.empty()) {
+            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats->drawCalls;
+            continue;
+        }
+        // A merged map or a ground: from its first cell in the sun's box to its last, in one call;
+        // the cells between cost the driver less than the calls to skip them would.
+        uint32_t first = UINT32_MAX, end = 0;
+        for (const GlMeshCell& c : mesh->cells)
+            if (box.intersects(c.bounds.transformed(d.world))) {
+                first = std::min(first, c.firstIndex);
+                end = std::max(end, c.firstIndex + c.indexCount);
+            }
+        if (first >= end) continue;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++stats->drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadow.ready = true;
