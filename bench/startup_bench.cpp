@@ -118,10 +118,11 @@ struct RunResult {
     double firstMs = 0.0;             ///< exec to the answer of the first "step 1"
     std::vector<double> frameMs;      ///< one "step 1" round trip each, after the warm-up
     double peakRssMb = 0.0;
+    int mostDrawCalls = -1;           ///< over a few frames after the timed ones (the game's "render" answer)
 };
 
 /// Starts argv, steps once (timed), warms up, then times `frames` single steps; ends by closing stdin.
-RunResult runChild(const std::vector<std::string>& argv, int warmFrames, int frames) {
+RunResult runChild(const std::vector<std::string>& argv, int warmFrames, int frames, bool drawCalls = false) {
     RunResult r;
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return r;
@@ -143,12 +144,12 @@ RunResult runChild(const std::vector<std::string>& argv, int warmFrames, int fra
     close(in[0]);
     close(out[1]);
     FILE* answers = fdopen(out[0], "r");
+    char buf[4096];
     auto ask = [&](const char* cmd) {
         if (::write(in[1], cmd, std::strlen(cmd)) < 0) return false;
         pollfd p{out[0], POLLIN, 0};
         // A child that hangs must not hang the bench.
         if (poll(&p, 1, 60000) <= 0) return false;
-        char buf[4096];
         if (!std::fgets(buf, sizeof buf, answers)) return false;
         return std::strstr(buf, "\"ok\":true") != nullptr;
     };
@@ -159,6 +160,13 @@ RunResult runChild(const std::vector<std::string>& argv, int warmFrames, int fra
         const Clock::time_point f0 = Clock::now();
         ok = ask("step 1\n");
         r.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - f0).count());
+    }
+    // Eight frames cover two redraws of the sun's shadow map, which it keeps for four.
+    // A game without the "render" command (an older build under --game) just prints no figure.
+    for (int i = 0; ok && drawCalls && i < 8; ++i) {
+        ok = ask("step 1\n");
+        if (const char* at = ok && ask("render\n") ? std::strstr(buf, "\"drawCalls\":") : nullptr)
+            r.mostDrawCalls = std::max(r.mostDrawCalls, std::atoi(at + 12));
     }
     close(in[1]);
     int status = 0;
@@ -179,7 +187,7 @@ double median(std::vector<double> v) {
 }
 
 struct Series {
-    std::vector<double> first, frame, rss;
+    std::vector<double> first, frame, rss, drawCalls;
     int failures = 0;
     void add(const RunResult& r) {
         if (!r.ok) {
@@ -189,6 +197,7 @@ struct Series {
         first.push_back(r.firstMs);
         if (!r.frameMs.empty()) frame.push_back(median(r.frameMs));
         rss.push_back(r.peakRssMb);
+        if (r.mostDrawCalls >= 0) drawCalls.push_back(r.mostDrawCalls);
     }
 };
 
@@ -234,16 +243,16 @@ int main(int argc, char** argv) {
     Series bareS, shadedS, splashS, missionS, headlessS, emptyS;
     for (int round = 0; round <= runs; ++round) {
         const bool timed = round > 0;
-        auto take = [&](Series& s, const std::vector<std::string>& cmd, int warm, int frames) {
+        auto take = [&](Series& s, const std::vector<std::string>& cmd, int warm, int frames, bool draws = false) {
             fs::remove(prefs);
-            const RunResult r = runChild(cmd, warm, frames);
+            const RunResult r = runChild(cmd, warm, frames, draws);
             if (timed) s.add(r);
         };
         if (display) {
             take(bareS, bare, kWarm, kFrames);
             take(shadedS, shaded, kWarm, kFrames);
             if (!onlyMission) take(splashS, splash, 0, 0);
-            take(missionS, mission, kWarm, kFrames);
+            take(missionS, mission, kWarm, kFrames, true);
         }
         if (onlyMission) continue;
         take(emptyS, empty, 0, 0);
@@ -262,6 +271,9 @@ int main(int argc, char** argv) {
         printFigure("mission frame 1280x720, windowed (median)", median(missionS.frame), "ms", median(bareS.frame),
                     "<= 12 ms");
         printFigure("mission peak RSS, windowed", median(missionS.rss), "MB", median(bareS.rss), "<= ref + 40 MB");
+        // WebGL pays per call on a phone; the most over eight frames, two of them with a shadow pass.
+        if (!missionS.drawCalls.empty())
+            printFigure("draw calls in a mission frame (most of 8)", median(missionS.drawCalls), "calls", 0.0, "<= 100");
         // Context for the one above: what drawing anything through a shader costs on this driver.
         printFigure("peak RSS, bare window drawing one shaded triangle", median(shadedS.rss), "MB", median(bareS.rss), "-");
     } else {

@@ -145,7 +145,6 @@ void registerRenderDriveCommands(DriveSession& session) {
             .integer("shadowCasters", s.shadowCasters)
             .integer("canvasBatches", s.canvasBatches)
             .integer("pointLights", s.pointLights)
-            .num("renderScale", rs->renderer().settings().renderScale)
             .text();
     });
 }

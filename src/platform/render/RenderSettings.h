@@ -17,9 +17,6 @@ struct RenderSettings {
     AntiAliasing antiAliasing = AntiAliasing::Auto;
     bool shadows = true;       ///< sun shadows from a shadow map
     int shadowMapSize = 1024;  ///< texels per side, 256..4096
-    /// The 3D views' size as a share of the window's on each side, 0.5..1, drawn upscaled; the
-    /// canvases (HUD, menus) stay at the window's full size.
-    float renderScale = 1.f;
 
     bool operator==(const RenderSettings&) const = default;
 
