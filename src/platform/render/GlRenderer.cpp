@@ -358,6 +358,10 @@ void GlRenderer::render(const Frame& frame) {
         im.present(size);
     }
     im.haveFrame = true;
+    s.programs = 0;
+    for (const GlProgram* p : {&im.sky, &im.billboard, &im.sprite, &im.canvas, &im.post, &im.shadowDepth, &im.postBlur, &im.burst})
+        s.programs += p->id() ? 1 : 0;
+    for (const GlLitVariant& v : im.litVariants) s.programs += v.program.id() ? 1 : 0;
     if (im.frameNumber % 120 == 0) im.evictFontPages();
     s.badHandleWarnings = im.warnings.count();
     im.checkErrors("render");
