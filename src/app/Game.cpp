@@ -145,12 +145,15 @@ void registerRenderDriveCommands(DriveSession& session) {
             .integer("shadowCasters", s.shadowCasters)
             .integer("canvasBatches", s.canvasBatches)
             .integer("pointLights", s.pointLights)
+            .integer("programs", s.programs)
+            .num("renderScale", rs->renderer().settings().renderScale)
             .text();
     });
 }
 
 int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
+    if (SettingsGlue* glue = SettingsGlue::of(engine)) glue->setAutoRenderScale(false);
     registerUiDriveCommands(session);
     registerAdDriveCommands(session);
     registerAppDriveCommands(session);

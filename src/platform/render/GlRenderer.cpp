@@ -194,6 +194,8 @@ void GlRenderer::setSettings(const RenderSettings& settings) {
     Impl& im = *impl_;
     RenderSettings s = settings;
     s.shadowMapSize = std::clamp(s.shadowMapSize, 256, 4096);
+    s.renderScale = std::isfinite(s.renderScale) ? std::clamp(s.renderScale, 0.5f, 1.f) : 1.f;
+    s.maxPointLights = std::clamp(s.maxPointLights, 0, Renderer::kMaxPointLights);
     const bool aaChanged = s.antiAliasing != settings_.antiAliasing;
     settings_ = s;
     im.options.settings = s;
@@ -368,10 +370,20 @@ void GlRenderer::render(const Frame& frame) {
 }
 
 void GlRenderer::Impl::drawFrame(const Frame& frame, glm::ivec2 size, bool toWindow) {
-    viewFbo = toWindow ? 0 : targets.drawFbo();
-    viewTarget = size;
+    const GLuint dest = toWindow ? 0 : targets.drawFbo();
+    // A render scale below 1 draws the views into a smaller target that is then stretched over the
+    // frame; the canvases still go on at full size. Blurs and multisampling work at full size.
+    const float scale = options.settings.renderScale;
+    const glm::ivec2 small = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    const bool scaling = scale < 1.f && small != size && !frame.views.empty() && targets.samples == 0 &&
+                         std::none_of(frame.views.begin(), frame.views.end(),
+                                      [](const RenderView& v) { return v.camera.blur; }) &&
+                         ensureScaled(small);
+    if (!scaling && scaled.fbo) destroyScaled();
+    viewFbo = scaling ? scaled.fbo : dest;
+    viewTarget = scaling ? small : size;
     glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, viewTarget.x, viewTarget.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -387,6 +399,7 @@ void GlRenderer::Impl::drawFrame(const Frame& frame, glm::ivec2 size, bool toWin
             ++stats->blurredViews;
         }
     }
+    if (scaling) drawTexture(scaled.color, dest, size, true);
     if (!toWindow) {
         resolve({0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)});
         glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo);

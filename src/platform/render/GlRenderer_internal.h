@@ -55,6 +55,12 @@ struct GlTargets {
     GLuint drawFbo() const { return msFbo ? msFbo : sceneFbo; }
 };
 
+/// The 3D views' own target when they are drawn at a fraction of the window (render scale).
+struct GlScaledTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
+};
+
 /// Interleaved mesh vertex as uploaded.
 struct GlVertex {
     float pos[3];
@@ -172,6 +178,8 @@ struct GlRenderer::Impl {
     HandleWarnings warnings;
     std::unordered_map<uint64_t, GlFontPage> fontPages;
     GlTargets targets;
+    GlScaledTarget scaled;
+    GLuint linearSampler = 0;
     GLuint viewFbo = 0;  ///< where drawView draws: the window's 0 or the targets' draw framebuffer
     glm::ivec2 viewTarget{0};  ///< and that framebuffer's size
     bool blurTargetsFailed = false;
@@ -212,6 +220,11 @@ struct GlRenderer::Impl {
     /// Copies multisampled pixels of rect (GL pixels, origin bottom-left) into the scene target.
     void resolve(const Rect& glRect);
     void present(glm::ivec2 size);
+    /// Covers the framebuffer `fbo` (size pixels) with a texture, sampled nearest or smoothly.
+    void drawTexture(GLuint texture, GLuint fbo, glm::ivec2 size, bool smooth);
+    /// The scaled views' target at this size, made or remade as needed; false when it cannot be.
+    bool ensureScaled(glm::ivec2 size);
+    void destroyScaled();
     /// Blurs rect of the draw target in place.
     void blur(const Rect& glRect, float radius, int passes);
     /// The two half-size blur targets, made the first time a view is blurred.

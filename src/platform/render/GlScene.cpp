@@ -294,7 +294,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         return;
     }
     const DrawList& dl = *view.draws;
-    const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect, options.maxPointLights);
+    const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect,
+                                                           std::min(options.maxPointLights, options.settings.maxPointLights));
     stats->pointLights = static_cast<int>(lights.size());
 
     const Frustum frustum(viewProj);

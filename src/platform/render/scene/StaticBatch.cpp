@@ -153,6 +153,7 @@ StaticBatchResult batchStaticMeshes(Engine& engine, const std::vector<SceneObjec
         for (MeshRenderer* r : g->renderers)
             if (r->enabled()) {
                 r->setEnabled(false);
+                r->mesh.reset();  // its copy is in the batch; a map's own parts are made for it alone
                 ++result.merged;
             }
         ++result.batches;

@@ -20,7 +20,8 @@ struct StaticBatchResult {
 };
 
 /// Merges the active mesh renderers under `roots` by material and layer into new objects named
-/// "StaticBatch<n>"; the merged renderers are switched off, their objects (colliders, lights) stay.
+/// "StaticBatch<n>"; the merged renderers are switched off and let go of their meshes, their
+/// objects (colliders, lights) stay.
 /// Only for what never moves, breaks or changes its material: leave those out of `roots`.
 StaticBatchResult batchStaticMeshes(Engine& engine, const std::vector<SceneObject*>& roots);
 
