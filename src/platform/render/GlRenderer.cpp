@@ -134,16 +134,10 @@ std::vector<uint32_t> cellOrder(const MeshData& d, const Bounds& b, std::vector<
     return out;
 }
 
-void uploadMesh(GlMesh& m, const MeshData& d) {
-    const std::vector<GlVertex> verts = packVertices(d);
-    m.bounds = d.bounds();
-    const std::vector<uint32_t> indices = cellOrder(d, m.bounds, m.cells);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+// Meshes up to this many vertices keep a copy for drawing in batches: a soldier's parts, a crate.
+constexpr size_t kSmallVertices = 1024;
+
+void setVertexLayout() {
     const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, pos)));
@@ -153,11 +147,45 @@ void uploadMesh(GlMesh& m, const MeshData& d) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
+}
+
+void uploadMesh(GlMesh& m, const MeshData& d) {
+    std::vector<GlVertex> verts = packVertices(d);
+    m.bounds = d.bounds();
+    std::vector<uint32_t> indices = cellOrder(d, m.bounds, m.cells);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    setVertexLayout();
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(d.indices.size());
+    const bool small = m.cells.empty() && verts.size() <= kSmallVertices;
+    m.small = small ? std::move(verts) : std::vector<GlVertex>{};
+    m.smallIndices = small ? std::move(indices) : std::vector<uint32_t>{};
 }
 
 }  // namespace
+
+void streamMesh(GlMesh& m, const std::vector<GlVertex>& vertices, const std::vector<uint32_t>& indices) {
+    const bool fresh = !m.vao;
+    if (fresh) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    if (fresh) setVertexLayout();
+    m.indexCount = static_cast<GLsizei>(indices.size());
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, const RendererOptions& options) {
     if (!window.isOpen()) {

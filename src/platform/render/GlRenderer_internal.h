@@ -23,12 +23,24 @@ struct GlMeshCell {
     Bounds bounds;  ///< of its triangles, in mesh space
 };
 
+/// Interleaved mesh vertex as uploaded.
+struct GlVertex {
+    float pos[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     Bounds bounds;
     /// Large meshes (grounds) only: culled and lit cell by cell, so a lamp's light loop runs where it reaches.
     std::vector<GlMeshCell> cells;
+    /// Small meshes only (parts of soldiers, props): their vertices, so the frame can put several of
+    /// them that look alike into one draw.
+    std::vector<GlVertex> small;
+    std::vector<uint32_t> smallIndices;
 };
 
 struct GlTexture {
@@ -61,13 +73,6 @@ struct GlScaledTarget {
     glm::ivec2 size{0};
 };
 
-/// Interleaved mesh vertex as uploaded.
-struct GlVertex {
-    float pos[3];
-    float normal[3];
-    uint8_t color[4];
-    float uv[2];
-};
 
 struct GlSpriteVertex {
     float pos[3];
@@ -197,6 +202,20 @@ struct GlRenderer::Impl {
     int framesSinceTargets = 0;    ///< frames since the targets were last drawn into
     int glErrorsLogged = 0;
 
+    // Small meshes drawn together this frame (see drawView), in world space, and those of the shadow pass.
+    struct SmallBatch {
+        const Material* material = nullptr;
+        uint32_t lightMask = 0;
+        uint32_t firstIndex = 0, indexCount = 0;
+        int members = 0;
+        size_t leader = 0;  ///< the nearest member's place among the opaque draws
+    };
+    GlMesh batchMesh, shadowBatchMesh;
+    std::vector<GlVertex> batchVerts;
+    std::vector<uint32_t> batchIndices;
+    std::vector<SmallBatch> batches;
+    std::vector<int> batchOf;
+
     // Scratch kept between frames so steady frames do not allocate.
     std::vector<GlBillboardInstance> instances;
     std::vector<GlSpriteVertex> spriteVerts;
@@ -238,6 +257,8 @@ struct GlRenderer::Impl {
 
     // GlScene.cpp
     void drawView(const RenderView& view);
+    /// Appends a small mesh's triangles moved by `world` to the frame's batch arrays.
+    void appendSmall(const GlMesh& mesh, const glm::mat4& world);
     /// Draws the sun's depth from the opaque meshes around the view's camera into `shadow`.
     void drawShadowMap(const RenderView& view);
     void destroyShadow();
@@ -277,6 +298,9 @@ void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& en
 /// `madeMips`: the smaller levels already made (with `mipmaps`), instead of making them here.
 void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
                   bool mipmaps, bool immutable = false, const std::vector<MipLevel>* madeMips = nullptr);
+
+/// Fills a mesh's buffers with vertices made this frame (made on first use, respecified each time).
+void streamMesh(GlMesh& m, const std::vector<GlVertex>& vertices, const std::vector<uint32_t>& indices);
 
 /// A camera's viewport in whole GL pixels (origin bottom-left) of a target.
 Rect glViewportRect(const Camera& cam, glm::ivec2 target);

@@ -227,6 +227,11 @@ GlRenderer::Impl::~Impl() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
+    for (GlMesh* m : {&batchMesh, &shadowBatchMesh}) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
+    }
     for (auto& [id, t] : textures.items()) glDeleteTextures(1, &t.id);
     for (auto& [id, p] : fontPages) glDeleteTextures(1, &p.id);
     destroyTargets();
