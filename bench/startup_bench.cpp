@@ -423,6 +423,10 @@ int main(int argc, char** argv) {
     std::string gamePath;  // --game PATH: another build of the game, e.g. to compare before and after
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--game") gamePath = args[i + 1];
+    // --reference-shape TRIANGLES PROGRAMS: the reference scene's shape, for a game that cannot tell it.
+    std::vector<std::string> reference;
+    for (size_t i = 0; i + 2 < args.size(); ++i)
+        if (args[i] == "--reference-shape") reference = {"", "--reference-scene", args[i + 1], args[i + 2]};
 
     // The figures are for a three-core phone-sized budget: three cores and three rasteriser threads,
     // unless the caller pinned the bench already (taskset) or set the threads.
@@ -456,7 +460,7 @@ int main(int argc, char** argv) {
     // game, never the bare window, which follows the headless runs.
     const bool holdsDisplay = display && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     Series bareS, shadedS, splashS, missionS, headlessS, emptyS, referenceS, coldSplashS, coldMissionS;
-    std::vector<std::string> reference;  // shaped after the mission's first run
+    if (!reference.empty()) reference[0] = self.string();  // else shaped after the mission's first run
     for (int round = 0; round <= runs; ++round) {
         const bool timed = round > 0;
         auto take = [&](Series& s, const std::vector<std::string>& cmd, int warm, int frames, bool draws = false) {
