@@ -176,11 +176,30 @@ void registerRenderDriveCommands(DriveSession& session) {
         if (!rs || !rs->screenshot(a[0], why)) return json::error(rs ? why : "no renderer");
         return json::Answer().str("path", a[0]).text();
     });
+    session.registerCommand("render", [&session](const DriveSession::Args& a) {
+        if (!a.empty()) return json::error("usage: render");
+        RenderSystem* rs = RenderSystem::of(session.engine());
+        if (!rs) return json::error("no renderer");
+        const RenderStats& s = rs->renderer().stats();
+        return json::Answer()
+            .boolean("headless", rs->headless())
+            .integer("drawCalls", s.drawCalls)
+            .integer("triangles", s.triangles)
+            .integer("meshDraws", s.meshDraws)
+            .integer("meshesDrawn", s.meshesDrawn)
+            .integer("shadowCasters", s.shadowCasters)
+            .integer("canvasBatches", s.canvasBatches)
+            .integer("pointLights", s.pointLights)
+            .integer("programs", s.programs)
+            .num("renderScale", rs->renderer().settings().renderScale)
+            .text();
+    });
 }
 
 int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
     session.setStopCheck(stopSignalled);
+    if (SettingsGlue* glue = SettingsGlue::of(engine)) glue->setAutoRenderScale(false);
     registerUiDriveCommands(session);
     registerAdDriveCommands(session);
     registerAppDriveCommands(session);

@@ -15,6 +15,8 @@ EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.
 #include "platform/render/Window.h"
 #include "platform/ui/gui/ImmediateGui.h"
 
+#include <algorithm>
+
 namespace sp {
 namespace {
 // The arena's sound switch; 1 means sound on.
@@ -27,6 +29,12 @@ RenderSettings renderSettingsFor(const RenderQuality& quality) {
     RenderSettings r = RenderSettings::fromEnvironment();
     if (!quality.antiAliasing) r.antiAliasing = AntiAliasing::Off;
     r.shadows = r.shadows && quality.shadows;
+    // The cheaper shadows and fewer lamps come only with the lowest detail the player picks.
+    if (quality.detail >= 2) r.renderScale = 0.75f;
+    if (quality.detail == 3) {
+        r.shadowMapSize = 512;
+        r.maxPointLights = 4;
+    }
     return r;
 }
 
@@ -73,7 +81,8 @@ void SettingsGlue::applyFullscreen(const Settings& s) {
 
 void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
     if (qualityKnown_)
-        logInfo("render quality: shadows ", q.shadows ? "on" : "off", ", anti-aliasing ", q.antiAliasing ? "on" : "off");
+        logInfo("render quality: shadows ", q.shadows ? "on" : "off", ", anti-aliasing ", q.antiAliasing ? "on" : "off",
+                ", detail ", q.detail);
     quality_ = q;
     qualityKnown_ = true;
     // The renderer takes both while it runs; new render targets come with the next frame.
@@ -82,7 +91,32 @@ void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
         const RenderSettings wanted = renderSettingsFor(q);
         r.antiAliasing = wanted.antiAliasing;
         r.shadows = wanted.shadows;
+        r.shadowMapSize = wanted.shadowMapSize;
+        r.maxPointLights = wanted.maxPointLights;
+        r.renderScale = q.detail == 0 ? autoScale_ : wanted.renderScale;
         rs->renderer().setSettings(r);
+    }
+}
+
+void SettingsGlue::followFrameTime(double seconds) {
+    // A load or a stall is not the renderer's pace.
+    if (!autoScaleOn_ || seconds > 0.25) return;
+    workTime_ += seconds;
+    if (++workFrames_ < 60) return;
+    const double mean = workTime_ / workFrames_;
+    workTime_ = 0.0;
+    workFrames_ = 0;
+    // Under 50 frames a second the 3D view gives up an eighth of its size a side, down to a half;
+    // well over 80 it takes it back. The gap between keeps it from see-sawing.
+    const float before = autoScale_;
+    if (mean > 1.0 / 50.0) autoScale_ = std::max(0.5f, autoScale_ - 0.125f);
+    else if (mean < 1.0 / 80.0) autoScale_ = std::min(1.f, autoScale_ + 0.125f);
+    if (autoScale_ == before || quality_.detail != 0) return;
+    if (RenderSystem* rs = RenderSystem::of(engine_)) {
+        RenderSettings r = rs->renderer().settings();
+        r.renderScale = autoScale_;
+        rs->renderer().setSettings(r);
+        logInfo("render scale ", autoScale_, " for a frame time of ", mean * 1000.0, " ms");
     }
 }
 
@@ -106,6 +140,7 @@ void SettingsGlue::endFrame() {
     if (!window_ || engine_.app().headless) return;
     const int cap = Settings(engine_).frameCap();
     const Uint64 freq = SDL_GetPerformanceFrequency();
+    if (frameStart_ != 0) followFrameTime(static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq));
     if (cap > 0 && frameStart_ != 0) {
         const Uint64 due = frameStart_ + freq / static_cast<Uint64>(cap);
         // Sleep most of the wait, then spin the last millisecond for an even pace.

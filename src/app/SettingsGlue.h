@@ -37,10 +37,16 @@ public:
     const RenderQuality& renderQuality() const { return quality_; }
     /// Frames per second over the last half second of real time.
     float fps() const { return fps_; }
+    /// The render scale the automatic detail holds now, from the time frames take to make.
+    float autoRenderScale() const { return autoScale_; }
+    /// Off for driven runs: their frames wait on commands, and their pictures must not depend on
+    /// the machine's speed. The render scale then stays at 1 unless the detail option says otherwise.
+    void setAutoRenderScale(bool on) { autoScaleOn_ = on; }
 
 private:
     void applyFullscreen(const Settings& s);
     void applyRenderQuality(const RenderQuality& q);
+    void followFrameTime(double seconds);
 
     Engine& engine_;
     Window* window_;
@@ -51,6 +57,11 @@ private:
     double fpsTime_ = 0.0;
     int fpsFrames_ = 0;
     float fps_ = 0.f;
+    // The automatic render scale: frame-making time (the cap's sleep left out) over the last second.
+    float autoScale_ = 1.f;
+    bool autoScaleOn_ = true;
+    double workTime_ = 0.0;
+    int workFrames_ = 0;
 };
 
 }  // namespace sp

@@ -115,5 +115,29 @@ TEST_F(SettingsGlueTest, TheRendererIsMadeForTheChosenQuality) {
     EXPECT_EQ(rs.renderer().settings().antiAliasing, AntiAliasing::Off);
 }
 
+// The cheaper shadows and lamps come with the lowest detail alone; a fixed detail holds its scale
+// whatever the frame time, and a changed detail reaches the running renderer.
+TEST_F(SettingsGlueTest, DetailSetsTheRenderScaleAndOnlyTheLowestCheapensTheLight) {
+    struct Case {
+        int detail;
+        float scale;
+        int shadowMap, lamps;
+    };
+    auto& rs = engine.addSystem<RenderSystem>(engine, std::make_unique<NullRenderer>(), nullptr);
+    for (const Case& c : {Case{0, 1.f, 1024, 16}, Case{1, 1.f, 1024, 16}, Case{2, 0.75f, 1024, 16}, Case{3, 0.75f, 512, 4}}) {
+        const RenderSettings want = renderSettingsFor({true, true, c.detail});
+        EXPECT_FLOAT_EQ(want.renderScale, c.scale) << c.detail;
+        EXPECT_EQ(want.shadowMapSize, c.shadowMap) << c.detail;
+        EXPECT_EQ(want.maxPointLights, c.lamps) << c.detail;
+        options.set(opt::kDetail, c.detail);
+        step();
+        const RenderSettings& got = rs.renderer().settings();
+        EXPECT_FLOAT_EQ(got.renderScale, c.scale) << c.detail;
+        EXPECT_EQ(got.shadowMapSize, c.shadowMap) << c.detail;
+        EXPECT_EQ(got.maxPointLights, c.lamps) << c.detail;
+    }
+    EXPECT_FLOAT_EQ(glue.autoRenderScale(), 1.f) << "headless frames never slow the automatic scale";
+}
+
 }  // namespace
 }  // namespace sp::test

@@ -26,6 +26,8 @@ TEST(StoredKeys, KeepsTheGamesKeysInTheirRangesOnly) {
         {"opt.volume", 40, true},        {"opt.volume", 101, false},     {"opt.buttonSize", 70, true},
         {"opt.buttonSize", 69, false},   {"opt.pos.fire.x", 55, true},   {"opt.pos.fire.y", -1, true},
         {"opt.pos.fire.x", 101, false},  {"opt.pos.nothing.x", 5, false}, {"opt.unknown", 0, false},
+        {"opt.aimToggleTouch", 0, true}, {"opt.aimToggleMouse", 1, true}, {"opt.aimTogglePad", 2, false},
+        {"opt.detail", 3, true},         {"opt.detail", 4, false},       {"opt.fullscreen", 1, true},
         {"coins", 5, false},             {"", 0, false},
     };
     for (const Case& c : cases)

@@ -11,6 +11,7 @@
 #include "content/scenes/MissionMaps_internal.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/scene/PhysicsComponents.h"
+#include "platform/render/scene/StaticBatch.h"
 
 namespace sp {
 namespace {
@@ -87,14 +88,18 @@ void lights(Engine& e) {
 }  // namespace
 
 void buildMissionCompound(Engine& e) {
+    const std::vector<SceneObject*> before = e.rootObjects();
     mission_map::ground(e, kSize, pal::kSand, pal::kSandDark);
     mission_map::perimeter(e, kSize, 3.2f);
     houses(e);
     cover(e);
     lights(e);
+    const std::vector<SceneObject*> fixed = mission_map::madeSince(e, before);
 
     // Dressing: breakable props, flickering lamps, the radar dish, the painted screen, the zone plate.
     dressMissionCompound(e);
+    // The fixed parts merged once every lamp, breakable ones too, is in place.
+    batchStaticMeshes(e, fixed);
 
     placePlayer(e, kPlayerStart, 0.f, {.touchPauseButton = false});
 

@@ -1,5 +1,7 @@
 #include "content/scenes/MissionMaps_internal.h"
 
+#include <algorithm>
+
 #include "actors/CameraScroller.h"
 #include "actors/DamageIndicator.h"
 #include "actors/HealthManager.h"
@@ -172,6 +174,13 @@ SceneObject& ground(Engine& e, float size, const vec4& tint, const vec4& trackTi
     g.addComponent<MeshRenderer>(std::make_shared<const MeshData>(b.take()), Material{});
     g.addComponent<BoxCollider>(vec3(size + 40.f, 1.f, size + 40.f), vec3(0.f, -0.5f, 0.f));
     return g;
+}
+
+std::vector<SceneObject*> madeSince(Engine& e, const std::vector<SceneObject*>& before) {
+    std::vector<SceneObject*> made;
+    for (SceneObject* o : e.rootObjects())
+        if (std::find(before.begin(), before.end(), o) == before.end()) made.push_back(o);
+    return made;
 }
 
 void perimeter(Engine& e, float size, float height) {

@@ -33,6 +33,10 @@ void sky(Engine& e, const Environment& env, const vec3& sunEuler, const vec3& su
 /// A street lamp with a warm point light of `range` metres under its head.
 SceneObject& lamp(Engine& e, const std::string& name, const vec3& at, float yaw, float range = 10.f);
 
+/// The root objects made since `before` was taken: a map's fixed parts, for batchStaticMeshes once
+/// its lamps are all placed.
+std::vector<SceneObject*> madeSince(Engine& e, const std::vector<SceneObject*>& before);
+
 /// What a map hands to the mission wiring.
 struct MissionSite {
     /// Empty objects "SpawnPoint0".. under "SpawnPoints".

@@ -10,6 +10,7 @@
 #include "content/scenes/MissionMaps.h"
 #include "content/scenes/MissionMaps_internal.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/scene/StaticBatch.h"
 
 namespace sp {
 namespace {
@@ -93,15 +94,19 @@ void lights(Engine& e) {
 }  // namespace
 
 void buildMissionYard(Engine& e) {
+    const std::vector<SceneObject*> before = e.rootObjects();
     mission_map::ground(e, kSize, pal::kConcrete, pal::kConcreteDark);
     mission_map::perimeter(e, kSize, 4.f);
     warehouses(e);
     containers(e);
     cover(e);
     lights(e);
+    const std::vector<SceneObject*> fixed = mission_map::madeSince(e, before);
 
     // Dressing: breakable props, flickering lamps, the radar dish, the painted screen, the zone plate.
     dressMissionYard(e);
+    // The fixed parts merged once every lamp, breakable ones too, is in place.
+    batchStaticMeshes(e, fixed);
 
     placePlayer(e, kPlayerStart, 45.f, {.touchPauseButton = false});
 

@@ -165,6 +165,9 @@ void soundPage(Page& p) {
 void graphicsPage(Page& p, bool desktop) {
     p.choice("shadows", "SHADOWS", opt::kShadows);
     p.choice("aa", "ANTI-ALIASING", opt::kAntiAliasing);
+    OptionChoice& detail = p.choice("detail", "DETAIL", opt::kDetail);
+    detail.values = {0, 1, 2, 3};
+    detail.names = {"AUTO", "FULL", "3/4 SIZE", "LOW"};
     OptionChoice& cap = p.choice("frameCap", "FRAME CAP", opt::kFrameCap);
     cap.values = {30, 60, 0};
     cap.names = {"30", "60", "DISPLAY"};

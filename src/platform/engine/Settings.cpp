@@ -22,8 +22,9 @@ const std::vector<OptionKey>& optionKeys() {
     using namespace opt;
     static const std::vector<OptionKey> keys{
         kLookMouseX, kLookMouseY, kLookTouchX, kLookTouchY, kLookPadX,     kLookPadY,       kInvertY, kVolume,
-        kMute,       kSlowMouse,  kSlowTouch,  kSlowPad,    kFireMouse,    kFireTouch,      kFirePad, kLeftHanded,
-        kButtonSize, kButtonOpacity, kShadows, kAntiAliasing, kFrameCap,   kShowFps,        kFullscreen};
+        kMute,       kSlowMouse,  kSlowTouch,  kSlowPad,    kFireMouse,    kFireTouch,      kFirePad, kAimToggleTouch,
+        kAimTogglePad, kAimToggleMouse, kLeftHanded, kButtonSize, kButtonOpacity, kShadows, kAntiAliasing, kFrameCap,
+        kShowFps,    kFullscreen, kDetail};
     return keys;
 }
 

@@ -65,6 +65,9 @@ inline constexpr OptionKey kFullscreen{"opt.fullscreen", 1, 0, 1};
 #else
 inline constexpr OptionKey kFullscreen{"opt.fullscreen", 0, 0, 1};
 #endif
+/// The 3D view's detail: 0 auto (full quality, a render scale that follows the frame time), 1 full,
+/// 2 a render scale of 3/4, 3 that with a 512 shadow map and at most 4 lamps.
+inline constexpr OptionKey kDetail{"opt.detail", 0, 0, 3};
 }  // namespace opt
 
 enum class LookDevice { Mouse, Touch, Pad };
@@ -73,6 +76,7 @@ enum class LookDevice { Mouse, Touch, Pad };
 struct RenderQuality {
     bool shadows = true;
     bool antiAliasing = true;
+    int detail = 0;  ///< opt::kDetail
     bool operator==(const RenderQuality&) const = default;
 };
 
@@ -104,7 +108,7 @@ public:
 
     /// The gain the game plays at: 0 when muted.
     float volume() const { return flag(opt::kMute) ? 0.f : fraction(opt::kVolume); }
-    RenderQuality renderQuality() const { return {flag(opt::kShadows), flag(opt::kAntiAliasing)}; }
+    RenderQuality renderQuality() const { return {flag(opt::kShadows), flag(opt::kAntiAliasing), get(opt::kDetail)}; }
     /// Frames per second to hold to; 0 follows the display.
     int frameCap() const;
 

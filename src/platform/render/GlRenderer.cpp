@@ -134,16 +134,10 @@ std::vector<uint32_t> cellOrder(const MeshData& d, const Bounds& b, std::vector<
     return out;
 }
 
-void uploadMesh(GlMesh& m, const MeshData& d) {
-    const std::vector<GlVertex> verts = packVertices(d);
-    m.bounds = d.bounds();
-    const std::vector<uint32_t> indices = cellOrder(d, m.bounds, m.cells);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+// Meshes up to this many vertices keep a copy for drawing in batches: a soldier's parts, a crate.
+constexpr size_t kSmallVertices = 1024;
+
+void setVertexLayout() {
     const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, pos)));
@@ -153,11 +147,45 @@ void uploadMesh(GlMesh& m, const MeshData& d) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, uv)));
+}
+
+void uploadMesh(GlMesh& m, const MeshData& d) {
+    std::vector<GlVertex> verts = packVertices(d);
+    m.bounds = d.bounds();
+    std::vector<uint32_t> indices = cellOrder(d, m.bounds, m.cells);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GlVertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    setVertexLayout();
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(d.indices.size());
+    const bool small = m.cells.empty() && verts.size() <= kSmallVertices;
+    m.small = small ? std::move(verts) : std::vector<GlVertex>{};
+    m.smallIndices = small ? std::move(indices) : std::vector<uint32_t>{};
 }
 
 }  // namespace
+
+void streamMesh(GlMesh& m, const std::vector<GlVertex>& vertices, const std::vector<uint32_t>& indices) {
+    const bool fresh = !m.vao;
+    if (fresh) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    if (fresh) setVertexLayout();
+    m.indexCount = static_cast<GLsizei>(indices.size());
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, const RendererOptions& options) {
     if (!window.isOpen()) {
@@ -194,6 +222,8 @@ void GlRenderer::setSettings(const RenderSettings& settings) {
     Impl& im = *impl_;
     RenderSettings s = settings;
     s.shadowMapSize = std::clamp(s.shadowMapSize, 256, 4096);
+    s.renderScale = std::isfinite(s.renderScale) ? std::clamp(s.renderScale, 0.5f, 1.f) : 1.f;
+    s.maxPointLights = std::clamp(s.maxPointLights, 0, Renderer::kMaxPointLights);
     const bool aaChanged = s.antiAliasing != settings_.antiAliasing;
     settings_ = s;
     im.options.settings = s;
@@ -358,16 +388,30 @@ void GlRenderer::render(const Frame& frame) {
         im.present(size);
     }
     im.haveFrame = true;
+    s.programs = 0;
+    for (const GlProgram* p : {&im.sky, &im.billboard, &im.sprite, &im.canvas, &im.post, &im.shadowDepth, &im.postBlur, &im.burst})
+        s.programs += p->id() ? 1 : 0;
+    for (const GlLitVariant& v : im.litVariants) s.programs += v.program.id() ? 1 : 0;
     if (im.frameNumber % 120 == 0) im.evictFontPages();
     s.badHandleWarnings = im.warnings.count();
     im.checkErrors("render");
 }
 
 void GlRenderer::Impl::drawFrame(const Frame& frame, glm::ivec2 size, bool toWindow) {
-    viewFbo = toWindow ? 0 : targets.drawFbo();
-    viewTarget = size;
+    const GLuint dest = toWindow ? 0 : targets.drawFbo();
+    // A render scale below 1 draws the views into a smaller target that is then stretched over the
+    // frame; the canvases still go on at full size. Blurs and multisampling work at full size.
+    const float scale = options.settings.renderScale;
+    const glm::ivec2 small = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    const bool scaling = scale < 1.f && small != size && !frame.views.empty() && targets.samples == 0 &&
+                         std::none_of(frame.views.begin(), frame.views.end(),
+                                      [](const RenderView& v) { return v.camera.blur; }) &&
+                         ensureScaled(small);
+    if (!scaling && scaled.fbo) destroyScaled();
+    viewFbo = scaling ? scaled.fbo : dest;
+    viewTarget = scaling ? small : size;
     glBindFramebuffer(GL_FRAMEBUFFER, viewFbo);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, viewTarget.x, viewTarget.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -383,6 +427,7 @@ void GlRenderer::Impl::drawFrame(const Frame& frame, glm::ivec2 size, bool toWin
             ++stats->blurredViews;
         }
     }
+    if (scaling) drawTexture(scaled.color, dest, size, true);
     if (!toWindow) {
         resolve({0.f, 0.f, static_cast<float>(size.x), static_cast<float>(size.y)});
         glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFbo);

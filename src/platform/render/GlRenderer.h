@@ -18,6 +18,8 @@ struct RendererOptions {
     /// turns multisampling off. Clamped to what the GPU offers.
     int msaaSamples = -1;
     int maxPointLights = Renderer::kMaxPointLights;  ///< per view, 0..16
+    /// Small meshes that look alike share a draw call (off only to compare pictures).
+    bool batchSmallMeshes = true;
     RenderSettings settings = RenderSettings::fromEnvironment();
 };
 

@@ -23,12 +23,24 @@ struct GlMeshCell {
     Bounds bounds;  ///< of its triangles, in mesh space
 };
 
+/// Interleaved mesh vertex as uploaded.
+struct GlVertex {
+    float pos[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     Bounds bounds;
     /// Large meshes (grounds) only: culled and lit cell by cell, so a lamp's light loop runs where it reaches.
     std::vector<GlMeshCell> cells;
+    /// Small meshes only (parts of soldiers, props): their vertices, so the frame can put several of
+    /// them that look alike into one draw.
+    std::vector<GlVertex> small;
+    std::vector<uint32_t> smallIndices;
 };
 
 struct GlTexture {
@@ -55,13 +67,12 @@ struct GlTargets {
     GLuint drawFbo() const { return msFbo ? msFbo : sceneFbo; }
 };
 
-/// Interleaved mesh vertex as uploaded.
-struct GlVertex {
-    float pos[3];
-    float normal[3];
-    uint8_t color[4];
-    float uv[2];
+/// The 3D views' own target when they are drawn at a fraction of the window (render scale).
+struct GlScaledTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
 };
+
 
 struct GlSpriteVertex {
     float pos[3];
@@ -172,6 +183,8 @@ struct GlRenderer::Impl {
     HandleWarnings warnings;
     std::unordered_map<uint64_t, GlFontPage> fontPages;
     GlTargets targets;
+    GlScaledTarget scaled;
+    GLuint linearSampler = 0;
     GLuint viewFbo = 0;  ///< where drawView draws: the window's 0 or the targets' draw framebuffer
     glm::ivec2 viewTarget{0};  ///< and that framebuffer's size
     bool blurTargetsFailed = false;
@@ -188,6 +201,20 @@ struct GlRenderer::Impl {
     bool windowHasDepth = false;   ///< the window's own buffer can take 3D views
     int framesSinceTargets = 0;    ///< frames since the targets were last drawn into
     int glErrorsLogged = 0;
+
+    // Small meshes drawn together this frame (see drawView), in world space, and those of the shadow pass.
+    struct SmallBatch {
+        const Material* material = nullptr;
+        uint32_t lightMask = 0;
+        uint32_t firstIndex = 0, indexCount = 0;
+        int members = 0;
+        size_t leader = 0;  ///< the nearest member's place among the opaque draws
+    };
+    GlMesh batchMesh, shadowBatchMesh;
+    std::vector<GlVertex> batchVerts;
+    std::vector<uint32_t> batchIndices;
+    std::vector<SmallBatch> batches;
+    std::vector<int> batchOf;
 
     // Scratch kept between frames so steady frames do not allocate.
     std::vector<GlBillboardInstance> instances;
@@ -212,6 +239,11 @@ struct GlRenderer::Impl {
     /// Copies multisampled pixels of rect (GL pixels, origin bottom-left) into the scene target.
     void resolve(const Rect& glRect);
     void present(glm::ivec2 size);
+    /// Covers the framebuffer `fbo` (size pixels) with a texture, sampled nearest or smoothly.
+    void drawTexture(GLuint texture, GLuint fbo, glm::ivec2 size, bool smooth);
+    /// The scaled views' target at this size, made or remade as needed; false when it cannot be.
+    bool ensureScaled(glm::ivec2 size);
+    void destroyScaled();
     /// Blurs rect of the draw target in place.
     void blur(const Rect& glRect, float radius, int passes);
     /// The two half-size blur targets, made the first time a view is blurred.
@@ -225,6 +257,8 @@ struct GlRenderer::Impl {
 
     // GlScene.cpp
     void drawView(const RenderView& view);
+    /// Appends a small mesh's triangles moved by `world` to the frame's batch arrays.
+    void appendSmall(const GlMesh& mesh, const glm::mat4& world);
     /// Draws the sun's depth from the opaque meshes around the view's camera into `shadow`.
     void drawShadowMap(const RenderView& view);
     void destroyShadow();
@@ -264,6 +298,9 @@ void setFogUniforms(GLint mode, GLint color, GLint params, const Environment& en
 /// `madeMips`: the smaller levels already made (with `mipmaps`), instead of making them here.
 void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels,
                   bool mipmaps, bool immutable = false, const std::vector<MipLevel>* madeMips = nullptr);
+
+/// Fills a mesh's buffers with vertices made this frame (made on first use, respecified each time).
+void streamMesh(GlMesh& m, const std::vector<GlVertex>& vertices, const std::vector<uint32_t>& indices);
 
 /// A camera's viewport in whole GL pixels (origin bottom-left) of a target.
 Rect glViewportRect(const Camera& cam, glm::ivec2 target);

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <cstdint>
 
 namespace sp {
 
@@ -36,7 +37,16 @@ constexpr float kShadowDistance = 32.f;
 // Frames a shadow map is kept while the camera stays in the same metre: moving casters update at 15 Hz.
 constexpr int kShadowRefreshFrames = 4;
 
-bool castsShadow(const MeshDraw& d) { return !d.material || (!d.material->transparent && !d.material->unlit); }
+// Draws that look the same wherever their vertices are: one call can take them all.
+bool sameLook(const Material& a, const Material& b) {
+    return a.color == b.color && a.texture == b.texture && a.emissive == b.emissive && a.unlit == b.unlit &&
+           a.doubleSided == b.doubleSided && a.fog == b.fog && a.shader == b.shader;
+}
+
+bool castsShadow(const MeshDraw& d) {
+    const Material* m = d.material;
+    return !m || m->shadowOnly || (m->castsShadow && !m->transparent && !m->unlit);
+}
 
 }  // namespace
 
@@ -159,25 +169,37 @@ void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
                       static_cast<uint32_t>(mesh.indexCount));
         return;
     }
-    // Cells in view, neighbours in the index buffer with the same lights drawn as one run.
-    uint32_t first = 0, count = 0, runMask = 0;
+    // Cells in view that are neighbours in the index buffer go as one run while no pixel of it
+    // would loop over more lamp slots than its own cell needs: lamps that do not reach a pixel add
+    // exactly nothing, so the picture is the same. Cells out of view between two such cells go
+    // along too: they light no pixel, and cost less than the call a gap would.
+    uint32_t first = 0, count = 0, runMask = 0, gap = 0;
+    int runSlots = 0;
+    auto slotsOf = [](uint32_t mask) { return shaders::litLightSlots(std::popcount(mask)); };
     auto flush = [&] {
         if (count) drawMeshRange(d, mesh, runMask, first, count);
-        count = 0;
+        count = gap = 0;
     };
     for (const GlMeshCell& c : mesh.cells) {
         const Bounds world = c.bounds.transformed(d.world);
         if (!viewFrustum.intersects(world)) {
-            flush();
+            if (count && c.firstIndex == first + count + gap) gap += c.indexCount;
+            else flush();
             continue;
         }
         const uint32_t mask = unlit ? 0u : meshLightMask(world);
-        if (count && (mask != runMask || c.firstIndex != first + count)) flush();
+        const int slots = slotsOf(mask);
+        if (count && (c.firstIndex != first + count + gap || slotsOf(runMask | mask) > std::min(runSlots, slots)))
+            flush();
         if (!count) {
             first = c.firstIndex;
-            runMask = mask;
+            runMask = 0;
+            runSlots = slots;
         }
-        count += c.indexCount;
+        runMask |= mask;
+        runSlots = std::min(runSlots, slots);
+        count += gap + c.indexCount;
+        gap = 0;
     }
     flush();
 }
@@ -278,7 +300,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         return;
     }
     const DrawList& dl = *view.draws;
-    const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect, options.maxPointLights);
+    const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect,
+                                                           std::min(options.maxPointLights, options.settings.maxPointLights));
     stats->pointLights = static_cast<int>(lights.size());
 
     const Frustum frustum(viewProj);
@@ -292,7 +315,7 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
             warnings.warn("mesh", d.mesh.id, "a mesh draw");
             continue;
         }
-        if (!layerVisible(d.layerMask, cam.cullingMask)) continue;
+        if (!layerVisible(d.layerMask, cam.cullingMask) || (d.material && d.material->shadowOnly)) continue;
         const Bounds world = mesh->bounds.transformed(d.world);
         if (!frustum.intersects(world)) continue;
         const float dist = glm::length(world.center() - cam.position);
@@ -321,7 +344,44 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const Item& it : opaque) drawMesh(dl.meshes[it.index], *it.mesh);
+    // Small meshes (soldiers' parts, props) that look alike and have the same lamps go as one
+    // draw, moved to world space here: each call costs a phone's WebGL more than their vertices.
+    batchVerts.clear();
+    batchIndices.clear();
+    batches.clear();
+    batchOf.assign(opaque.size(), -1);
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const MeshDraw& d = dl.meshes[opaque[i].index];
+        if (opaque[i].mesh->small.empty() || !options.batchSmallMeshes) continue;
+        const Material& m = d.material ? *d.material : defaultMaterial();
+        const uint32_t mask = m.unlit ? 0u : meshLightMask(opaque[i].mesh->bounds.transformed(d.world));
+        int b = 0;
+        while (b < static_cast<int>(batches.size()) &&
+               !(batches[static_cast<size_t>(b)].lightMask == mask && sameLook(*batches[static_cast<size_t>(b)].material, m)))
+            ++b;
+        if (b == static_cast<int>(batches.size())) batches.push_back({&m, mask, 0, 0, 0, i});
+        ++batches[static_cast<size_t>(b)].members;
+        batchOf[i] = b;
+    }
+    for (size_t b = 0; b < batches.size(); ++b) {
+        SmallBatch& batch = batches[b];
+        if (batch.members < 2) continue;
+        batch.firstIndex = static_cast<uint32_t>(batchIndices.size());
+        for (size_t i = batch.leader; i < opaque.size(); ++i)
+            if (batchOf[i] == static_cast<int>(b)) appendSmall(*opaque[i].mesh, dl.meshes[opaque[i].index].world);
+        batch.indexCount = static_cast<uint32_t>(batchIndices.size()) - batch.firstIndex;
+    }
+    if (!batchIndices.empty()) streamMesh(batchMesh, batchVerts, batchIndices);
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        const SmallBatch* batch = batchOf[i] >= 0 ? &batches[static_cast<size_t>(batchOf[i])] : nullptr;
+        if (!batch || batch->members < 2) {
+            drawMesh(dl.meshes[opaque[i].index], *opaque[i].mesh);
+        } else if (batch->leader == i) {
+            const MeshDraw together{{}, batch->material, glm::mat4(1.f), 1u};
+            drawMeshRange(together, batchMesh, batch->lightMask, batch->firstIndex, batch->indexCount);
+            stats->meshesDrawn += batch->members;
+        }
+    }
     if (skyPending) drawSky(cam, env.sky, viewProj);
 
     if (!blended.empty()) {
@@ -353,6 +413,30 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     }
     glFrontFace(GL_CW);
     glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::appendSmall(const GlMesh& mesh, const glm::mat4& world) {
+    const auto base = static_cast<uint32_t>(batchVerts.size());
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(world)));
+    for (const GlVertex& v : mesh.small) {
+        GlVertex o = v;
+        const glm::vec3 p = glm::vec3(world * glm::vec4(v.pos[0], v.pos[1], v.pos[2], 1.f));
+        glm::vec3 n = normalMat * glm::vec3(v.normal[0], v.normal[1], v.normal[2]);
+        const float len = glm::length(n);
+        if (len > 0.f) n /= len;
+        for (int k = 0; k < 3; ++k) {
+            o.pos[k] = p[k];
+            o.normal[k] = n[k];
+        }
+        batchVerts.push_back(o);
+    }
+    // Drawn with no mirroring: a mirrored part's triangles turn round to keep their faces outward.
+    const bool mirrored = glm::determinant(glm::mat3(world)) < 0.f;
+    for (size_t t = 0; t + 2 < mesh.smallIndices.size(); t += 3) {
+        batchIndices.push_back(base + mesh.smallIndices[t]);
+        batchIndices.push_back(base + mesh.smallIndices[t + (mirrored ? 2 : 1)]);
+        batchIndices.push_back(base + mesh.smallIndices[t + (mirrored ? 1 : 2)]);
+    }
 }
 
 void GlRenderer::Impl::destroyShadow() {
@@ -442,15 +526,50 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     shadowDepth.use();
     glUniformMatrix4fv(shadowDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum box(lightViewProj);
+    // Small casters all go in one draw, moved to world space here.
+    batchVerts.clear();
+    batchIndices.clear();
+    int smallCasters = 0;
     for (const MeshDraw& d : view.draws->meshes) {
         if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
         const GlMesh* mesh = meshes.find(d.mesh.id);
-        if (!mesh || !box.intersects(mesh->bounds.transformed(d.world))) continue;
+        if (!mesh || mesh->small.empty() || !options.batchSmallMeshes || !box.intersects(mesh->bounds.transformed(d.world)))
+            continue;
+        appendSmall(*mesh, d.world);
+        ++smallCasters;
+    }
+    if (smallCasters) {
+        streamMesh(shadowBatchMesh, batchVerts, batchIndices);
+        glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+        glDrawElements(GL_TRIANGLES, shadowBatchMesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats->drawCalls;
+        stats->shadowCasters += smallCasters;
+    }
+    for (const MeshDraw& d : view.draws->meshes) {
+        if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
+        const GlMesh* mesh = meshes.find(d.mesh.id);
+        if (!mesh || (!mesh->small.empty() && options.batchSmallMeshes) || !box.intersects(mesh->bounds.transformed(d.world)))
+            continue;
         glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(d.world));
         glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats->drawCalls;
         ++stats->shadowCasters;
+        if (mesh->cells.empty()) {
+            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats->drawCalls;
+            continue;
+        }
+        // A merged map or a ground: from its first cell in the sun's box to its last, in one call;
+        // the cells between cost the driver less than the calls to skip them would.
+        uint32_t first = UINT32_MAX, end = 0;
+        for (const GlMeshCell& c : mesh->cells)
+            if (box.intersects(c.bounds.transformed(d.world))) {
+                first = std::min(first, c.firstIndex);
+                end = std::max(end, c.firstIndex + c.indexCount);
+            }
+        if (first >= end) continue;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++stats->drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadow.ready = true;

@@ -254,15 +254,22 @@ GlRenderer::Impl::~Impl() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
+    for (GlMesh* m : {&batchMesh, &shadowBatchMesh}) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
+    }
     for (auto& [id, t] : textures.items()) glDeleteTextures(1, &t.id);
     for (auto& [id, p] : fontPages) glDeleteTextures(1, &p.id);
     destroyTargets();
+    destroyScaled();
     destroyShadow();
     const GLuint vaos[] = {emptyVao, billboardVao, spriteVao, canvasVao, presentVao};
     glDeleteVertexArrays(5, vaos);
     const GLuint buffers[] = {cornerVbo, instanceVbo, spriteVbo, canvasVbo, canvasIbo, presentVbo};
     glDeleteBuffers(6, buffers);
-    glDeleteSamplers(1, &nearestSampler);
+    const GLuint samplers[] = {nearestSampler, linearSampler};
+    glDeleteSamplers(2, samplers);
     const GLuint texs[] = {whiteTexture, dotTexture};
     glDeleteTextures(2, texs);
     // GlProgram members delete their programs after this.

@@ -115,20 +115,23 @@ void GlRenderer::Impl::resolve(const Rect& r) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
 }
 
-void GlRenderer::Impl::present(glm::ivec2 size) {
+void GlRenderer::Impl::present(glm::ivec2 size) { drawTexture(targets.sceneColor, 0, size, false); }
+
+void GlRenderer::Impl::drawTexture(GLuint tex, GLuint fbo, glm::ivec2 size, bool smooth) {
     // A textured triangle rather than a framebuffer blit: a software driver builds its blit shader
     // afresh on every start and its shader cache never keeps it. Drawn with the canvas program, the
     // one a splash already uses, so a first frame compiles no other program nor the driver's set-up
     // code for another vertex layout. Nearest sampling at one texel per pixel, times white, copies
     // the frame exactly.
-    if (!nearestSampler) {
-        glGenSamplers(1, &nearestSampler);
-        glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint& sampler = smooth ? linearSampler : nearestSampler;
+    if (!sampler) {
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -141,11 +144,44 @@ void GlRenderer::Impl::present(glm::ivec2 size) {
     glUniform1i(canvasTexture, 0);
     glBindVertexArray(presentVao);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, targets.sceneColor);
-    glBindSampler(0, nearestSampler);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindSampler(0, sampler);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats->drawCalls;
     glBindSampler(0, 0);
     glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::Impl::ensureScaled(glm::ivec2 size) {
+    if (scaled.fbo && scaled.size == size) return true;
+    destroyScaled();
+    glGenTextures(1, &scaled.color);
+    glBindTexture(GL_TEXTURE_2D, scaled.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenRenderbuffers(1, &scaled.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &scaled.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        logWarning("render: no target for a scaled 3D view on this GPU; drawn at full size");
+        destroyScaled();
+        options.settings.renderScale = 1.f;
+        return false;
+    }
+    scaled.size = size;
+    return true;
+}
+
+void GlRenderer::Impl::destroyScaled() {
+    if (scaled.fbo) glDeleteFramebuffers(1, &scaled.fbo);
+    if (scaled.color) glDeleteTextures(1, &scaled.color);
+    if (scaled.depth) glDeleteRenderbuffers(1, &scaled.depth);
+    scaled = GlScaledTarget{};
 }
 
 void GlRenderer::Impl::drawPost(GLuint tex, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps) {

@@ -26,6 +26,8 @@ struct Material {
     bool transparent = false;            ///< alpha blended after opaque draws, back to front, no depth write
     bool doubleSided = false;            ///< draws back faces too (with the normal flipped)
     bool fog = true;                     ///< whether the environment fog tints this surface
+    bool castsShadow = true;             ///< into the sun's shadow map (opaque, lit materials only)
+    bool shadowOnly = false;             ///< drawn into the shadow map alone: casters merged for it
     MaterialShader shader = MaterialShader::Standard;
 
     /// Named shader parameters. The standard shader ignores names it does not know; they are kept

@@ -17,6 +17,10 @@ struct RenderSettings {
     AntiAliasing antiAliasing = AntiAliasing::Auto;
     bool shadows = true;       ///< sun shadows from a shadow map
     int shadowMapSize = 1024;  ///< texels per side, 256..4096
+    /// The 3D views' share of the window on each side, 0.5..1, drawn smaller and stretched up; the
+    /// canvases (HUD, menus) keep the window's full size. Frames that blur or multisample keep 1.
+    float renderScale = 1.f;
+    int maxPointLights = 16;   ///< lamps a view uses at most, 0..16
 
     bool operator==(const RenderSettings&) const = default;
 

@@ -50,6 +50,7 @@ struct RenderStats {
     int canvasBatches = 0;
     int blurredViews = 0;
     int shadowCasters = 0;    ///< meshes drawn into the sun's shadow map this frame
+    int programs = 0;         ///< shader programs linked so far and alive
     int meshesAlive = 0;
     int texturesAlive = 0;
     uint64_t meshesCreated = 0;
