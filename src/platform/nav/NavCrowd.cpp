@@ -104,11 +104,9 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : i
         return;
     }
     impl_->crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
-    // Avoidance sampling: the library's default refines five times over, far finer than soldiers
-    // walking round each other need; two refinements of a five-way pattern steer the same way.
+    // Avoidance sampling: the library's default refines its pattern five times; four still settle
+    // an agent on a goal beside a wall (three leave it circling there), for a fifth less work.
     dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
-    avoid.adaptiveDivs = 7;
-    avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 4;
     impl_->crowd->setObstacleAvoidanceParams(0, &avoid);
     impl_->maxRadius = maxAgentRadius;
