@@ -183,6 +183,14 @@ bool NavCrowd::setDestination(AgentId id, const vec3& destination) {
         logWarning("nav: setDestination ignored a non-finite destination");
         return false;
     }
+    // The goal it already walks to (a patrol sends it again every step): planning the same path
+    // anew would only throw away the corridor being walked.
+    if (a->hasDestination) {
+        const Snap s = snapToMesh(*impl_->mesh, destination, impl_->extents);
+        const dtCrowdAgent* ag = impl_->agent(id);
+        const bool walking = ag->targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag->targetState);
+        if (s.ref && s.ref == ag->targetRef && s.point == a->destination && walking && !ag->partial) return true;
+    }
     const vec3 previous = a->destination;
     a->destination = destination;
     if (!impl_->request(id, *a)) {
