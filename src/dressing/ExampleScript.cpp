@@ -36,11 +36,14 @@ void ExampleScript::start() {
 
 void ExampleScript::update() {
     if (!ready()) return;
-    const int rows = std::min(pixHeight, 2);
-    for (int y = 0; y < rows; ++y)
-        std::fill_n(pix.begin() + static_cast<ptrdiff_t>(y) * pixWidth, pixWidth, kCyan);
-    touched(0, static_cast<size_t>(rows) * static_cast<size_t>(pixWidth));
-    upload();
+    const size_t n = static_cast<size_t>(std::min(pixHeight, 2)) * static_cast<size_t>(pixWidth);
+    // The rows stay cyan from one frame to the next: only what was painted over needs filling in.
+    for (size_t i = 0; i < n; ++i)
+        if (pix[i] != kCyan) {
+            pix[i] = kCyan;
+            touched(i, i + 1);
+        }
+    if (dirtyFrom_ < dirtyTo_) upload();
 }
 
 void ExampleScript::DoBlackColor() {

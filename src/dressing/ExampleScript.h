@@ -33,7 +33,7 @@ public:
 
     /// First frame: the renderer, the texture and the buffer.
     void start() override;
-    /// Every frame: rows 0 and 1 cyan, then the buffer into the texture.
+    /// Every frame: rows 0 and 1 cyan, then what changed into the texture.
     void update() override;
     /// The first pixHeight entries of the buffer opaque black, then the buffer into the texture.
     void DoBlackColor();

@@ -154,6 +154,11 @@ TEST_F(ExampleScriptTest, DoBlackColorBlackensTheFirstEntriesUntilTheNextFrameRe
     EXPECT_EQ(s.texture()->at(0, 2), (Rgba8{0, 0, 0, 255})) << "buffer entry 0 is the bottom-left pixel";
     step(1);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(cyan(s.pixels()[i])) << "entry " << i;
+    EXPECT_EQ(s.texture()->at(0, 2), (Rgba8{0, 255, 255, 255})) << "the repainted entries reach the texture";
+    // Frames that change nothing fill nothing in.
+    const int repainted = s.uploads();
+    step(3);
+    EXPECT_EQ(s.uploads(), repainted);
 }
 
 TEST_F(ExampleScriptTest, PaintingWritesNothingToTheLog) {

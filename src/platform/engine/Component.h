@@ -20,6 +20,9 @@ class Transform;
 class Collider;
 struct Collision;
 struct PointerEvent;
+namespace ui {
+class UiComponent;
+}
 
 /// Bits of the steps a component class overrides; computed when the component is added.
 enum StepBits : uint32_t {
@@ -93,6 +96,9 @@ public:
     bool hasMethod(const std::string& name) const;
 
     uint32_t steps() const { return steps_; }
+    /// Non-null for the parts a canvas layout reads (rects, groups, graphics, canvases): the layout
+    /// asks every component of every element each frame, where a cast was most of its cost.
+    virtual ui::UiComponent* asUiComponent() { return nullptr; }
 
 protected:
     Component() = default;

@@ -845,6 +845,7 @@ bool PrefStore::openFileDb(std::string& error, bool& damaged) {
     if (hasTable && !loadValues(error, damaged)) {
         closeDb();
         values_.clear();
+        ++changes_;
         return false;
     }
     persistent_ = true;
@@ -874,6 +875,7 @@ bool PrefStore::loadValues(std::string& error, bool& damaged) {
                               " read as ", value);
         }
         values_[std::move(key)] = value;
+        ++changes_;
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
@@ -919,6 +921,7 @@ void PrefStore::setInt(const std::string& key, int value) {
         if (it->second == value) return;
         it->second = value;
     }
+    ++changes_;
     dirty_.insert(key);
 }
 
@@ -1072,6 +1075,7 @@ void PrefStore::close() {
     closeDb();
     unlock();
     values_.clear();
+    ++changes_;
     dirty_.clear();
     persistent_ = false;
     commitFailing_ = false;

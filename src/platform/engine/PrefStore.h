@@ -81,6 +81,9 @@ class PrefStore {
     /// Commits what is pending, then closes. The values are dropped from memory.
     void close();
 
+    /// Grows with every change of a value in memory (a set, a load, a close): what is read from the
+    /// store is unchanged while this is.
+    uint64_t changeCount() const { return changes_; }
     /// True while changes wait for commit().
     bool dirty() const { return !dirty_.empty(); }
     /// The path given to open(); empty after openInMemory().
@@ -140,6 +143,7 @@ class PrefStore {
     std::unordered_map<std::string, int> values_;
     std::unordered_set<std::string> dirty_;
     uint64_t transactions_ = 0;
+    uint64_t changes_ = 0;
     uint64_t durableCommits_ = 0;
     std::unordered_set<std::string> transient_;
     bool commitFailing_ = false;

@@ -9,6 +9,7 @@ namespace sp {
 
 void Transform::markStale() {
     stale_ = kStaleAll;
+    ++revision_;
     for (Transform* c : children_)
         if (c->stale_ != kStaleAll) c->markStale();
 }

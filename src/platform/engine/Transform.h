@@ -70,6 +70,13 @@ public:
     /// Hierarchy path of names from the root, "Root/Child".
     std::string path() const;
 
+    /// Changes whenever the world pose may have changed since this was read (this transform's values,
+    /// an ancestor's, a new parent): an equal number means the same pose as then.
+    uint32_t poseRevision() const {
+        worldMatrix();  // fresh here and above, so that the next change anywhere above marks this
+        return revision_;
+    }
+
 private:
     friend class Engine;
     friend class SceneObject;
@@ -80,7 +87,10 @@ private:
     // children are stale too, so marking stops where it finds one already marked.
     enum : uint8_t { kStaleMatrix = 1, kStaleRotation = 2, kStaleScale = 4, kStaleAll = 7 };
     void moved() {
-        if (stale_ != kStaleAll) markStale();
+        if (stale_ != kStaleAll)
+            markStale();
+        else
+            ++revision_;
     }
     void markStale();
     // Animation and controllers write the same values frame after frame; only a real change
@@ -99,6 +109,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable uint8_t stale_ = kStaleAll;
+    // Bumped by every change that reaches this transform.
+    uint32_t revision_ = 0;
     mutable mat4 world_{1.f};
     mutable quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable vec3 worldScale_{1.f};

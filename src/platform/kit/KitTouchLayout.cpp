@@ -51,6 +51,12 @@ void KitTouchLayoutItem::lateUpdate() {
                                    "' or no canvas element; it stays where it was built"));
         return;
     }
+    const ui::Canvas* canvas = rt->canvas();
+    auto now = [&] {
+        return Placed{engine().prefs().changeCount(), engine().app().displayDpi, canvas ? canvas->scale() : 1.f,
+                      control, rt, rt->anchorMin, rt->anchorMax, rt->sizeDelta, rt->anchoredPosition, rt->pivot};
+    };
+    if (placed_ && *placed_ == now()) return;
     const Settings options(engine());
     const vec2 c = touchSlotCentre(options, *slot);
     // Canvas anchors have y up.
@@ -63,10 +69,10 @@ void KitTouchLayoutItem::lateUpdate() {
         rt->anchoredPosition = vec2(0.f);
     } else {
         rt->anchorMin = rt->anchorMax = anchor;
-        const ui::Canvas* canvas = rt->canvas();
         rt->sizeDelta = vec2(touchButtonSide(engine(), options, slot->size.x, canvas ? canvas->scale() : 1.f));
     }
     rt->pivot = vec2(0.5f);
+    placed_ = now();
 }
 
 }  // namespace sp

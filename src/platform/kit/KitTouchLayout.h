@@ -3,6 +3,8 @@
 // under a thumb's width on the display at hand.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,14 +47,26 @@ vec2 mirrorIf(bool on, vec2 fraction);
 /// kMinTouchInches on this display.
 float touchButtonSide(Engine& engine, const Settings& options, float baseSize, float canvasScale);
 
-/// Keeps its object (a canvas element) at its control's place and size. Applied late every frame,
-/// so option changes and screen resizes show at once.
+/// Keeps its object (a canvas element) at its control's place and size. Checked late every frame,
+/// so option changes and screen resizes show at once; worked out again only when the options, the
+/// display, the canvas scale, the control or the element's rect changed since.
 class KitTouchLayoutItem : public Component {
 public:
     /// A name of touchControlNames().
     std::string control;
 
     void lateUpdate() override;
+
+private:
+    struct Placed {
+        uint64_t prefs = 0;
+        float dpi = 0.f, canvasScale = 0.f;
+        std::string control;
+        const void* rect = nullptr;
+        vec2 anchorMin{0.f}, anchorMax{0.f}, sizeDelta{0.f}, anchoredPosition{0.f}, pivot{0.f};
+        bool operator==(const Placed&) const = default;
+    };
+    std::optional<Placed> placed_;
 };
 
 }  // namespace sp

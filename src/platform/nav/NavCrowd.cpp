@@ -104,6 +104,11 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int maxAgents, float maxAgentRadius) : i
         return;
     }
     impl_->crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    // Avoidance sampling: the library's default refines its pattern five times; four still settle
+    // an agent on a goal beside a wall (three leave it circling there), for a fifth less work.
+    dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDepth = 4;
+    impl_->crowd->setObstacleAvoidanceParams(0, &avoid);
     impl_->maxRadius = maxAgentRadius;
     impl_->agents.resize(size_t(maxAgents));
 }
@@ -177,6 +182,14 @@ bool NavCrowd::setDestination(AgentId id, const vec3& destination) {
     if (!finite(destination)) {
         logWarning("nav: setDestination ignored a non-finite destination");
         return false;
+    }
+    // The goal it already walks to (a patrol sends it again every step): planning the same path
+    // anew would only throw away the corridor being walked.
+    if (a->hasDestination) {
+        const Snap s = snapToMesh(*impl_->mesh, destination, impl_->extents);
+        const dtCrowdAgent* ag = impl_->agent(id);
+        const bool walking = ag->targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag->targetState);
+        if (s.ref && s.ref == ag->targetRef && s.point == a->destination && walking && !ag->partial) return true;
     }
     const vec3 previous = a->destination;
     a->destination = destination;

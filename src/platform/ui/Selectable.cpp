@@ -9,7 +9,7 @@ bool groupsAllowInteraction(const SceneObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->object().components()) {
-            auto* u = c.get() == &t->object().transform() ? nullptr : dynamic_cast<UiComponent*>(c.get());
+            auto* u = c.get() == &t->object().transform() ? nullptr : c->asUiComponent();
             if (!u || u->uiKind() != UiComponent::Kind::Group || !u->alive() || !u->enabled()) continue;
             const auto* g = static_cast<const CanvasGroup*>(u);
             if (!g->interactable) return false;

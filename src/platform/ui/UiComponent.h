@@ -1,5 +1,5 @@
 // Base of the components the layout pass looks for. Telling them apart by a virtual kind costs one
-// cast per component, where a cast per type was most of the cost of laying out a busy screen.
+// virtual call per component, where a cast per type was most of the cost of laying out a busy screen.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -15,6 +15,7 @@ class UiComponent : public Component {
 public:
     enum class Kind { Rect, Group, Graphic, Canvas };
     virtual Kind uiKind() const = 0;
+    UiComponent* asUiComponent() final { return this; }
 };
 
 /// The layout parts of one object (the first of each kind), found in one pass.

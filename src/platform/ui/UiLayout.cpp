@@ -61,7 +61,7 @@ struct Walker {
         scratch.clear();
         for (const auto& c : o.components()) {
             if (c.get() == &o.transform() || !c->alive()) continue;
-            auto* u = dynamic_cast<UiComponent*>(c.get());
+            auto* u = c->asUiComponent();
             if (!u) continue;
             switch (u->uiKind()) {
                 case UiComponent::Kind::Canvas:
@@ -108,9 +108,13 @@ Affine2 placeInParent(const RectTransform& rt, const Affine2& parent, vec2 paren
     size = hi - lo + rt.sizeDelta;
     const vec2 pivotAt = lo + (hi - lo) * rt.pivot + rt.anchoredPosition;
     const Transform& t = rt.transform();
-    const float a = zAngle(t.localRotation());
-    const vec2 ax = vec2(std::cos(a), std::sin(a)) * t.localScale().x;
-    const vec2 ay = vec2(-std::sin(a), std::cos(a)) * t.localScale().y;
+    vec2 ax(t.localScale().x, 0.f), ay(0.f, t.localScale().y);
+    // Nearly every element is unrotated: no trigonometry for those.
+    if (t.localRotation() != quat(1.f, 0.f, 0.f, 0.f)) {
+        const float a = zAngle(t.localRotation());
+        ax = vec2(std::cos(a), std::sin(a)) * t.localScale().x;
+        ay = vec2(-std::sin(a), std::cos(a)) * t.localScale().y;
+    }
     const Affine2 local{ax, ay, pivotAt - ax * (rt.pivot.x * size.x) - ay * (rt.pivot.y * size.y)};
     return parent * local;
 }
@@ -119,7 +123,7 @@ UiParts uiPartsOf(const SceneObject& o) {
     UiParts parts;
     for (const auto& c : o.components()) {
         if (c.get() == &o.transform() || !c->alive()) continue;
-        auto* u = dynamic_cast<UiComponent*>(c.get());
+        auto* u = c->asUiComponent();
         if (!u) continue;
         switch (u->uiKind()) {
             case UiComponent::Kind::Rect:

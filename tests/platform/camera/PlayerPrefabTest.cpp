@@ -434,6 +434,48 @@ TEST_F(TouchLayoutTest, EveryButtonIsAThumbWideWithABackingPlate) {
     EXPECT_FLOAT_EQ(h.transform().find("TouchControls")->object().getComponent<ui::CanvasGroup>()->alpha, 0.4f);
 }
 
+// A control's place is worked out again only when something it comes from changed: each of those
+// changes, made after frames at rest, must still move the button.
+TEST_F(TouchLayoutTest, EveryChangeALayoutComesFromShowsAtTheNextFrame) {
+    SceneObject& h = hud();
+    screen(1280, 720);
+    SceneObject& fire = h.transform().find("TouchControls/FireButton")->object();
+    auto* rt = fire.getComponent<ui::RectTransform>();
+    auto* item = fire.getComponent<KitTouchLayoutItem>();
+    ASSERT_TRUE(rt && item);
+    auto at = [&](vec2 fraction) {
+        return vec2(fraction.x * static_cast<float>(engine.app().screenWidth),
+                    fraction.y * static_cast<float>(engine.app().screenHeight));
+    };
+    const vec2 home = findTouchSlot("fire")->centre;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> check;
+    } changes[] = {
+        {"a value put straight into the store", [&] { engine.prefs().setInt(opt::kLeftHanded.key, 1); },
+         [&] { EXPECT_NEAR(glm::distance(rt->screenCenter(), at(mirrorIf(true, home))), 0.f, 1.f); }},
+        {"the rect moved by something else", [&] { rt->anchorMin = rt->anchorMax = vec2(0.1f); },
+         [&] { EXPECT_NEAR(glm::distance(rt->screenCenter(), at(mirrorIf(true, home))), 0.f, 1.f); }},
+        {"a denser display", [&] { engine.app().displayDpi = 600.f; },
+         [&] { EXPECT_GE(rt->screenRect().w, kMinTouchInches * 600.f - 0.5f); }},
+        {"a bigger screen", [&] {
+             engine.app().screenWidth = 2400;
+             engine.app().screenHeight = 1080;
+         },
+         [&] { EXPECT_NEAR(rt->screenRect().w, kMinTouchInches * 600.f, 1.f) << "a thumb's width, not more"; }},
+        {"another control", [&] { item->control = "aim"; },
+         [&] { EXPECT_NEAR(glm::distance(rt->screenCenter(), at(mirrorIf(true, findTouchSlot("aim")->centre))), 0.f, 1.f); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        step(5);
+        c.change();
+        step();
+        c.check();
+    }
+}
+
 TEST_F(TouchLayoutTest, TheStickFloatsToTheThumbAndGoesHome) {
     SceneObject& h = hud();
     SceneObject& p = *engine.findWithTag("Player");

@@ -216,7 +216,9 @@ TEST_F(ObjectTest, KeptWorldPoseFollowsEveryChangeAbove) {
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         (void)tc.position(), (void)tc.rotation(), (void)tc.lossyScale();  // keep them
+        const uint32_t revision = tc.poseRevision();
         change();
+        EXPECT_NE(tc.poseRevision(), revision) << "what caches the pose must see the change";
         const mat4 m = expected(tc);
         const vec3 p = tc.position();
         EXPECT_NEAR(glm::distance(p, vec3(m[3])), 0.f, 1e-4f);
@@ -224,6 +226,12 @@ TEST_F(ObjectTest, KeptWorldPoseFollowsEveryChangeAbove) {
         EXPECT_NEAR(tc.lossyScale().x, glm::length(vec3(m[0])), 1e-4f);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(glm::distance(tc.localToWorld()[i], m[i]), 0.f, 1e-4f);
     }
+    // Reading the pose, or writing the values it already has, is no change.
+    const uint32_t revision = tc.poseRevision();
+    (void)tc.position(), (void)tc.localToWorld(), (void)ta.rotation();
+    tc.setLocalPosition(tc.localPosition());
+    ta.setLocalRotation(ta.localRotation());
+    EXPECT_EQ(tc.poseRevision(), revision);
     // A child made under a kept transform starts from it.
     auto& e2 = engine.createObject("e", &tc);
     EXPECT_NEAR(glm::distance(e2.transform().position(), tc.position()), 0.f, 1e-5f);

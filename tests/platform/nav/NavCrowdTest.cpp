@@ -104,6 +104,30 @@ TEST_F(CrowdOnWallMap, StopKeepsThePathAndResumeGoesOn) {
     EXPECT_NEAR(crowd.position(id).x, 5.f, 0.2f);
 }
 
+// A patrol sends its goal again every few frames: the path being walked is kept, and a new goal
+// is still taken at once.
+TEST_F(CrowdOnWallMap, TheSameGoalAgainKeepsThePathAndANewGoalIsTaken) {
+    const AgentId id = crowd.addAgent({-5, 0, 0});
+    ASSERT_TRUE(crowd.setDestination(id, {5, 0, 0}));
+    for (int i = 0; i < 30; ++i) crowd.update(kDt);
+    ASSERT_TRUE(crowd.hasPath(id));
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(crowd.setDestination(id, {5, 0, 0}));
+        ASSERT_TRUE(crowd.hasPath(id)) << "the path was dropped, update " << i;
+        crowd.update(kDt);
+    }
+    // Back to where it came from, now: it turns round without going on to the old goal.
+    ASSERT_TRUE(crowd.setDestination(id, {-5, 0, 2}));
+    EXPECT_NEAR(crowd.destination(id)->z, 2.f, 1e-3f);
+    float furthest = -10.f;
+    ASSERT_GT(runUntilArrived(id, 20.f, [&] { furthest = std::max(furthest, crowd.position(id).x); }), 0.f);
+    EXPECT_NEAR(crowd.position(id).z, 2.f, 0.2f);
+    EXPECT_LT(furthest, 0.f) << "never passed the wall";
+    // Arrived, the same goal again keeps it arrived.
+    ASSERT_TRUE(crowd.setDestination(id, {-5, 0, 2}));
+    EXPECT_TRUE(crowd.hasArrived(id));
+}
+
 TEST_F(CrowdOnWallMap, OffMeshDestinationSnapsOrFails) {
     const AgentId id = crowd.addAgent({-5, 0, 0});
     // Inside the wall: snaps to the ground beside it.

@@ -94,6 +94,53 @@ TEST_F(PhysicsSceneTest, RaysFindTheColliderAndObjectAndSkipIgnoreRaycast) {
     EXPECT_EQ(physics.overlapSphere({0, 0, 5}, 1.f).size(), 1u);
 }
 
+// Static colliders that have not moved are left alone by the step; every way of moving one (or
+// what it hangs from) must still reach the world, even after many steps at rest.
+TEST_F(PhysicsSceneTest, ARestingStaticColliderFollowsEveryChangeOfItsPose) {
+    auto& base = engine.createObject("Base");
+    auto& mount = engine.createObject("Mount", &base.transform());
+    auto& wall = engine.createObject("Wall", &mount.transform());
+    wall.addComponent<BoxCollider>(vec3(4, 4, 1));
+    auto& other = engine.createObject("Other");
+    other.transform().setPosition({0, 0, 40});
+    Transform &tb = base.transform(), &tm = mount.transform(), &tw = wall.transform();
+    tw.setLocalPosition({0, 0, 10});
+    // Where a ray down +z from the origin meets the wall's near face, or nothing.
+    auto wallAt = [&]() -> std::optional<float> {
+        const auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 100.f);
+        if (!hit || hit->object != &wall) return std::nullopt;
+        return hit->distance;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<float> distance;
+    } changes[] = {
+        {"itself moved", [&] { tw.setLocalPosition({0, 0, 12}); }, 11.5f},
+        {"parent moved", [&] { tm.setLocalPosition({0, 0, 2}); }, 13.5f},
+        {"grandparent moved", [&] { tb.setPosition({0, 0, 1}); }, 14.5f},
+        {"grandparent turned away", [&] { tb.setRotation(glm::angleAxis(3.14159265f, vec3(0, 1, 0))); }, std::nullopt},
+        {"grandparent turned back", [&] { tb.setRotation(quat(1, 0, 0, 0)); }, 14.5f},
+        {"parent hung from another object, local pose kept", [&] { tm.setParent(&other.transform(), false); }, 53.5f},
+        {"parent hung from nothing, world pose kept", [&] { tm.setParent(nullptr, true); }, 53.5f},
+        {"parent back to the origin", [&] { tm.setPosition({0, 0, 0}); }, 11.5f},
+        {"moved to a layer rays skip", [&] { wall.setLayer(2); }, std::nullopt},
+        {"back on the default layer", [&] { wall.setLayer(0); }, 11.5f},
+        {"made a trigger", [&] { wall.getComponent<BoxCollider>()->isTrigger = true; }, std::nullopt},
+        {"solid again", [&] { wall.getComponent<BoxCollider>()->isTrigger = false; }, 11.5f},
+    };
+    step(1, 0.02);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        step(10, 0.02);  // long at rest
+        c.change();
+        step(1, 0.02);
+        const std::optional<float> d = wallAt();
+        ASSERT_EQ(d.has_value(), c.distance.has_value());
+        if (d) EXPECT_NEAR(*d, *c.distance, 1e-3f);
+    }
+}
+
 TEST_F(PhysicsSceneTest, CharacterControllerWalksAndIsStoppedByWalls) {
     box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     box("Wall", {0, 1, 5}, {10, 2, 1});

@@ -66,6 +66,7 @@ void PhysicsSystem::createBody(Collider& c) {
     c.syncedScale_ = t.lossyScale();
     c.syncedLayer_ = def.layer;
     c.syncedTrigger_ = def.trigger;
+    c.syncedRevision_.reset();
     if (Rigidbody* rb = c.attachedRigidbody()) {
         auto pending = std::move(rb->pending_);
         rb->pending_.clear();
@@ -91,6 +92,11 @@ void PhysicsSystem::syncToWorld() {
         Collider* c = ref.get();
         if (!c || !c->body_.valid()) continue;
         const Transform& t = c->transform();
+        // Most colliders are the map's and never move: nothing to look up for them.
+        const uint32_t revision = t.poseRevision();
+        if (revision == c->syncedRevision_ && c->isTrigger == c->syncedTrigger_ &&
+            c->object().layer() == c->syncedLayer_)
+            continue;
         const vec3 scale = t.lossyScale();
         if (glm::any(glm::greaterThan(glm::abs(scale - c->syncedScale_), vec3(1e-5f))) ||
             c->isTrigger != c->syncedTrigger_) {
@@ -98,6 +104,7 @@ void PhysicsSystem::syncToWorld() {
             createBody(*c);
             continue;
         }
+        c->syncedRevision_ = revision;
         if (c->object().layer() != c->syncedLayer_) {
             world_.setLayer(c->body_, c->object().layer());
             c->syncedLayer_ = c->object().layer();
