@@ -137,7 +137,9 @@ TEST_F(PhysicsSceneTest, ARestingStaticColliderFollowsEveryChangeOfItsPose) {
         step(1, 0.02);
         const std::optional<float> d = wallAt();
         ASSERT_EQ(d.has_value(), c.distance.has_value());
-        if (d) EXPECT_NEAR(*d, *c.distance, 1e-3f);
+        if (d) {
+            EXPECT_NEAR(*d, *c.distance, 1e-3f);
+        }
     }
 }
 
