@@ -7,7 +7,36 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace sp {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
+// A GL driver unloaded when its window goes takes its globals with it, and the leak check at exit
+// then reports what only they pointed to, with no module name a suppression could match. Sanitized
+// builds keep every library loaded by then mapped until the process ends.
+void keepLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void keepLoadedLibraries() {}
+#endif
+
+}  // namespace
 
 Window::~Window() { destroy(); }
 
@@ -64,6 +93,7 @@ bool Window::create(const WindowOptions& o) {
         destroy();
         return false;
     }
+    keepLoadedLibraries();
     gles_ = o.gles;
     fullscreen_ = o.fullscreen;
     // Adaptive vsync first; not every driver has it, and the offscreen one has neither.

@@ -8,9 +8,6 @@
 
 #include "support/TempDir.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -19,20 +16,6 @@
 #include <vector>
 
 namespace sp::test {
-
-/// Keeps every library loaded now (the GL driver among them) mapped until the process ends. A
-/// driver unloaded when its last window goes takes its globals with it, and the leak check at exit
-/// then reports what only they pointed to, with no module name a suppression could match.
-inline void keepLoadedLibraries() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
 
 /// One hidden offscreen window and renderer shared by a test suite.
 struct OffscreenGl {
@@ -52,7 +35,6 @@ struct OffscreenGl {
         RendererOptions ro;
         ro.msaaSamples = msaa;
         renderer = GlRenderer::create(window, ro);
-        keepLoadedLibraries();
         return renderer != nullptr;
     }
     void close() {

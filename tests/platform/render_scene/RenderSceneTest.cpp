@@ -29,7 +29,6 @@ protected:
         ASSERT_TRUE(window.create(options())) << "offscreen GL is needed";
         auto renderer = GlRenderer::create(window);
         ASSERT_TRUE(renderer);
-        keepLoadedLibraries();
         rs = &engine.addSystem<RenderSystem>(engine, std::move(renderer), &window);
         engine.app().screenWidth = kW;
         engine.app().screenHeight = kH;
