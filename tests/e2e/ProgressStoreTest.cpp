@@ -75,6 +75,7 @@ TEST(ProgressStore, PrefsOnAFileThatIsNotAStoreIsRefused) {
         EXPECT_NE(game.stderrText().find("is not a preference store"), std::string::npos) << game.stderrText();
         EXPECT_EQ(readAll(file), before);
         EXPECT_FALSE(anyNamed(dir.path(), fs::path(file).filename().string() + ".corrupt-"));
+        EXPECT_FALSE(fs::exists(file + ".lock")) << "nothing is left beside a file that is not ours";
     }
 }
 

@@ -706,9 +706,12 @@ PrefStore::OpenResult PrefStore::open(const std::string& path, const OpenOptions
     } else if (makeParentFolders(path, error)) {
         if (!lock(error)) return refuse(OpenResult::InUse, error);
         if (options.refuseForeign)
-            if (const std::string why = whyNotAStore(path); !why.empty())
+            if (const std::string why = whyNotAStore(path); !why.empty()) {
+                // Nothing of ours stays beside a file that is someone else's.
+                if (lockMade_) ::unlink((path_ + ".lock").c_str());
                 return refuse(OpenResult::NotAStore,
                               concat(path, " is not a preference store (", why, "); it was left as it is"));
+            }
         bool damaged = false;
         if (openFileDb(error, damaged)) return OpenResult::Opened;
         if (damaged) {
@@ -746,7 +749,12 @@ PrefStore::OpenResult PrefStore::open(const std::string& path, const OpenOptions
 
 bool PrefStore::lock(std::string& error) {
     const std::string lockPath = path_ + ".lock";
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    lockMade_ = false;
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        lockMade_ = true;
+    else if (errno == EEXIST)
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         // A folder that cannot take the lock file cannot take a writer's -wal either.
         logWarning("prefs: cannot create ", lockPath, " (", errnoText(), "); another copy of the game is not kept off ",

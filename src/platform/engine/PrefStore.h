@@ -136,6 +136,7 @@ class PrefStore {
     std::unique_ptr<Flusher> flusher_;
     int newFileFd_ = -1;  // a store created by this open: the flusher syncs it once
     int lockFd_ = -1;     // holds the flock on <path>.lock while the store is open
+    bool lockMade_ = false;  // this open made the lock file, so a refusal takes it away again
     FileId storeId_, walId_, lockId_;
     std::string refusal_;
     std::string path_;
