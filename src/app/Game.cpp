@@ -25,6 +25,7 @@
 #include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
 #include "app/StoredKeys.h"
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "app/SettingsGlue.h"
 #include "platform/engine/Engine.h"
@@ -126,7 +127,7 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     const auto opened = engine.prefs().open(o.prefsPath.empty() ? PrefStore::defaultPath() : o.prefsPath, store);
     if (opened == PrefStore::OpenResult::InUse || opened == PrefStore::OpenResult::NotAStore) return false;
     // The mission clock is rewritten every second; losing its last second to a power cut is harmless.
-    engine.prefs().setTransient(Constants::kMinutesAndSeconds);
+    engine.prefs().setTransient(ids::kMinutesAndSeconds);
 
     // Frame hooks run in the order systems are added: the GUI ends its frame before the renderer
     // draws it.

@@ -6,6 +6,7 @@
 EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.spFullscreen(on); });
 #endif
 
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -16,11 +17,6 @@ EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.
 #include "platform/ui/gui/ImmediateGui.h"
 
 namespace sp {
-namespace {
-// The arena's sound switch; 1 means sound on.
-constexpr const char* kAudioKey = "audio";
-}  // namespace
-
 RenderSettings renderSettingsFor(const RenderQuality& quality) {
     // SP_AA / SP_SHADOWS still override for testing; "on" keeps the renderer's own pick, which is
     // multisampling on a GPU and none on a software renderer, where it would cost most of the frame.
@@ -46,7 +42,7 @@ void SettingsGlue::beginFrame() {
     if (AudioSystem* audio = AudioSystem::of(engine_)) audio->mixer().setMasterVolume(s.volume());
     // Writing what the key already holds costs nothing, so a fresh store is audible from the first
     // frame on and the switch follows the mute at once.
-    engine_.prefs().setInt(kAudioKey, s.flag(opt::kMute) ? 0 : 1);
+    engine_.prefs().setInt(ids::kAudio, s.flag(opt::kMute) ? 0 : 1);
     applyFullscreen(s);
     if (ImmediateGui* g = ImmediateGui::of(engine_)) g->drawEveryFrame = s.flag(opt::kShowFps);
     const RenderQuality q = s.renderQuality();

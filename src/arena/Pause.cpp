@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arena/Crosshair.h"
+#include "ids/GameIds.h"
 #include "platform/camera/CameraBlur.h"
 #include "platform/camera/LookSensitivity.h"
 #include "platform/engine/Engine.h"
@@ -177,7 +178,7 @@ void Pause::onGUI() {
     }
     if (pressed(1, menuRect(w, h))) {
         setPaused(false);
-        engine().loadScene(kExitScene);
+        engine().loadScene(ids::kSplashScene);
         // The menu screens need the cursor, so it stays shown on the way out.
         restore();
         return;
