@@ -20,6 +20,7 @@
 #include "app/DrivePad.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
+#include "app/OptionsApplier.h"
 #include "app/SceneTable.h"
 #include "app/PortraitGuard.h"
 #include "app/SdlGamepad.h"
@@ -27,7 +28,6 @@
 #include "app/StoredKeys.h"
 #include "ids/GameIds.h"
 #include "mission/Constants.h"
-#include "app/SettingsGlue.h"
 #include "platform/engine/Engine.h"
 #include "platform/adnet/AdNetworks.h"
 #include "platform/anim/scene/AnimationComponents.h"
@@ -142,7 +142,7 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.addSystem<AudioSystem>(engine, !o.headless);
     auto& uiSystem = engine.addSystem<ui::UiSystem>(engine);
     auto& gui = engine.addSystem<ImmediateGui>(engine);
-    engine.addSystem<SettingsGlue>(engine, window);
+    engine.addSystem<OptionsApplier>(engine, window);
     addAdNetworks(engine, o.prefsPath.empty() ? std::string() : publisherPathBeside(o.prefsPath));
     std::unique_ptr<Renderer> renderer;
     if (window) renderer = GlRenderer::create(*window, rendererOptionsFor(Settings(engine).renderQuality()));

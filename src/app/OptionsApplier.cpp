@@ -1,4 +1,4 @@
-#include "app/SettingsGlue.h"
+#include "app/OptionsApplier.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -32,11 +32,11 @@ RendererOptions rendererOptionsFor(const RenderQuality& quality) {
     return o;
 }
 
-SettingsGlue::SettingsGlue(Engine& engine, Window* window) : engine_(engine), window_(window) {}
+OptionsApplier::OptionsApplier(Engine& engine, Window* window) : engine_(engine), window_(window) {}
 
-SettingsGlue* SettingsGlue::of(const Engine& engine) { return engine.system<SettingsGlue>(); }
+OptionsApplier* OptionsApplier::of(const Engine& engine) { return engine.system<OptionsApplier>(); }
 
-void SettingsGlue::beginFrame() {
+void OptionsApplier::beginFrame() {
     const Settings s(engine_);
     engine_.input().mouseLookScale = s.look(LookDevice::Mouse);
     if (AudioSystem* audio = AudioSystem::of(engine_)) audio->mixer().setMasterVolume(s.volume());
@@ -49,7 +49,7 @@ void SettingsGlue::beginFrame() {
     if (!qualityKnown_ || !(q == quality_)) applyRenderQuality(q);
 }
 
-void SettingsGlue::applyFullscreen(const Settings& s) {
+void OptionsApplier::applyFullscreen(const Settings& s) {
 #ifdef __EMSCRIPTEN__
     // The page asks the browser, which wants a tap for it: the option says whether to ask.
     const bool want = s.flag(opt::kFullscreen);
@@ -67,7 +67,7 @@ void SettingsGlue::applyFullscreen(const Settings& s) {
 #endif
 }
 
-void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
+void OptionsApplier::applyRenderQuality(const RenderQuality& q) {
     if (qualityKnown_)
         logInfo("render quality: shadows ", q.shadows ? "on" : "off", ", anti-aliasing ", q.antiAliasing ? "on" : "off");
     quality_ = q;
@@ -82,7 +82,7 @@ void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
     }
 }
 
-void SettingsGlue::render() {
+void OptionsApplier::render() {
     fpsTime_ += engine_.time().unscaledDeltaTime;
     ++fpsFrames_;
     if (fpsTime_ >= 0.5) {
@@ -98,7 +98,7 @@ void SettingsGlue::render() {
     gui::label(Rect{8.f, h - 26.f, 120.f, 24.f}, concat(static_cast<int>(fps_ + 0.5f), " FPS"));
 }
 
-void SettingsGlue::endFrame() {
+void OptionsApplier::endFrame() {
     if (!window_ || engine_.app().headless) return;
     const int cap = Settings(engine_).frameCap();
     const Uint64 freq = SDL_GetPerformanceFrequency();

@@ -23,11 +23,11 @@ RendererOptions rendererOptionsFor(const RenderQuality& quality);
 /// The renderer settings the options ask for, over the SP_AA / SP_SHADOWS overrides.
 RenderSettings renderSettingsFor(const RenderQuality& quality);
 
-class SettingsGlue : public System {
+class OptionsApplier : public System {
 public:
     /// window may be null (headless): no fullscreen, no frame cap.
-    SettingsGlue(Engine& engine, Window* window);
-    static SettingsGlue* of(const Engine& engine);
+    OptionsApplier(Engine& engine, Window* window);
+    static OptionsApplier* of(const Engine& engine);
 
     void beginFrame() override;
     void render() override;
