@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/engine/System.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"

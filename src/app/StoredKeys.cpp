@@ -5,7 +5,7 @@
 
 #include "ids/GameIds.h"
 #include "mission/Constants.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 
 namespace sp {
 namespace {

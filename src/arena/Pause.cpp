@@ -5,13 +5,13 @@
 
 #include "arena/Crosshair.h"
 #include "ids/GameIds.h"
+#include "ids/SettingsOverlay.h"
 #include "platform/camera/CameraBlur.h"
 #include "platform/camera/LookSensitivity.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
 #include "platform/ui/PadFocus.h"
 #include "platform/kit/KitLookInput.h"
-#include "platform/engine/Settings.h"
 
 namespace sp {
 namespace {

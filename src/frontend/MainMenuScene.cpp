@@ -4,11 +4,11 @@
 
 #include "ads/adstest.h"
 #include "ids/GameIds.h"
+#include "ids/SettingsOverlay.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Settings.h"
 
 namespace sp {
 MainMenuScene::MainMenuScene() {

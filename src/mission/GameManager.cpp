@@ -2,6 +2,7 @@
 
 #include "ads/adstest.h"
 #include "ids/GameIds.h"
+#include "ids/SettingsOverlay.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "mission/GameTimer.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/PadFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/Settings.h"
 
 namespace sp {
 

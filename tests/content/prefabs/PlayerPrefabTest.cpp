@@ -23,7 +23,7 @@
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTouchControls.h"
 #include "platform/kit/KitTouchLayout.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/render/scene/RenderComponents.h"

@@ -15,7 +15,7 @@
 #include "content/art/Models.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "ids/GameIds.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "content/scenes/MissionMaps.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
