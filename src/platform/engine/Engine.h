@@ -22,6 +22,10 @@
 
 namespace sp {
 
+namespace detail {
+struct EngineHooks;
+}  // namespace detail
+
 /// Why the app is paused. Any one of them stops the scene's frames until it ends.
 enum class AppPause : unsigned {
     AdCard = 1u << 0,      ///< an ad covers the screen
@@ -144,16 +148,20 @@ public:
     void stopRoutinesOf(const Component& owner);
     bool routineRunning(RoutineId id) const;
     size_t routineCount() const;
-    void scheduleInvoke(Component& owner, const std::string& method, float delay, float rate);
     void cancelInvokes(const Component& owner, const std::string* method);
     bool invoking(const Component& owner, const std::string& method) const;
     /// Whether any component's onGUI step runs in this frame's GUI pass.
     bool guiStepsDue() const;
+
+private:
+    // What objects and components tell the engine, reached through detail::EngineHooks
+    // (Engine_internal.h) by the engine's own sources only.
+    friend struct detail::EngineHooks;
+    void scheduleInvoke(Component& owner, const std::string& method, float delay, float rate);
     void componentAdded(Component& c);
     void activationChanged(SceneObject& root);
     void componentEnabledChanged(Component& c);
 
-private:
     struct RoutineEntry {
         RoutineId id;
         Component* owner;
