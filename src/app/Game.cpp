@@ -129,8 +129,8 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     // The mission clock is rewritten every second; losing its last second to a power cut is harmless.
     engine.prefs().setTransient(ids::kMinutesAndSeconds);
 
-    // Frame hooks run in the order systems are added: the GUI ends its frame before the renderer
-    // draws it.
+    // Frame hooks run by each system's phase (the GUI ends its frame before the renderer draws it),
+    // and within a phase in the order added here.
     engine.addSystem<Gamepad>(engine);
     engine.addSystem<ui::EventSystem>(engine);
     engine.addSystem<ui::PadFocus>(engine);

@@ -25,6 +25,7 @@ RenderSettings renderSettingsFor(const RenderQuality& quality);
 
 class OptionsApplier : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Render; }
     /// window may be null (headless): no fullscreen, no frame cap.
     OptionsApplier(Engine& engine, Window* window);
     static OptionsApplier* of(const Engine& engine);

@@ -2,6 +2,7 @@
 // scheduled removals and scene loads.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -258,7 +259,11 @@ T& Engine::addSystem(A&&... args) {
     auto s = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *s;
     systemByType_[std::type_index(typeid(T))] = s.get();
-    systems_.push_back(std::move(s));
+    const SystemPhase phase = ref.phase();
+    // After the last system of its phase or an earlier one: phases in order, each in adding order.
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [phase](const std::unique_ptr<System>& other) { return other->phase() > phase; });
+    systems_.insert(at, std::move(s));
     return ref;
 }
 
