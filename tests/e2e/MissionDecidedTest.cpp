@@ -23,14 +23,6 @@ double groundDistance(DriveProcess& game) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-void startLevel(DriveProcess& game, int level) {
-    ASSERT_EQ(game.send("net online"), "{\"ok\":true}");
-    ASSERT_TRUE(ok(game.send("pref set currentLevel " + std::to_string(level))));
-    ASSERT_TRUE(ok(game.send("pref set RoboScene" + std::to_string(level) + (level == 8 ? " 1" : " 0"))));
-    ASSERT_EQ(game.send("load 4"), "{\"ok\":true,\"index\":4}");
-    game.send("step 2");
-}
-
 /// Level 1's two enemies, each shot once it is listed: the winning kill.
 void winLevelOne(DriveProcess& game) {
     std::set<int> killed;
@@ -116,7 +108,7 @@ TEST(MissionDecided, TheOfferIsUpAfterTheHitThatLeavesTheHardSoldiersNextShotDea
 TEST(MissionDecided, TheBossInRangeHurtsThePlayer) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "11"});
-    startLevel(game, 8);
+    startLevel(game, 8, true);
     ASSERT_EQ(game.send("player god on"), "{\"ok\":true}");  // through the soldiers' waves
     std::set<int> seen, soldiers;
     bool boss = false;

@@ -22,14 +22,6 @@ std::string field(const std::string& answer, const std::string& key) {
 
 std::string focus(DriveProcess& game) { return field(game.send("pad"), "focus"); }
 
-void startLevel(DriveProcess& game, int level) {
-    ASSERT_TRUE(ok(game.send("net online")));
-    ASSERT_TRUE(ok(game.send("pref set currentLevel " + std::to_string(level))));
-    ASSERT_TRUE(ok(game.send("pref set RoboScene" + std::to_string(level) + " 0")));
-    ASSERT_TRUE(ok(game.send(level >= 11 ? "load 5" : "load 4")));
-    game.send("step 2");
-}
-
 TEST(PadEverywhere, StartOpensAndClosesTheMissionPause) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "7"});

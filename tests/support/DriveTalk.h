@@ -47,6 +47,17 @@ inline bool waitForScene(DriveProcess& game, int index, double seconds) {
     return false;
 }
 
+/// Opens a level's mission map as level selection would (online, with or without the boss robot)
+/// and plays its first two frames.
+inline void startLevel(DriveProcess& game, int level, bool robot = false) {
+    ASSERT_TRUE(ok(game.send("net online")));
+    ASSERT_TRUE(ok(game.send("pref set currentLevel " + std::to_string(level))));
+    ASSERT_TRUE(ok(game.send("pref set RoboScene" + std::to_string(level) + (robot ? " 1" : " 0"))));
+    const int map = level >= 11 ? 5 : 4;
+    ASSERT_EQ(ask(game, "load " + std::to_string(map)).value("index", -1), map);
+    game.send("step 2");
+}
+
 /// Closes the interstitial a screen showed as the player moved on, if there is one: by a click, or
 /// by `press` where the test plays with another device.
 inline void closeAnyAd(DriveProcess& game, const std::function<bool(const std::string&)>& press = {}) {
