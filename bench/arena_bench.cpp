@@ -16,6 +16,7 @@
 #include "content/art/Models.h"
 #include "content/prefabs/Assets.h"
 #include "content/scenes/ArenaScene.h"
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/scene/PhysicsComponents.h"
@@ -44,7 +45,7 @@ void BM_ArenaFrame(benchmark::State& state) {
         Engine engine;
         Options o;
         o.headless = true;
-        o.scene = kArenaSceneIndex;
+        o.scene = ids::kArenaScene;
         o.prefsPath = dir.file("prefs.sqlite");
         if (!setUpGame(engine, o, nullptr)) {
             state.SkipWithError("game set-up failed");

@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "content/prefabs/EnemyPrefabs.h"
 #include "content/scenes/KitTestMap.h"
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitEnemyAI.h"
@@ -34,7 +35,7 @@ void BM_KitMissionFrame(benchmark::State& state) {
         return;
     }
     registerKitTestScene(engine);
-    engine.loadSceneNow(kKitTestSceneIndex);
+    engine.loadSceneNow(ids::kKitTestScene);
     // Two more than the map places, at the far side of the yard.
     engine.instantiate(enemyTemplate(0), vec3(-20.f, 0.f, 4.f), fromEuler(vec3(0.f, 90.f, 0.f)));
     engine.instantiate(enemyTemplate(2), vec3(22.f, 0.f, -2.f), fromEuler(vec3(0.f, 270.f, 0.f)));

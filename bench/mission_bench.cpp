@@ -36,6 +36,7 @@
 #include "content/scenes/FrontEndMenuScenes.h"
 #include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/KitTestMap.h"
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "mission/GameManager.h"
@@ -71,7 +72,7 @@ void closeAnyAd(DriveSession& s) {
 
 void buildMissionMap(Engine& e) {
     prefetchMissionSounds();  // as the game's mission maps do
-    if (const SceneInfo* yard = e.sceneInfo(kKitTestSceneIndex)) yard->build(e);
+    if (const SceneInfo* yard = e.sceneInfo(ids::kKitTestScene)) yard->build(e);
     ui::Canvas& canvas = ui::makeCanvas(e, "MissionHud", 5);
     SceneObject& c = canvas.object();
     ui::makeElement(c, "EffectsPanal", ui::Place::fill());
@@ -261,13 +262,13 @@ bool reachMissionThroughTheSplash(DriveSession& s, std::string& why) {
         why = command + ": " + answer;
         return false;
     };
-    if (!stepToScene(s, kMainMenuSceneIndex, 15.0)) return why = "the splash never led to the main menu", false;
+    if (!stepToScene(s, ids::kMainMenuScene, 15.0)) return why = "the splash never led to the main menu", false;
     if (s.handle("active consentDialaog") == "{\"ok\":true,\"active\":true}" && !must("click yes")) return false;
-    e.prefs().setInt(Constants::key(Constants::kLevelsPrefix, 9), 1);
+    e.prefs().setInt(ids::key(ids::kLevelsPrefix, 9), 1);
     if (!must("click Playbutton")) return false;
-    if (!stepToScene(s, kGunShopSceneIndex, 3.0)) return why = "no gun shop", false;
+    if (!stepToScene(s, ids::kGunShopScene, 3.0)) return why = "no gun shop", false;
     if (!must("step 5") || !must("click SelectButton")) return false;
-    if (!stepToScene(s, kLevelSelectionSceneIndex, 3.0)) return why = "no level selection", false;
+    if (!stepToScene(s, ids::kLevelSelectionScene, 3.0)) return why = "no level selection", false;
     if (!must("step 5")) return false;
     closeAnyAd(s);
     if (!must("click CheckLevelIslocked8") || !must("click Play")) return false;
@@ -428,8 +429,8 @@ void BM_MissionLevel9KitYard(benchmark::State& state) {
     runMissions(state, "kit yard", false, [](Engine& engine, std::string&) {
         registerKitTestScene(engine);
         engine.registerScene({kMissionScene, "MissionBench", buildMissionMap});
-        engine.prefs().setInt(Constants::kCurrentLevel, 9);
-        engine.prefs().setInt(Constants::key(Constants::kRoboScenePrefix, 9), 1);
+        engine.prefs().setInt(ids::kCurrentLevel, 9);
+        engine.prefs().setInt(ids::key(ids::kRoboScenePrefix, 9), 1);
         return engine.loadSceneNow(kMissionScene);
     });
 }
@@ -449,7 +450,7 @@ void BM_EnemySweep(benchmark::State& state) {
         return;
     }
     registerKitTestScene(engine);
-    engine.loadSceneNow(kKitTestSceneIndex);
+    engine.loadSceneNow(ids::kKitTestScene);
     if (KitPlayer* p = engine.findObjectOfType<KitPlayer>()) p->godMode = true;
     for (int i = 0; i < count; ++i) {
         const float x = -24.f + 3.f * static_cast<float>(i % 16), z = 8.f + 3.f * static_cast<float>(i / 16);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "platform/engine/Engine.h"
@@ -83,7 +84,7 @@ void Robot_Destroy::die() {
         }
     }
     PrefStore& prefs = e.prefs();
-    prefs.setInt(Constants::kScore, Constants::saturatingSum(prefs.getInt(Constants::kScore), 1));
+    prefs.setInt(ids::kScore, Constants::saturatingSum(prefs.getInt(ids::kScore), 1));
 }
 
 void Robot_Destroy::CopyTransformsRecurse(Transform& src, Transform& dst) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ids/GameIds.h"
 #include "platform/adnet/AdNetworks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -28,7 +29,7 @@ AdNetworks* networks(Engine& engine, const char* operation) {
 // since the answer can come while the game runs.
 bool personalized(Engine& engine) {
     const PrefStore& prefs = engine.prefs();
-    return prefs.getInt("Conscent_toggle") == 1 && prefs.getInt("UserBasedADS") == 1;
+    return prefs.getInt(ids::kConscentToggle) == 1 && prefs.getInt(ids::kUserBasedAds) == 1;
 }
 
 // The routines take the engine, not the facade: they run on the caller's component and must not

@@ -16,9 +16,6 @@ namespace {
 constexpr double kMaxWait = 3600.0;           // seconds, one wait command
 constexpr double kMaxCoordinate = 100000.0;   // pixels
 
-// Subsystems that bring these commands register them; until then they say so.
-const char* const kLaterCommands[] = {"click", "tap", "text", "image", "screenshot", "ads", "player", "enemies", "hit"};
-
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -145,8 +142,6 @@ std::string DriveSession::dispatch(const Args& w) {
         quit_ = true;
         return json::Answer().text();
     }
-    for (const char* later : kLaterCommands)
-        if (cmd == later) return json::error(cmd + " is not available yet");
     return json::error("unknown command '" + cmd + "'");
 }
 

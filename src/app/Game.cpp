@@ -20,13 +20,14 @@
 #include "app/DrivePad.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
+#include "app/OptionsApplier.h"
 #include "app/SceneTable.h"
 #include "app/PortraitGuard.h"
 #include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
 #include "app/StoredKeys.h"
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
-#include "app/SettingsGlue.h"
 #include "platform/engine/Engine.h"
 #include "platform/adnet/AdNetworks.h"
 #include "platform/anim/scene/AnimationComponents.h"
@@ -126,10 +127,10 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     const auto opened = engine.prefs().open(o.prefsPath.empty() ? PrefStore::defaultPath() : o.prefsPath, store);
     if (opened == PrefStore::OpenResult::InUse || opened == PrefStore::OpenResult::NotAStore) return false;
     // The mission clock is rewritten every second; losing its last second to a power cut is harmless.
-    engine.prefs().setTransient(Constants::kMinutesAndSeconds);
+    engine.prefs().setTransient(ids::kMinutesAndSeconds);
 
-    // Frame hooks run in the order systems are added: the GUI ends its frame before the renderer
-    // draws it.
+    // Frame hooks run by each system's phase (the GUI ends its frame before the renderer draws it),
+    // and within a phase in the order added here.
     engine.addSystem<Gamepad>(engine);
     engine.addSystem<ui::EventSystem>(engine);
     engine.addSystem<ui::PadFocus>(engine);
@@ -141,7 +142,7 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.addSystem<AudioSystem>(engine, !o.headless);
     auto& uiSystem = engine.addSystem<ui::UiSystem>(engine);
     auto& gui = engine.addSystem<ImmediateGui>(engine);
-    engine.addSystem<SettingsGlue>(engine, window);
+    engine.addSystem<OptionsApplier>(engine, window);
     addAdNetworks(engine, o.prefsPath.empty() ? std::string() : publisherPathBeside(o.prefsPath));
     std::unique_ptr<Renderer> renderer;
     if (window) renderer = GlRenderer::create(*window, rendererOptionsFor(Settings(engine).renderQuality()));
@@ -199,7 +200,7 @@ void registerRenderDriveCommands(DriveSession& session) {
 int runDriven(Engine& engine, const Options& o, Window* window) {
     DriveSession session(engine, o.dt);
     session.setStopCheck(stopSignalled);
-    if (SettingsGlue* glue = SettingsGlue::of(engine)) glue->setAutoRenderScale(false);
+    if (OptionsApplier* glue = OptionsApplier::of(engine)) glue->setAutoRenderScale(false);
     registerUiDriveCommands(session);
     registerAdDriveCommands(session);
     registerAppDriveCommands(session);

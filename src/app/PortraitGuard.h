@@ -12,6 +12,7 @@ class SceneObject;
 
 class PortraitGuard : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
     explicit PortraitGuard(Engine& engine);
 
     /// Over every canvas but the pad's focus frame.

@@ -8,6 +8,7 @@
 #include "content/scenes/MissionMaps.h"
 #include "content/scenes/SettingsScreenScene.h"
 #include "frontend/SettingsScreen.h"
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 
 namespace sp {
@@ -15,19 +16,19 @@ namespace sp {
 void registerGameScenes(Engine& engine) {
     SettingsScreen::builder = buildSettingsScreen;
     Pause::openSettings = [](Engine& e, std::function<void()> onBack) { SettingsScreen::open(e, std::move(onBack)); };
-    engine.registerScene({kSplashSceneIndex, kSplashSceneName, buildSplashScene});
-    engine.registerScene({kMainMenuSceneIndex, kMainMenuSceneName, buildMainMenuScene});
-    engine.registerScene({kGunShopSceneIndex, kGunShopSceneName, buildGunShopScene});
-    engine.registerScene({kLevelSelectionSceneIndex, kLevelSelectionSceneName, buildLevelSelectionScene});
-    engine.registerScene({kMissionCompoundSceneIndex, kMissionCompoundSceneName, buildMissionCompound});
-    engine.registerScene({kMissionYardSceneIndex, kMissionYardSceneName, buildMissionYard});
-    engine.registerScene({kArenaSceneIndex, kArenaSceneName, buildArenaScene});
+    engine.registerScene({ids::kSplashScene, ids::kSplashSceneName, buildSplashScene});
+    engine.registerScene({ids::kMainMenuScene, ids::kMainMenuSceneName, buildMainMenuScene});
+    engine.registerScene({ids::kGunShopScene, ids::kGunShopSceneName, buildGunShopScene});
+    engine.registerScene({ids::kLevelSelectionScene, ids::kLevelSelectionSceneName, buildLevelSelectionScene});
+    engine.registerScene({ids::kMissionCompoundScene, ids::kMissionCompoundSceneName, buildMissionCompound});
+    engine.registerScene({ids::kMissionYardScene, ids::kMissionYardSceneName, buildMissionYard});
+    engine.registerScene({ids::kArenaScene, ids::kArenaSceneName, buildArenaScene});
     // A development map for trying the first-person kit (--scene 7); no screen leads to it.
     registerKitTestScene(engine);
 }
 
 void prefetchStartScene(int index, PictureReady ready) {
-    if (index == kSplashSceneIndex) prefetchSplashPictures(std::move(ready));
+    if (index == ids::kSplashScene) prefetchSplashPictures(std::move(ready));
 }
 
 }  // namespace sp

@@ -3,8 +3,9 @@
 #include <climits>
 #include <string_view>
 
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 
 namespace sp {
 namespace {
@@ -26,14 +27,14 @@ bool numbered(std::string_view key, std::string_view prefix, int first, int last
 
 bool gameKeepsStoredValue(const std::string& key, int value) {
     const auto in = [value](int lo, int hi) { return value >= lo && value <= hi; };
-    if (key == Constants::kCurrentLevel) return in(1, Constants::kLevelCount);
-    if (key == Constants::kTotalReward || key == Constants::kMinutesAndSeconds || key == Constants::kScore)
+    if (key == ids::kCurrentLevel) return in(1, Constants::kLevelCount);
+    if (key == ids::kTotalReward || key == ids::kMinutesAndSeconds || key == ids::kScore)
         return in(0, INT_MAX);
-    if (key == Constants::kEquipGuns) return in(1, 4);
-    if (key == Constants::kConscentToggle || key == Constants::kUserBasedAds || key == Constants::kAudio) return in(0, 1);
-    if (numbered(key, Constants::kLevelsPrefix, 1, Constants::kLevelCount + 1) ||
-        numbered(key, Constants::kRoboScenePrefix, 1, Constants::kLevelCount) ||
-        numbered(key, Constants::kCarPrefix, 0, 3))
+    if (key == ids::kEquipGuns) return in(1, 4);
+    if (key == ids::kConscentToggle || key == ids::kUserBasedAds || key == ids::kAudio) return in(0, 1);
+    if (numbered(key, ids::kLevelsPrefix, 1, Constants::kLevelCount + 1) ||
+        numbered(key, ids::kRoboScenePrefix, 1, Constants::kLevelCount) ||
+        numbered(key, ids::kCarPrefix, 0, 3))
         return in(0, 1);
     return Settings::validStored(key, value);
 }

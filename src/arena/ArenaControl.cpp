@@ -1,5 +1,6 @@
 #include "arena/ArenaControl.h"
 
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -14,13 +15,13 @@ void setActive(Ref<SceneObject>& o, bool on) {
 
 void ArenaControl::start() {
     PrefStore& prefs = engine().prefs();
-    const int score = prefs.getInt(kScoreKey);
+    const int score = prefs.getInt(ids::kScore);
     if (score != 0 && score != 1) {
         logInfo("arena: \"Score\" ", score, " has no robot left to fight; the arena starts over");
-        prefs.setInt(kScoreKey, 0);
+        prefs.setInt(ids::kScore, 0);
     }
-    if (prefs.getInt(kScoreKey) == 0) setActive(robot1, true);
-    if (prefs.getInt(kScoreKey) == 1) {
+    if (prefs.getInt(ids::kScore) == 0) setActive(robot1, true);
+    if (prefs.getInt(ids::kScore) == 1) {
         setActive(robot1, false);
         setActive(robot2, true);
     }
@@ -29,10 +30,10 @@ void ArenaControl::start() {
 void ArenaControl::update() {
     Engine& e = engine();
     if (e.input().getKeyDown("q")) {
-        e.loadScene(kExitScene);
-        e.prefs().setInt(kScoreKey, 0);
+        e.loadScene(ids::kSplashScene);
+        e.prefs().setInt(ids::kScore, 0);
     }
-    const int score = e.prefs().getInt(kScoreKey);
+    const int score = e.prefs().getInt(ids::kScore);
     if (score == 0) setActive(robot1, true);
     if (score == 1) setActive(robot2, true);
 }

@@ -13,8 +13,6 @@ class ArenaControl : public Component {
     Ref<SceneObject> robot1{"robot1"};
     Ref<SceneObject> robot2{"robot2"};
 
-    static constexpr const char* kScoreKey = "Score";
-    static constexpr int kExitScene = 0;
 
     /// A count the arena has no robot for (mission bosses count too) starts the arena over, so it
     /// is never empty at its start.

@@ -4,6 +4,7 @@
 
 #include "arena/Health.h"
 #include "arena/Health_BlackTexture.h"
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefStore.h"
 #include "platform/ui/gui/ImmediateGui.h"
@@ -39,7 +40,7 @@ void DeathNotice::onGUI() {
     gui::setColor(vec4(0.95f, 0.3f, 0.22f, a));
     gui::caption(Rect{0.f, 0.5f * h - 40.f - 110.f * unit, w, 80.f}, headline(), big);
     gui::setColor(vec4(1.f, 1.f, 1.f, a));
-    gui::caption(Rect{0.f, 0.5f * h - 20.f + 70.f * unit, w, 40.f}, robotsLine(engine().prefs().getInt("Score")),
+    gui::caption(Rect{0.f, 0.5f * h - 20.f + 70.f * unit, w, 40.f}, robotsLine(engine().prefs().getInt(ids::kScore)),
                  small);
     gui::setColor(before);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "arena/Health_BlackTexture.h"
+#include "ids/GameIds.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -42,7 +43,7 @@ void Health::update() {
             engine().reportOnce(concat("health:die:", object().name()),
                                 concat("Health on '", object().name(), "': no camera rig with a \"Die\" clip"));
         timeout += engine().time().deltaTime;
-        if (timeout >= 1.f) engine().loadScene(kExitScene);
+        if (timeout >= 1.f) engine().loadScene(ids::kSplashScene);
     }
     player_health = player_health_min;
 }

@@ -36,8 +36,6 @@ class Health : public Component {
     /// The camera rig, whose Animation holds "Die".
     Ref<SceneObject> camera{"camera"};
 
-    /// Build index loaded a second after death.
-    static constexpr int kExitScene = 0;
 
     Health();
     /// A blast's share: explosition_damage.

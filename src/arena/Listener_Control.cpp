@@ -1,5 +1,6 @@
 #include "arena/Listener_Control.h"
 
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PrefStore.h"
@@ -7,7 +8,7 @@
 namespace sp {
 
 bool Listener_Control::soundOn(const PrefStore& prefs) {
-    return !prefs.hasKey(kAudioKey) || prefs.getInt(kAudioKey) != 0;
+    return !prefs.hasKey(ids::kAudio) || prefs.getInt(ids::kAudio) != 0;
 }
 
 void Listener_Control::awake() { update(); }

@@ -8,8 +8,6 @@ namespace sp {
 
 class Listener_Control : public Component {
   public:
-    static constexpr const char* kAudioKey = "audio";
-
     /// Whether the store asks for sound: a missing key means yes, a stored 0 means no.
     static bool soundOn(const class PrefStore& prefs);
     /// Also at creation, so a scene whose sound is off is silent from its first frame.

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "arena/Crosshair.h"
+#include "ids/GameIds.h"
+#include "ids/SettingsOverlay.h"
 #include "platform/camera/CameraBlur.h"
 #include "platform/camera/LookSensitivity.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
 #include "platform/ui/PadFocus.h"
 #include "platform/kit/KitLookInput.h"
-#include "platform/engine/Settings.h"
 
 namespace sp {
 namespace {
@@ -177,7 +178,7 @@ void Pause::onGUI() {
     }
     if (pressed(1, menuRect(w, h))) {
         setPaused(false);
-        engine().loadScene(kExitScene);
+        engine().loadScene(ids::kSplashScene);
         // The menu screens need the cursor, so it stays shown on the way out.
         restore();
         return;

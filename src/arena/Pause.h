@@ -25,7 +25,6 @@ class Pause : public Component {
     static Rect menuRect(int w, int h);
     /// The settings button, under the other two and clear of them.
     static Rect settingsRect(int w, int h);
-    static constexpr int kExitScene = 0;
     /// Opens the settings over the paused arena; onBack runs when they close. Set by the app; while
     /// unset the menu has no settings button.
     static std::function<void(Engine&, std::function<void()> onBack)> openSettings;

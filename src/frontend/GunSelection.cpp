@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/adstest.h"
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -15,11 +16,6 @@
 
 namespace sp {
 namespace {
-
-constexpr const char* kTotalReward = "TotalReward";
-constexpr const char* kEquipGuns = "EquipGuns";
-constexpr int kMainMenuScene = 1;
-constexpr int kLevelSelectionScene = 3;
 
 constexpr std::array<int, GunSelection::kGunCount> kGunPoints = {0, 50, 200, 400};
 constexpr std::array<std::array<float, GunSelection::kSpecCount>, GunSelection::kGunCount> kCarSpecs = {{
@@ -34,8 +30,6 @@ constexpr float kPopSeconds = 0.5f;  // game time
 constexpr float kBarSpeed = 4.f;     // share of the gap closed per second
 // Far beyond any shop scene: the tap ray is meant to be unlimited.
 constexpr float kRayLength = 1e6f;
-
-std::string carKey(int gun) { return "Car" + std::to_string(gun); }
 
 }  // namespace
 
@@ -66,7 +60,7 @@ void GunSelection::start() {
     carspecs = kCarSpecs;
     Currentindex = 0;
     IscurrentGunLocked = false;
-    engine().prefs().setInt(carKey(0), 1);
+    engine().prefs().setInt(ids::key(ids::kCarPrefix, 0), 1);
     if (Specs.size() > kSpecCount)
         logWarning("GunSelection: ", Specs.size(), " spec bars but only ", kSpecCount, " specs; the rest stay as they are");
     AnimateGun(0);
@@ -89,7 +83,7 @@ void GunSelection::update() {
     }
     PrefStore& prefs = engine().prefs();
     if (ui::Text* t = carselectiontext.get()) t->text = std::to_string(gunPoints[static_cast<size_t>(Currentindex)]);
-    if (ui::Text* t = totalcashyouhave.get()) t->text = std::to_string(prefs.getInt(kTotalReward));
+    if (ui::Text* t = totalcashyouhave.get()) t->text = std::to_string(prefs.getInt(ids::kTotalReward));
     GenerateRayCast();
 
     const float k = std::min(1.f, kBarSpeed * engine().time().deltaTime);
@@ -105,10 +99,10 @@ void GunSelection::update() {
         image->fillAmount += (target - image->fillAmount) * k;
     }
 
-    const bool owned = prefs.getInt(carKey(Currentindex)) == 1;
+    const bool owned = prefs.getInt(ids::key(ids::kCarPrefix, Currentindex)) == 1;
     IscurrentGunLocked = !owned;
     if (Transform* buy = buybutton.get()) buy->object().setActive(!owned);
-    if (owned) prefs.setInt(kEquipGuns, Currentindex + 1);
+    if (owned) prefs.setInt(ids::kEquipGuns, Currentindex + 1);
     ShowLocks();
 }
 
@@ -134,7 +128,7 @@ void GunSelection::GenerateRayCast() {
     if (!physics->raycast(origin, direction, kRayLength, mask)) return;
     if (IscurrentGunLocked) return;
     click();
-    engine().loadScene(kLevelSelectionScene);
+    engine().loadScene(ids::kLevelSelectionScene);
 }
 
 void GunSelection::ShowLocks() {
@@ -144,7 +138,7 @@ void GunSelection::ShowLocks() {
             engine().reportOnce(concat("GunSelection:lock", i), concat("GunSelection: locks", i, " is empty"));
             continue;
         }
-        lock->object().setActive(engine().prefs().getInt(carKey(static_cast<int>(i))) != 1);
+        lock->object().setActive(engine().prefs().getInt(ids::key(ids::kCarPrefix, static_cast<int>(i))) != 1);
     }
 }
 
@@ -179,23 +173,23 @@ void GunSelection::BuyButton() {
 
 void GunSelection::CheckLocked(int current) {
     PrefStore& prefs = engine().prefs();
-    const int balance = prefs.getInt(kTotalReward);
+    const int balance = prefs.getInt(ids::kTotalReward);
     const int cost = gunPoints[static_cast<size_t>(current)];
     if (balance <= cost) return;
-    prefs.setInt(kTotalReward, balance - cost);
-    prefs.setInt(carKey(current), 1);
+    prefs.setInt(ids::kTotalReward, balance - cost);
+    prefs.setInt(ids::key(ids::kCarPrefix, current), 1);
     logInfo("GunSelection: bought gun ", current, "; balance ", balance - cost);
 }
 
 void GunSelection::SelectButton() {
     click();
-    engine().loadScene(kLevelSelectionScene);
+    engine().loadScene(ids::kLevelSelectionScene);
 }
 
 void GunSelection::BackButton() {
     if (adstest* ads = adstest::Instance()) ads->HideDisplayBanner();
     click();
-    engine().loadScene(kMainMenuScene);
+    engine().loadScene(ids::kMainMenuScene);
 }
 
 }  // namespace sp

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/adstest.h"
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -11,19 +12,11 @@
 namespace sp {
 namespace {
 
-constexpr const char* kTotalReward = "TotalReward";
-constexpr const char* kCurrentLevel = "currentLevel";
-constexpr int kGunShopScene = 2;
-constexpr int kMissionSceneLow = 4;   // levels 1-10
-constexpr int kMissionSceneHigh = 5;  // levels 11-20
 constexpr int kSecondModeFirstLevel = 11;
 
 // The mission map's kill targets, the boss included on robot levels.
 constexpr std::array<int, LevelSelectionScript::kLevelCount> kEnemyPerLevel = {2, 3, 4, 5, 6, 6, 6, 7, 9, 9,
                                                                                2, 3, 4, 5, 6, 6, 6, 7, 9, 9};
-
-std::string levelsKey(int level) { return "levels" + std::to_string(level); }
-std::string roboKey(int level) { return "RoboScene" + std::to_string(level); }
 
 bool robotLevel(int level) { return (level >= 8 && level <= 10) || (level >= 18 && level <= 20); }
 
@@ -39,9 +32,9 @@ LevelSelectionScript::LevelSelectionScript() {
 
 void LevelSelectionScript::start() {
     PrefStore& prefs = engine().prefs();
-    prefs.setInt(levelsKey(startIndex), 1);
+    prefs.setInt(ids::key(ids::kLevelsPrefix, startIndex), 1);
     if (adstest* ads = adstest::Instance()) ads->ShowAutoInterstitial();
-    if (ui::Text* t = score.get()) t->text = std::to_string(prefs.getInt(kTotalReward));
+    if (ui::Text* t = score.get()) t->text = std::to_string(prefs.getInt(ids::kTotalReward));
     enemyPerLevel = kEnemyPerLevel;
     // The opening text has no full stop, unlike the ones a button press writes.
     if (ui::Text* t = levelTarget.get())
@@ -58,7 +51,7 @@ void LevelSelectionScript::SetLock() {
             continue;
         }
         const int level = startIndex + static_cast<int>(i);
-        lock->object().setActive(engine().prefs().getInt(levelsKey(level)) != 1);
+        lock->object().setActive(engine().prefs().getInt(ids::key(ids::kLevelsPrefix, level)) != 1);
     }
 }
 
@@ -103,10 +96,10 @@ void LevelSelectionScript::Play() {
     }
     PrefStore& prefs = engine().prefs();
     const int n = startIndex + temp;
-    if (prefs.getInt(levelsKey(n)) != 1) return;
-    prefs.setInt(kCurrentLevel, n);
+    if (prefs.getInt(ids::key(ids::kLevelsPrefix, n)) != 1) return;
+    prefs.setInt(ids::kCurrentLevel, n);
     logInfo("LevelSelectionScript: bigRoboMission ", bigRoboMission ? "true" : "false");
-    prefs.setInt(roboKey(n), bigRoboMission ? 1 : 0);
+    prefs.setInt(ids::key(ids::kRoboScenePrefix, n), bigRoboMission ? 1 : 0);
     if (SceneObject* loading = Loading.get())
         loading->setActive(true);
     else
@@ -114,7 +107,7 @@ void LevelSelectionScript::Play() {
     if (loading_) return;
     loading_ = true;
     // The map's load holds the window still; one frame first puts the card up to be seen through it.
-    engine().loadScene(n >= kSecondModeFirstLevel ? kMissionSceneHigh : kMissionSceneLow, 1);
+    engine().loadScene(n >= kSecondModeFirstLevel ? ids::kMissionYardScene : ids::kMissionCompoundScene, 1);
 }
 
 void LevelSelectionScript::update() {
@@ -123,7 +116,7 @@ void LevelSelectionScript::update() {
 
 void LevelSelectionScript::Back() {
     click();
-    engine().loadScene(kGunShopScene);
+    engine().loadScene(ids::kGunShopScene);
 }
 
 }  // namespace sp

@@ -3,17 +3,14 @@
 #include <string>
 
 #include "ads/adstest.h"
+#include "ids/GameIds.h"
+#include "ids/SettingsOverlay.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Settings.h"
 
 namespace sp {
-namespace {
-constexpr int kGunShopScene = 2;
-}  // namespace
-
 MainMenuScene::MainMenuScene() {
     exposeMethod("Playbutton", [this] { Playbutton(); });
     exposeMethod("Button_Rateus", [this] { Button_Rateus(); });
@@ -57,7 +54,7 @@ void MainMenuScene::playClick() {
 
 void MainMenuScene::Playbutton() {
     playClick();
-    engine().loadScene(kGunShopScene);
+    engine().loadScene(ids::kGunShopScene);
 }
 
 void MainMenuScene::Button_Rateus() {

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 
 namespace sp {
 

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace sp {
-namespace {
-constexpr int kMainMenuScene = 1;
-}  // namespace
-
 void Splash::awake() {
     gameName = object().getComponent<ui::CanvasGroup>();
     if (!gameName) logError("Splash: '", object().name(), "' has no canvas group; the title will not fade");
@@ -32,7 +29,7 @@ Routine Splash::Lazy_loading() {
         co_await wait::frame();
     }
     co_await wait::seconds(kHoldSeconds);
-    engine().loadScene(kMainMenuScene);
+    engine().loadScene(ids::kMainMenuScene);
 }
 
 }  // namespace sp

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/kit/KitTouchLayout.h"
 
 namespace sp {

@@ -1,17 +1,13 @@
 #include "frontend/UserConscent.h"
 
 #include "frontend/MainMenuScene.h"
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
 
 namespace sp {
-namespace {
-constexpr const char* kAnswered = "Conscent_toggle";
-constexpr const char* kUserBased = "UserBasedADS";
-}  // namespace
-
 UserConscent::UserConscent() {
     exposeMethod("BindEvents", [this] { BindEvents(); });
 }
@@ -34,7 +30,7 @@ void UserConscent::BindEvents() {
 }
 
 void UserConscent::start() {
-    if (engine().prefs().getInt(kAnswered) == 0) {
+    if (engine().prefs().getInt(ids::kConscentToggle) == 0) {
         BindEvents();
         return;
     }
@@ -46,8 +42,8 @@ void UserConscent::start() {
 
 void UserConscent::answer(bool userBased) {
     PrefStore& prefs = engine().prefs();
-    prefs.setInt(kAnswered, 1);
-    prefs.setInt(kUserBased, userBased ? 1 : 0);
+    prefs.setInt(ids::kConscentToggle, 1);
+    prefs.setInt(ids::kUserBasedAds, userBased ? 1 : 0);
     MainMenuScene::InitAllADs();
     if (SceneObject* d = consentDialaog.get())
         d->setActive(false);

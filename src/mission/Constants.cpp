@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticState.h"
@@ -26,10 +27,8 @@ int Constants::saturatingSum(int a, int b) {
     return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
 }
 
-std::string Constants::key(const char* prefix, int n) { return std::string(prefix) + std::to_string(n); }
-
 int Constants::missionLevel(Engine& engine) {
-    const int stored = engine.prefs().getInt(kCurrentLevel);
+    const int stored = engine.prefs().getInt(ids::kCurrentLevel);
     if (stored >= 1 && stored <= kLevelCount) return stored;
     // Only level selection should start a mission; a map opened any other way still plays.
     if (!levelWarned_) {

@@ -1,8 +1,7 @@
-// Stored progress keys, scene numbering, the per-level tables and the flags a mission map shares.
+// The per-level tables and the flags a mission map shares.
 #pragma once
 
 #include <array>
-#include <string>
 
 namespace sp {
 
@@ -28,33 +27,8 @@ public:
     /// Levels that end with the boss robot (what level selection stores under "RoboScene"<n>).
     static constexpr bool robotLevel(int level) { return (level >= 8 && level <= 10) || level >= 18; }
 
-    // Preference keys.
-    static constexpr const char* kCurrentLevel = "currentLevel";
-    static constexpr const char* kLevelsPrefix = "levels";
-    static constexpr const char* kRoboScenePrefix = "RoboScene";
-    static constexpr const char* kTotalReward = "TotalReward";
-    static constexpr const char* kCarPrefix = "Car";
-    static constexpr const char* kEquipGuns = "EquipGuns";
-    static constexpr const char* kMinutesAndSeconds = "MinutesAndSeconds";
-    static constexpr const char* kScore = "Score";
-    static constexpr const char* kConscentToggle = "Conscent_toggle";
-    static constexpr const char* kUserBasedAds = "UserBasedADS";
-    static constexpr const char* kAudio = "audio";
-
-    // Scenes by build index, and the one loaded by name.
-    static constexpr int kSplashScene = 0;
-    static constexpr int kMainMenuScene = 1;
-    static constexpr int kGunShopScene = 2;
-    static constexpr const char* kGunShopSceneName = "GunSelection";
-    static constexpr int kLevelSelectionScene = 3;
-    static constexpr int kMissionSceneLow = 4;   ///< levels 1-10
-    static constexpr int kMissionSceneHigh = 5;  ///< levels 11-20
-
     /// a + b held to 0..INT_MAX: what a stored count or balance may become.
     static int saturatingSum(int a, int b);
-
-    /// A numbered key: the prefix followed directly by n in decimal ("levels7").
-    static std::string key(const char* prefix, int n);
 
     /// The level stored under "currentLevel", 1-20. Anything else is logged (once per mission map)
     /// and played as level 1, so no table is read outside its rows.

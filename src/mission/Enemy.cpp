@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "mission/GameManager.h"
 #include "platform/camera/CameraShakeReceiver.h"
@@ -97,7 +98,7 @@ void Enemy::start() {
     if (!playerObj) logWarning("Enemy '", object().name(), "': no player on the main camera's KitCameraRig");
 
     const int n = Constants::missionLevel(engine());
-    spawnBoss = engine().prefs().getInt(Constants::key(Constants::kRoboScenePrefix, n)) != 0;
+    spawnBoss = engine().prefs().getInt(ids::key(ids::kRoboScenePrefix, n)) != 0;
     enemyperlevel = Constants::kEnemyPerLevel;
     enemiesperWave = Constants::kEnemiesPerWave;
     wavesPerlevel = Constants::kWavesPerLevel;

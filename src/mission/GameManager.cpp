@@ -1,6 +1,8 @@
 #include "mission/GameManager.h"
 
 #include "ads/adstest.h"
+#include "ids/GameIds.h"
+#include "ids/SettingsOverlay.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "mission/GameTimer.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/PadFocus.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/Settings.h"
 
 namespace sp {
 
@@ -179,7 +180,7 @@ Routine GameManager::Failed_Dialog() {
 void GameManager::unlockNextLevel() {
     if (unlocked_) return;
     unlocked_ = true;
-    engine().prefs().setInt(Constants::key(Constants::kLevelsPrefix, currentLevel + 2), 1);
+    engine().prefs().setInt(ids::key(ids::kLevelsPrefix, currentLevel + 2), 1);
 }
 
 void GameManager::click() {
@@ -227,14 +228,14 @@ void GameManager::Restart_buttonclick() {
 
 void GameManager::Next_buttonClick() {
     click();
-    engine().loadScene(Constants::kLevelSelectionScene);
+    engine().loadScene(ids::kLevelSelectionScene);
 }
 
 void GameManager::Mainmenu_buttonClick() {
     for (const char* hold : {kPauseHold, kResultHold, kOfferHold}) engine().timeScale().release(hold);
     click();
     if (adstest* ads = adstest::Instance()) ads->ShowAutoInterstitial();
-    engine().loadScene(Constants::kGunShopSceneName);
+    engine().loadScene(ids::kGunShopSceneName);
 }
 
 }  // namespace sp

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ads/adstest.h"
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "mission/GameManager.h"
@@ -173,7 +174,7 @@ void GameManager::GiveRewardToUser(int result) {
 
 void GameManager::Score_Board() {
     PrefStore& prefs = engine().prefs();
-    if (ui::Text* t = game_overTimer.get()) t->text = concat(prefs.getInt(Constants::kMinutesAndSeconds), " Sec");
+    if (ui::Text* t = game_overTimer.get()) t->text = concat(prefs.getInt(ids::kMinutesAndSeconds), " Sec");
     if (ui::Text* t = game_overHeadShot.get()) t->text = std::to_string(totalHeadShots);
     if (ui::Text* t = game_overReward.get()) t->text = std::to_string(totalCoins);
     if (ui::Text* t = game_overTotolKill.get()) t->text = std::to_string(totalKill);
@@ -184,8 +185,8 @@ void GameManager::bankCoins() {
     if (banked_) return;
     banked_ = true;
     PrefStore& prefs = engine().prefs();
-    const int balance = Constants::saturatingSum(prefs.getInt(Constants::kTotalReward), totalCoins);
-    prefs.setInt(Constants::kTotalReward, balance);
+    const int balance = Constants::saturatingSum(prefs.getInt(ids::kTotalReward), totalCoins);
+    prefs.setInt(ids::kTotalReward, balance);
     logInfo("TotalReward ", balance);
 }
 

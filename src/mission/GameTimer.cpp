@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "mission/GameManager.h"
 #include "platform/engine/Engine.h"
@@ -62,7 +63,7 @@ void GameTimer::update() {
     const int total = row >= 0 && row < Constants::kLevelCount ? GameManager::timerPerlevel[static_cast<size_t>(row)]
                                                               : static_cast<int>(start_time);
     temp = total - static_cast<int>(current_time);
-    engine().prefs().setInt(Constants::kMinutesAndSeconds, static_cast<int>(current_time));
+    engine().prefs().setInt(ids::kMinutesAndSeconds, static_cast<int>(current_time));
     if (!TimerCompleted() || failureStarted_) return;
     SceneObject* em = engine().find("EnemyManager");
     GameManager* owner = em ? em->getComponent<GameManager>() : nullptr;

@@ -23,6 +23,7 @@
 #include "dressing/gui_balance.h"
 #include "dressing/light_delete.h"
 #include "dressing/rotate_drag.h"
+#include "ids/GameIds.h"
 #include "platform/camera/LookSensitivity.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/scene/RenderComponents.h"
@@ -39,7 +40,7 @@ class ArenaSceneTest : public EngineFixture {
     ArenaSceneTest() {
         Options o;
         o.headless = true;
-        o.scene = kArenaSceneIndex;
+        o.scene = ids::kArenaScene;
         o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
         step();
@@ -242,7 +243,7 @@ TEST_F(ArenaSceneTest, DeathPutsWordsOverTheFadeAndStillLeavesAfterASecond) {
     const size_t alive = ImmediateGui::of(engine)->canvas().vertices().size();
     named("Player").getComponent<Health>()->player_health = 0.f;
     run(0.75);
-    ASSERT_EQ(engine.activeSceneIndex(), kArenaSceneIndex);
+    ASSERT_EQ(engine.activeSceneIndex(), ids::kArenaScene);
     // The fade is one rectangle; the words are a few dozen glyphs on top of it.
     EXPECT_GT(ImmediateGui::of(engine)->canvas().vertices().size(), alive + 80);
     run(0.3);
@@ -256,7 +257,7 @@ class ArenaHudLayoutTest : public EngineFixture, public ::testing::WithParamInte
 TEST_P(ArenaHudLayoutTest, ThePauseButtonCoversNoReadout) {
     Options o;
     o.headless = true;
-    o.scene = kArenaSceneIndex;
+    o.scene = ids::kArenaScene;
     std::tie(o.screenWidth, o.screenHeight) = GetParam();
     o.prefsPath = tempFile("prefs.sqlite");
     ASSERT_TRUE(setUpGame(engine, o, nullptr));

@@ -1,12 +1,10 @@
 // The real binary places the ad facade in its first scene, and the facade stays for the whole run.
 #include <gtest/gtest.h>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
 
 TEST(AdFacade, FirstSceneCarriesTheFacadeAndItOutlivesSceneLoads) {
     TempDir dir;

@@ -4,23 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/DriveAnswers.h"
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
 
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
-int field(const std::string& answer, const std::string& name) {
-    std::smatch m;
-    return std::regex_search(answer, m, std::regex("\"" + name + "\":([0-9]+)")) ? std::stoi(m[1]) : -1;
-}
+int field(const std::string& answer, const std::string& name) { return parsed(answer).value(name, -1); }
 
 // Plays on in small steps, closing every ad card as a player would and counting the cards.
 class Player {

@@ -3,39 +3,19 @@
 // stopped, clicks on the UI never shoot, Escape pauses, and a click within one frame still counts.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
 const std::string kTrue = "{\"ok\":true,\"active\":true}";
 const std::string kFalse = "{\"ok\":true,\"active\":false}";
 
-bool waitForScene(DriveProcess& game, int index, double seconds) {
-    const std::string want = "\"index\":" + std::to_string(index) + ",";
-    for (double t = 0; t < seconds; t += 0.25) {
-        if (game.send("scene").find(want) != std::string::npos) return true;
-        game.send("wait 0.25");
-    }
-    return false;
-}
-
-void closeAnyAd(DriveProcess& game) {
-    if (game.send("active AdCloseButton") == kTrue) {
-        ASSERT_TRUE(ok(game.send("click AdCloseButton")));
-        game.send("step 2");
-    }
-}
-
 std::string center(DriveProcess& game, const std::string& name) {
-    const std::string r = game.send("rect " + name);
-    std::smatch m;
-    if (!std::regex_search(r, m, std::regex("\\[([-0-9.e]+),([-0-9.e]+)\\]"))) return "";
-    return m[1].str() + " " + m[2].str();
+    const Json c = ask(game, "rect " + name).value("center", Json::array());
+    if (c.size() != 2) return "";
+    return c[0].dump() + " " + c[1].dump();
 }
 
 class AdsHoldTheGame : public ::testing::Test {

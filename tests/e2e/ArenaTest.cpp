@@ -2,43 +2,30 @@
 // robot 1 and then robot 2 destroyed, death in the fire pit, and the way out to the splash.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
 
-bool ok(const std::string& answer) {
-    return answer.rfind("{\"ok\":true", 0) == 0;
-}
 bool has(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
-// The live robots' ids and names.
-std::vector<std::pair<int, std::string>> robots(const std::string& enemies) {
-    std::vector<std::pair<int, std::string>> out;
-    const std::regex entry("\\{\"id\":([0-9]+),\"name\":\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), entry); it != std::sregex_iterator();
-         ++it)
-        out.emplace_back(std::stoi((*it)[1]), (*it)[2]);
-    return out;
-}
-
 // Shoots the one listed robot, which must be `name`, until it falls.
 void destroy(DriveProcess& game, const std::string& name) {
-    auto listed = robots(game.send("enemies"));
+    const std::vector<Enemy> listed = enemies(game);
     ASSERT_EQ(listed.size(), 1u) << "one robot fights at a time";
-    ASSERT_EQ(listed[0].second, name);
-    const std::string id = std::to_string(listed[0].first);
-    for (int shot = 0; shot < 20 && !robots(game.send("enemies")).empty(); ++shot) {
+    ASSERT_EQ(listed[0].name, name);
+    const std::string id = std::to_string(listed[0].id);
+    for (int shot = 0; shot < 20 && !enemies(game).empty(); ++shot) {
         game.send("hit " + id + " body 40");
         game.send("step 1");
     }
-    EXPECT_TRUE(robots(game.send("enemies")).empty() || robots(game.send("enemies"))[0].second != name);
+    const std::vector<Enemy> after = enemies(game);
+    EXPECT_TRUE(after.empty() || after[0].name != name);
 }
 
 TEST(Arena, FromTheMenuThroughBothRobotsToDeathInFireAndBackToTheSplash) {
@@ -84,7 +71,7 @@ TEST(Arena, FromTheMenuThroughBothRobotsToDeathInFireAndBackToTheSplash) {
     destroy(game, "robot2");
     EXPECT_EQ(game.send("pref get Score"), "{\"ok\":true,\"value\":2}");
     game.send("step 10");
-    EXPECT_TRUE(robots(game.send("enemies")).empty()) << "no third robot";
+    EXPECT_TRUE(enemies(game).empty()) << "no third robot";
 
     // Into the fire pit straight ahead, and stay there.
     const std::string before = game.send("player");

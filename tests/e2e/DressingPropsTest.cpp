@@ -2,20 +2,18 @@
 // sets off the barrel row beside it, and a blast put down by the drive protocol does the same.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
 
 /// "broken" of the named prop in a props answer: 1, 0, or -1 when it is not listed.
 int broken(const std::string& props, const std::string& name) {
-    const std::regex entry("\\{\"name\":\"" + name + "\",\"kind\":\"[a-z]+\",\"position\":\\[[^\\]]*\\],\"broken\":(true|false)\\}");
-    std::smatch m;
-    if (!std::regex_search(props, m, entry)) return -1;
-    return m[1] == "true" ? 1 : 0;
+    for (const Json& p : parsed(props).value("props", Json::array()))
+        if (p.value("name", "") == name) return p.value("broken", false) ? 1 : 0;
+    return -1;
 }
 
 TEST(DressingProps, AThrownGrenadeBreaksACrateAndSetsOffTheBarrels) {

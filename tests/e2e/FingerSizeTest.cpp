@@ -5,14 +5,12 @@
 // level selection and the arena's touch controls.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
@@ -21,11 +19,6 @@ using nlohmann::json;
 
 constexpr double kControlMm = 9.0;
 constexpr double kGapMm = 2.0;
-
-json ask(DriveProcess& game, const std::string& line) {
-    const json j = json::parse(game.send(line), nullptr, false);
-    return j.is_discarded() ? json::object() : j;
-}
 
 struct Control {
     std::string name;

@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
 bool has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 
 TEST(FrontEndMenu, FirstRunAsksOnceThenPlayReachesTheShopAndTheAnswerOutlivesQuit) {

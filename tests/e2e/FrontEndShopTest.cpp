@@ -2,12 +2,10 @@
 // level 1 and land in its mission map with the level stored.
 #include <gtest/gtest.h>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
 std::string value(int v) { return "{\"ok\":true,\"value\":" + std::to_string(v) + "}"; }
 
 TEST(FrontEndShop, BuyTheSecondGunThenStartLevelOne) {

@@ -3,39 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
 
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
+// The numbers of an array field of an answer; empty when it is missing.
 std::vector<double> numbers(const std::string& answer, const std::string& key) {
     std::vector<double> out;
-    const std::regex re("\"" + key + "\":\\[([-0-9.e]+),([-0-9.e]+)(?:,([-0-9.e]+))?\\]");
-    std::smatch m;
-    if (!std::regex_search(answer, m, re)) return out;
-    for (size_t i = 1; i < m.size(); ++i)
-        if (m[i].matched) out.push_back(std::stod(m[i]));
+    for (const Json& n : parsed(answer).value(key, Json::array()))
+        if (n.is_number()) out.push_back(n.get<double>());
     return out;
 }
 
-double number(const std::string& answer, const std::string& key) {
-    const std::regex re("\"" + key + "\":([-0-9.e]+)");
-    std::smatch m;
-    return std::regex_search(answer, m, re) ? std::stod(m[1]) : NAN;
-}
-
-std::string focus(DriveProcess& game) {
-    const std::string s = game.send("pad");
-    const std::regex re("\"focus\":\"([^\"]*)\"");
-    std::smatch m;
-    return std::regex_search(s, m, re) ? m[1].str() : "";
-}
+std::string focus(DriveProcess& game) { return ask(game, "pad").value("focus", ""); }
 
 // Presses the d-pad towards the named control until the focus is on it.
 bool focusOn(DriveProcess& game, const std::string& name) {
@@ -61,34 +45,9 @@ bool press(DriveProcess& game, const std::string& name) {
     return ok(game.send("pad press a"));
 }
 
-bool waitForScene(DriveProcess& game, int index, double seconds) {
-    const std::string want = "\"index\":" + std::to_string(index) + ",";
-    for (double t = 0; t < seconds; t += 0.25) {
-        if (game.send("scene").find(want) != std::string::npos) return true;
-        game.send("wait 0.25");
-    }
-    return false;
-}
-
-void closeAnyAd(DriveProcess& game) {
-    if (game.send("active AdCloseButton") == "{\"ok\":true,\"active\":true}") {
-        ASSERT_TRUE(press(game, "AdCloseButton"));
-        game.send("step 2");
-    }
-}
-
-struct Enemy {
-    int id;
-    double x, y, z;
-};
-
-std::vector<Enemy> enemies(DriveProcess& game) {
-    std::vector<Enemy> out;
-    const std::string s = game.send("enemies");
-    const std::regex re("\"id\":([0-9]+)[^}]*\"position\":\\[([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\\]");
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
-        out.push_back({std::stoi((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-    return out;
+// The pad's way to press a control, for the helpers that press one.
+auto padPresser(DriveProcess& game) {
+    return [&game](const std::string& name) { return press(game, name); };
 }
 
 // A stick value that the dead zone lets through, growing with the error (degrees).
@@ -114,17 +73,17 @@ TEST(GamepadLevel1, APadAloneFindsLevelOneAndWinsIt) {
     ASSERT_TRUE(press(game, "Playbutton"));
     ASSERT_TRUE(waitForScene(game, 2, 3));
     game.send("step 5");
-    closeAnyAd(game);
+    closeAnyAd(game, padPresser(game));
     ASSERT_TRUE(press(game, "SelectButton"));
     ASSERT_TRUE(waitForScene(game, 3, 3));
     game.send("step 5");
-    closeAnyAd(game);
+    closeAnyAd(game, padPresser(game));
     ASSERT_TRUE(press(game, "CheckLevelIslocked0"));
     game.send("step 2");
     ASSERT_TRUE(press(game, "Play"));
     ASSERT_TRUE(waitForScene(game, 4, 5));
     game.send("step 2");
-    closeAnyAd(game);
+    closeAnyAd(game, padPresser(game));
     EXPECT_EQ(game.send("pref get currentLevel"), "{\"ok\":true,\"value\":1}");
     ASSERT_TRUE(ok(game.send("player god on")));
 
@@ -182,7 +141,7 @@ TEST(GamepadLevel1, APadAloneFindsLevelOneAndWinsIt) {
     EXPECT_EQ(game.send("text text_kill"), "{\"ok\":true,\"text\":\"2 / 2\"}");
     EXPECT_EQ(game.send("pref get levels2"), "{\"ok\":true,\"value\":1}") << "won: level 2 is open";
     // The result dialog takes the pad while the game runs on under it: Next leads on.
-    closeAnyAd(game);
+    closeAnyAd(game, padPresser(game));
     ASSERT_TRUE(press(game, "Next_button")) << game.send("pad") << game.send("rect Next_button") << game.send("active AdCloseButton");
     EXPECT_TRUE(waitForScene(game, 3, 3)) << "Next leads to level selection";
     EXPECT_EQ(game.finish(), 0);

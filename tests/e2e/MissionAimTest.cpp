@@ -2,15 +2,12 @@
 // real binary; `player` says whether the drawn gun is aimed.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
 
 bool aiming(DriveProcess& game) { return game.send("player").find("\"aiming\":true") != std::string::npos; }
 
@@ -31,11 +28,10 @@ protected:
         } else if (d == "pad") {
             game.send(down ? "pad axis lefttrigger 1" : "pad axis lefttrigger 0");
         } else {
-            const std::regex re("\"center\":\\[([-0-9.e]+),([-0-9.e]+)\\]");
-            const std::string r = game.send("rect AimButton");
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(r, m, re)) << r;
-            game.send(std::string("touch ") + (down ? "down" : "up") + " 7 " + m[1].str() + " " + m[2].str());
+            const Json r = ask(game, "rect AimButton");
+            const Json c = r.value("center", Json::array());
+            ASSERT_EQ(c.size(), 2u) << r;
+            game.send(std::string("touch ") + (down ? "down" : "up") + " 7 " + c[0].dump() + " " + c[1].dump());
         }
         game.send("step 4");
     }

@@ -2,37 +2,14 @@
 // only when it falls, and the next level is unlocked.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-struct Listed {
-    int id;
-    bool boss;
-};
-
-std::vector<Listed> listed(const std::string& enemies) {
-    std::vector<Listed> out;
-    const std::regex entry("\\{\"id\":([0-9]+)[^}]*\"boss\":(true|false)\\}");
-    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), entry); it != std::sregex_iterator(); ++it)
-        out.push_back({std::stoi((*it)[1]), (*it)[2] == "true"});
-    return out;
-}
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
-void closeAnyAd(DriveProcess& game) {
-    if (game.send("active AdCloseButton") == "{\"ok\":true,\"active\":true}") {
-        ASSERT_TRUE(ok(game.send("click AdCloseButton")));
-        game.send("step 2");
-    }
-}
 
 TEST(MissionBoss, TheWavesThenTheBossAndItsFallWinsTheLevel) {
     TempDir dir;
@@ -51,7 +28,7 @@ TEST(MissionBoss, TheWavesThenTheBossAndItsFallWinsTheLevel) {
     int boss = -1;
     for (int tick = 0; tick < 600 && boss < 0; ++tick) {
         closeAnyAd(game);
-        for (const Listed& e : listed(game.send("enemies"))) {
+        for (const Enemy& e : enemies(game)) {
             if (e.boss) {
                 boss = e.id;
                 break;
@@ -74,7 +51,7 @@ TEST(MissionBoss, TheWavesThenTheBossAndItsFallWinsTheLevel) {
         const std::string hit = game.send("hit " + std::to_string(boss) + " body 1000");
         game.send("step 1");
         alive = false;
-        for (const Listed& e : listed(game.send("enemies"))) alive = alive || e.id == boss;
+        for (const Enemy& e : enemies(game)) alive = alive || e.id == boss;
         if (alive) {
             ASSERT_TRUE(ok(hit)) << hit;
         }
@@ -106,22 +83,22 @@ TEST(MissionBoss, ItStandsOneGrenadeAtItsFeetButNotTwo) {
     std::set<int> seen;
     int boss = -1;
     for (int tick = 0; tick < 600 && boss < 0; ++tick) {
-        for (const Listed& e : listed(game.send("enemies"))) {
+        for (const Enemy& e : enemies(game)) {
             if (e.boss) boss = e.id;
             if (!e.boss && !seen.insert(e.id).second) game.send("hit " + std::to_string(e.id) + " head 1000");
         }
         game.send("wait 0.1");
     }
     ASSERT_GE(boss, 0) << "the boss came";
-    const std::regex at("\"id\":" + std::to_string(boss) + ",[^}]*\"health\":([-0-9.e]+),\"position\":\\[([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\\]");
     auto state = [&](double& health, double& x, double& z) {
-        const std::string e = game.send("enemies");
-        std::smatch m;
-        if (!std::regex_search(e, m, at)) return false;
-        health = std::stod(m[1]);
-        x = std::stod(m[2]);
-        z = std::stod(m[3]);
-        return true;
+        for (const Enemy& e : enemies(game)) {
+            if (e.id != boss) continue;
+            health = e.health;
+            x = e.x;
+            z = e.z;
+            return true;
+        }
+        return false;
     };
     double health = 0, x = 0, z = 0;
     ASSERT_TRUE(state(health, x, z));

@@ -3,60 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
 
-struct Listed {
-    int id;
-    bool boss;
-};
-
-std::vector<Listed> listed(const std::string& enemies) {
-    std::vector<Listed> out;
-    const std::regex entry("\\{\"id\":([0-9]+)[^}]*\"boss\":(true|false)\\}");
-    for (auto it = std::sregex_iterator(enemies.begin(), enemies.end(), entry); it != std::sregex_iterator(); ++it)
-        out.push_back({std::stoi((*it)[1]), (*it)[2] == "true"});
-    return out;
-}
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
-double health(DriveProcess& game) {
-    const std::string p = game.send("player");
-    std::smatch m;
-    return std::regex_search(p, m, std::regex("\"health\":([-0-9.e]+)")) ? std::stod(m[1]) : -1.0;
-}
+double health(DriveProcess& game) { return ask(game, "player").value("health", -1.0); }
 
 /// Metres between the player and the first listed enemy, over the ground.
 double groundDistance(DriveProcess& game) {
-    const std::regex pos("\"position\":\\[([-0-9.e]+),[-0-9.e]+,([-0-9.e]+)\\]");
-    std::smatch p, e;
-    const std::string player = game.send("player"), enemies = game.send("enemies");
-    if (!std::regex_search(player, p, pos) || !std::regex_search(enemies, e, pos)) return 1e9;
-    const double dx = std::stod(p[1]) - std::stod(e[1]), dz = std::stod(p[2]) - std::stod(e[2]);
+    const Json p = ask(game, "player").value("position", Json::array());
+    const std::vector<Enemy> listed = enemies(game);
+    if (p.size() != 3 || listed.empty()) return 1e9;
+    const double dx = p[0].get<double>() - listed[0].x, dz = p[2].get<double>() - listed[0].z;
     return std::sqrt(dx * dx + dz * dz);
-}
-
-void startLevel(DriveProcess& game, int level) {
-    ASSERT_EQ(game.send("net online"), "{\"ok\":true}");
-    ASSERT_TRUE(ok(game.send("pref set currentLevel " + std::to_string(level))));
-    ASSERT_TRUE(ok(game.send("pref set RoboScene" + std::to_string(level) + (level == 8 ? " 1" : " 0"))));
-    ASSERT_EQ(game.send("load 4"), "{\"ok\":true,\"index\":4}");
-    game.send("step 2");
 }
 
 /// Level 1's two enemies, each shot once it is listed: the winning kill.
 void winLevelOne(DriveProcess& game) {
     std::set<int> killed;
     for (int tick = 0; tick < 120 && killed.size() < 2; ++tick) {
-        for (const Listed& e : listed(game.send("enemies")))
+        for (const Enemy& e : enemies(game))
             if (killed.size() < 2 && killed.insert(e.id).second) {
                 ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
             }
@@ -72,20 +43,20 @@ TEST(MissionDecided, TwoKillsInOneFramePastTheTargetWin) {
     // The first soldier falls while its wave still fills, so the wave grows to three.
     int first = -1;
     for (int i = 0; i < 600 && first < 0; ++i) {
-        const auto e = listed(game.send("enemies"));
+        const auto e = enemies(game);
         if (!e.empty()) first = e[0].id;
         if (first < 0) game.send("step 1");
     }
     ASSERT_GE(first, 0);
     ASSERT_TRUE(ok(game.send("hit " + std::to_string(first) + " head 1000")));
-    std::vector<Listed> rest;
+    std::vector<Enemy> rest;
     for (int i = 0; i < 60 && rest.size() < 2; ++i) {
         game.send("step 1");
-        rest = listed(game.send("enemies"));
+        rest = enemies(game);
     }
     ASSERT_EQ(rest.size(), 2u) << "a replacement came";
     // Both in one frame, as a grenade would: 1 then 3 against a target of 2.
-    for (const Listed& e : rest) ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
+    for (const Enemy& e : rest) ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
     game.send("step 2");
     EXPECT_EQ(game.send("text text_kill"), "{\"ok\":true,\"text\":\"3 / 2\"}");
     game.send("wait 3.2");
@@ -137,13 +108,13 @@ TEST(MissionDecided, TheOfferIsUpAfterTheHitThatLeavesTheHardSoldiersNextShotDea
 TEST(MissionDecided, TheBossInRangeHurtsThePlayer) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite"), "--seed", "11"});
-    startLevel(game, 8);
+    startLevel(game, 8, true);
     ASSERT_EQ(game.send("player god on"), "{\"ok\":true}");  // through the soldiers' waves
     std::set<int> seen, soldiers;
     bool boss = false;
     for (int tick = 0; tick < 600 && !boss; ++tick) {
         if (game.send("active AdCloseButton") == "{\"ok\":true,\"active\":true}") game.send("click AdCloseButton");
-        for (const Listed& e : listed(game.send("enemies"))) {
+        for (const Enemy& e : enemies(game)) {
             boss = boss || e.boss;
             if (!e.boss && !seen.insert(e.id).second && soldiers.insert(e.id).second) {
                 ASSERT_TRUE(ok(game.send("hit " + std::to_string(e.id) + " head 1000")));
@@ -153,7 +124,7 @@ TEST(MissionDecided, TheBossInRangeHurtsThePlayer) {
     }
     ASSERT_TRUE(boss) << "the boss came";
     game.send("step 2");
-    ASSERT_EQ(listed(game.send("enemies")).size(), 1u) << "only the boss is left to shoot";
+    ASSERT_EQ(enemies(game).size(), 1u) << "only the boss is left to shoot";
     // It walks in from the far side of the compound and stops 12 m short.
     double metres = 1e9;
     for (int s = 0; s < 120 && metres > 13.0; ++s) {

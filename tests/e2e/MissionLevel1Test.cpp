@@ -2,13 +2,11 @@
 // die to one shot each, and the result dialog opens with the win, the score and the next level unlocked.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/DriveAnswers.h"
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {

@@ -4,32 +4,23 @@
 // small phone it reaches the settings and every row of a page that scrolls.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
 
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
+// A field of an answer as text: a string as it is, anything else as JSON writes it ("1", "true").
 std::string field(const std::string& answer, const std::string& key) {
-    const std::regex re("\"" + key + "\":\"?([^\",}]*)");
-    std::smatch m;
-    return std::regex_search(answer, m, re) ? m[1].str() : "";
+    const Json j = parsed(answer);
+    const auto it = j.find(key);
+    if (it == j.end()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
 std::string focus(DriveProcess& game) { return field(game.send("pad"), "focus"); }
-
-void startLevel(DriveProcess& game, int level) {
-    ASSERT_TRUE(ok(game.send("net online")));
-    ASSERT_TRUE(ok(game.send("pref set currentLevel " + std::to_string(level))));
-    ASSERT_TRUE(ok(game.send("pref set RoboScene" + std::to_string(level) + " 0")));
-    ASSERT_TRUE(ok(game.send(level >= 11 ? "load 5" : "load 4")));
-    game.send("step 2");
-}
 
 TEST(PadEverywhere, StartOpensAndClosesTheMissionPause) {
     TempDir dir;
@@ -188,13 +179,11 @@ TEST_P(PadAfterAWin, TheFocusIsOnTheWayOn) {
     ASSERT_TRUE(ok(game.send("player god on")));
     ASSERT_TRUE(ok(game.send("pad connect")));
     // Every enemy is shot as it comes, until the result dialog opens.
-    std::set<std::string> hit;
-    const std::regex id("\"id\":([0-9]+)");
+    std::set<int> hit;
     for (int tick = 0; tick < 1200; ++tick) {
         if (game.send("active game_over_dialog") == "{\"ok\":true,\"active\":true}") break;
-        const std::string e = game.send("enemies");
-        for (auto it = std::sregex_iterator(e.begin(), e.end(), id); it != std::sregex_iterator(); ++it)
-            if (hit.insert((*it)[1]).second) game.send("hit " + (*it)[1].str() + " head 1000");
+        for (const Enemy& e : enemies(game))
+            if (hit.insert(e.id).second) game.send("hit " + std::to_string(e.id) + " head 1000");
         game.send("wait 0.1");
     }
     game.send("wait 3.5");

@@ -8,27 +8,20 @@
 #include <stb/stb_image.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
 
 struct Box {
     double x = 0, y = 0, w = 0, h = 0;
 };
 
 Box rectOf(DriveProcess& game, const std::string& name) {
-    const std::string r = game.send("rect " + name);
-    Box b;
-    std::smatch m;
-    const std::regex re("\"x\":([-0-9.e]+),\"y\":([-0-9.e]+),\"w\":([-0-9.e]+),\"h\":([-0-9.e]+)");
-    if (std::regex_search(r, m, re)) b = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
-    return b;
+    const Json r = ask(game, "rect " + name);
+    return {r.value("x", 0.0), r.value("y", 0.0), r.value("w", 0.0), r.value("h", 0.0)};
 }
 
 struct Png {

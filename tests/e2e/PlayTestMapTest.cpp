@@ -1,16 +1,15 @@
 // The real binary in the kit test map: a fight that can be won, and the menu's quit leaves cleanly.
 #include <gtest/gtest.h>
 
-#include <regex>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
 
 int firstEnemyId(const std::string& enemies) {
-    std::smatch m;
-    return std::regex_search(enemies, m, std::regex("\"id\":([0-9]+)")) ? std::stoi(m[1]) : -1;
+    const std::vector<int> ids = enemyIds(enemies);
+    return ids.empty() ? -1 : ids.front();
 }
 
 TEST(PlayTestMap, AFightThatCanBeWonAndTheMenusQuitLeavesCleanly) {

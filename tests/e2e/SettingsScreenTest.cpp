@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
-double number(const std::string& answer, const std::string& key) {
-    const std::regex re("\"" + key + "\":([-0-9.e]+)");
-    std::smatch m;
-    return std::regex_search(answer, m, re) ? std::stod(m[1]) : NAN;
-}
 
 std::string pref(DriveProcess& game, const std::string& key) { return game.send("pref get " + key); }
 std::string value(int v) { return "{\"ok\":true,\"value\":" + std::to_string(v) + "}"; }

@@ -2,36 +2,14 @@
 // won, back to level selection with level 2 open, quit from the menu, and the progress kept on disk.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/DriveAnswers.h"
-#include "support/DriveProcess.h"
+#include "support/DriveTalk.h"
 
 namespace sp::test {
 namespace {
-
-bool ok(const std::string& answer) { return answer.rfind("{\"ok\":true", 0) == 0; }
-
-// Steps until the scene with this index is up; false after `seconds` of play.
-bool waitForScene(DriveProcess& game, int index, double seconds) {
-    const std::string want = "\"index\":" + std::to_string(index) + ",";
-    for (double t = 0; t < seconds; t += 0.25) {
-        if (game.send("scene").find(want) != std::string::npos) return true;
-        game.send("wait 0.25");
-    }
-    return false;
-}
-
-// Screens show interstitials as a player moves on; a player closes them.
-void closeAnyAd(DriveProcess& game) {
-    if (game.send("active AdCloseButton") == "{\"ok\":true,\"active\":true}") {
-        ASSERT_TRUE(ok(game.send("click AdCloseButton")));
-        game.send("step 2");
-    }
-}
 
 TEST(WholeGame, FromAnEmptyStoreToLevelTwoAndBackAfterARestart) {
     TempDir dir;

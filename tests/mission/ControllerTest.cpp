@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "MissionFixture.h"
+#include "ids/GameIds.h"
 
 namespace sp::test {
 namespace {
@@ -18,14 +19,14 @@ TEST_F(ControllerTest, LevelOneWonShowsTheDialogThreeSecondsLater) {
     run(0.2);
     EXPECT_TRUE(gm->game_over_dialog->activeSelf());
     EXPECT_EQ(engine.prefs().getInt("levels2"), 1);
-    EXPECT_EQ(engine.prefs().getInt(Constants::kTotalReward), 18);
+    EXPECT_EQ(engine.prefs().getInt(ids::kTotalReward), 18);
     EXPECT_EQ(overTexts[2]->text, "18");
     EXPECT_EQ(overTexts[3]->text, "2");
     EXPECT_EQ(engine.time().timeScale, 1.f);
     EXPECT_TRUE(lastLevelHidden->activeSelf());
     EXPECT_GE(adCalls("VideoAdNetwork.isReady"), 1) << "no video ad was asked for";
     run(5.0);
-    EXPECT_EQ(engine.prefs().getInt(Constants::kTotalReward), 18) << "coins banked twice";
+    EXPECT_EQ(engine.prefs().getInt(ids::kTotalReward), 18) << "coins banked twice";
 }
 
 TEST_F(ControllerTest, LevelTwentyWonWritesLevels21AndHidesNext) {
@@ -57,13 +58,13 @@ TEST_F(ControllerTest, TimeOutFailsOnceEvenWithDeathAndALateWinningKill) {
     EXPECT_FALSE(failHidden->activeSelf());
     EXPECT_EQ(engine.time().timeScale, 0.f);
     EXPECT_TRUE(Constants::isgameover);
-    EXPECT_EQ(engine.prefs().getInt(Constants::kTotalReward), 12);
+    EXPECT_EQ(engine.prefs().getInt(ids::kTotalReward), 12);
     EXPECT_EQ(engine.prefs().getInt("levels2"), 0) << "the failure came first and stands";
     EXPECT_GE(adCalls("VideoAdNetwork.isReady"), 1);
     // Time stands still; a late resume of time must not bank again.
     engine.time().timeScale = 1.f;
     run(5.0);
-    EXPECT_EQ(engine.prefs().getInt(Constants::kTotalReward), 12);
+    EXPECT_EQ(engine.prefs().getInt(ids::kTotalReward), 12);
 }
 
 TEST_F(ControllerTest, DeathAfterTheWinningKillDoesNotTurnTheWinIntoALoss) {
@@ -73,7 +74,7 @@ TEST_F(ControllerTest, DeathAfterTheWinningKillDoesNotTurnTheWinIntoALoss) {
     run(1.0);
     gm->startRoutine(std::string("Failed_Dialog"));
     run(4.0);
-    EXPECT_EQ(engine.prefs().getInt(Constants::kTotalReward), 18);
+    EXPECT_EQ(engine.prefs().getInt(ids::kTotalReward), 18);
     EXPECT_EQ(engine.prefs().getInt("levels2"), 1);
     EXPECT_EQ(engine.time().timeScale, 1.f);
     EXPECT_EQ(gm->game_over_dialog_image->getComponent<ui::Image>()->sprite.name, "win");

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "MissionFixture.h"
+#include "ids/GameIds.h"
 #include "platform/adnet/AdCard.h"
 
 namespace sp::test {
@@ -42,7 +43,7 @@ TEST_F(DecidedMissionTest, LeavingBeforeTheResultDialogKeepsTheWinOnce) {
     for (Leave how : {Leave::MainMenu, Leave::Restart, Leave::Quit}) {
         const int c = static_cast<int>(how);
         engine.prefs().setInt("levels2", 0);
-        engine.prefs().setInt(Constants::kTotalReward, 100);
+        engine.prefs().setInt(ids::kTotalReward, 100);
         winLevelOne();
         run(1.0);
         gm->Pause_buttonclick();
@@ -55,7 +56,7 @@ TEST_F(DecidedMissionTest, LeavingBeforeTheResultDialogKeepsTheWinOnce) {
         else
             step(2);
         EXPECT_EQ(pref("levels2"), 1) << c;
-        EXPECT_EQ(pref(Constants::kTotalReward), 118) << c;
+        EXPECT_EQ(pref(ids::kTotalReward), 118) << c;
         EXPECT_EQ(logsWith("TotalReward 118").size(), 1u) << c;
         closeCards();
     }
@@ -77,12 +78,12 @@ TEST_F(DecidedMissionTest, KillsAfterTheScoreBoardPayNothing) {
     gm->ShowCoinsEffect(3);  // inside the window the kill still pays
     run(3.1);
     ASSERT_TRUE(gm->resultShown());
-    EXPECT_EQ(pref(Constants::kTotalReward), 21);
+    EXPECT_EQ(pref(ids::kTotalReward), 21);
     gm->ShowCoinsEffect(9);
     EXPECT_EQ(gm->coins(), 21);
     mainMenuOver->onClick.invoke("test");
     step(2);
-    EXPECT_EQ(pref(Constants::kTotalReward), 21);
+    EXPECT_EQ(pref(ids::kTotalReward), 21);
 }
 
 TEST_F(DecidedMissionTest, NoOfferOnceTheMissionIsWonAndTheResultStillComes) {
@@ -146,10 +147,10 @@ TEST_F(DecidedMissionTest, BalancesSaturateAndNeverGoNegative) {
     // The third is what a huge stored value reads as; an ordinary win on top must not wrap.
     const Case cases[] = {{INT_MAX, INT_MAX}, {INT_MAX - 5, INT_MAX}, {-100, 0}, {100, 118}};
     for (const Case& c : cases) {
-        engine.prefs().setInt(Constants::kTotalReward, c.stored);
+        engine.prefs().setInt(ids::kTotalReward, c.stored);
         winLevelOne();
         run(3.1);
-        EXPECT_EQ(pref(Constants::kTotalReward), c.banked) << c.stored;
+        EXPECT_EQ(pref(ids::kTotalReward), c.banked) << c.stored;
     }
     EXPECT_EQ(INT_MAX, INT_MAX);
     EXPECT_EQ(0, 0);

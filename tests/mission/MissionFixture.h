@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/adstest.h"
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "mission/GameManager.h"
@@ -79,13 +80,13 @@ protected:
     /// Registers scene 4 as the map (and 3 and "GunSelection" as empty scenes) and loads it.
     void startMission(const MissionOptions& o = {}) {
         opts = o;
-        engine.prefs().setInt(Constants::kCurrentLevel, o.level);
+        engine.prefs().setInt(ids::kCurrentLevel, o.level);
         const int robot = o.robotFlag >= 0 ? o.robotFlag : (Constants::robotLevel(o.level) ? 1 : 0);
-        engine.prefs().setInt(Constants::key(Constants::kRoboScenePrefix, o.level), robot);
+        engine.prefs().setInt(ids::key(ids::kRoboScenePrefix, o.level), robot);
         if (!engine.sceneInfo(4)) {
             engine.registerScene({0, "Splash", [](Engine&) {}});
             engine.registerScene({1, "MainMenu", [](Engine&) {}});
-            engine.registerScene({2, Constants::kGunShopSceneName, [](Engine&) {}});
+            engine.registerScene({2, ids::kGunShopSceneName, [](Engine&) {}});
             engine.registerScene({3, "LevelSelection", [](Engine&) {}});
             engine.registerScene({4, "Mission", [this](Engine&) { buildMap(); }});
         }

@@ -1,4 +1,5 @@
 #include "MissionFixture.h"
+#include "ids/GameIds.h"
 
 namespace sp::test {
 namespace {
@@ -59,17 +60,17 @@ TEST_F(RewardsTest, HeadShotPictureFollowsTheCoinsAfterPointNineSeconds) {
 
 TEST_F(RewardsTest, ScoreBoardOfAWonMission) {
     startMission({.level = 5, .spawnInitially = true});
-    engine.prefs().setInt(Constants::kTotalReward, 100);
+    engine.prefs().setInt(ids::kTotalReward, 100);
     winMission();
     gm->ShowHeadShotEffect();
     gm->ShowHeadShotEffect();
     run(3.2);
     ASSERT_TRUE(gm->resultShown());
-    EXPECT_EQ(overTexts[0]->text, std::to_string(engine.prefs().getInt(Constants::kMinutesAndSeconds)) + " Sec");
+    EXPECT_EQ(overTexts[0]->text, std::to_string(engine.prefs().getInt(ids::kMinutesAndSeconds)) + " Sec");
     EXPECT_EQ(overTexts[1]->text, "2");
     EXPECT_EQ(overTexts[2]->text, "54");
     EXPECT_EQ(overTexts[3]->text, "6");
-    EXPECT_EQ(engine.prefs().getInt(Constants::kTotalReward), 154);
+    EXPECT_EQ(engine.prefs().getInt(ids::kTotalReward), 154);
     EXPECT_EQ(logsWith("TotalReward 154").size(), 1u);
 }
 
@@ -132,7 +133,7 @@ TEST_F(TimerTest, LabelsWithoutLeadingZeros) {
     // The label shows what the previous frame computed: 25 s and one frame later.
     run(25.0 + 1.0 / 30.0);
     EXPECT_EQ(timerText->text, "1: 15");
-    EXPECT_EQ(engine.prefs().getInt(Constants::kMinutesAndSeconds), 25);
+    EXPECT_EQ(engine.prefs().getInt(ids::kMinutesAndSeconds), 25);
     run(10.0);
     EXPECT_EQ(timerText->text, "1: 5");
     run(56.0);
@@ -152,7 +153,7 @@ TEST_F(TimerTest, RunsOutOnceAfterTheLevelsTime) {
     run(0.2);
     EXPECT_TRUE(gm->gameTimer()->failureStarted());
     EXPECT_EQ(timerText->text, "0: 1");
-    EXPECT_EQ(engine.prefs().getInt(Constants::kMinutesAndSeconds), 99);
+    EXPECT_EQ(engine.prefs().getInt(ids::kMinutesAndSeconds), 99);
     EXPECT_EQ(engine.routineCount(), 1u) << "the failure routine runs, and only once";
     run(1.0);
     EXPECT_EQ(timerText->text, "0: 1");

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "MissionFixture.h"
+#include "ids/GameIds.h"
 
 namespace sp::test {
 namespace {
@@ -18,7 +19,7 @@ TEST(LevelTables, AgreeForEveryLevel) {
     EXPECT_EQ(Constants::kTimerPerLevel[15], 400);
     EXPECT_EQ(Constants::kTimerPerLevel[14], 560);
     EXPECT_EQ(Constants::kTimerPerLevel[19], 560);
-    EXPECT_EQ(Constants::key("levels", 21), "levels21");
+    EXPECT_EQ(ids::key("levels", 21), "levels21");
 }
 
 class SpawnerTest : public MissionFixture {};
@@ -26,7 +27,7 @@ class SpawnerTest : public MissionFixture {};
 TEST_F(SpawnerTest, OutOfRangeLevelPlaysAsLevelOneWithOneLogLine) {
     for (int stored : {0, 21, -3}) {
         startMission({.level = 1});
-        engine.prefs().setInt(Constants::kCurrentLevel, stored);
+        engine.prefs().setInt(ids::kCurrentLevel, stored);
         takeLogLines();
         ASSERT_TRUE(engine.loadSceneNow(4));
         step(2);

@@ -1,5 +1,6 @@
 // The mission's dialogs, its offer and the app's pause share game time without undoing each other.
 #include "MissionFixture.h"
+#include "ids/GameIds.h"
 
 namespace sp::test {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(TimeOwnersTest, NextAfterALossOpensLevelSelectionAtScaleOne) {
     ASSERT_EQ(scale(), 0.f);
     gm->Next_buttonClick();
     step();
-    EXPECT_EQ(engine.activeSceneIndex(), Constants::kLevelSelectionScene);
+    EXPECT_EQ(engine.activeSceneIndex(), ids::kLevelSelectionScene);
     EXPECT_EQ(scale(), 1.f);
 }
 

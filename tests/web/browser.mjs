@@ -1,5 +1,6 @@
 // Shared by the browser test and the web benchmark: serve the build, start the system Chromium as
 // a landscape phone, ask the game where things are, and touch them.
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { appendFileSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -100,6 +101,13 @@ export async function query(page, line) {
   return page.evaluate((l) => (window.Module && Module.query ? Module.query(l) : { ok: false, error: "no game" }), line);
 }
 
+/// Asks a line that must succeed; its answer.
+export async function ok(page, line) {
+  const a = await query(page, line);
+  assert.ok(a.ok, `${line}: ${a.error}`);
+  return a;
+}
+
 /// Polls fn until it returns something truthy; throws with `what` after timeoutMs.
 export async function waitFor(what, fn, timeoutMs = 30000, everyMs = 100) {
   const end = Date.now() + timeoutMs;
@@ -151,6 +159,14 @@ export async function tapName(page, name, holdMs) {
 }
 
 /// A finger drag from one point by (dx, dy) in a few moves.
+/// Screens show interstitials as a player moves on; a player closes them.
+export async function closeAnyAd(page) {
+  if ((await query(page, "active AdCloseButton")).active) {
+    await tapName(page, "AdCloseButton");
+    await frames(page, 3);
+  }
+}
+
 export async function drag(page, x, y, dx, dy, steps = 4) {
   await page.touchscreen.touchStart(x, y);
   await frames(page, 1);

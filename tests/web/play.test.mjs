@@ -6,8 +6,8 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { drag, frames, openPage, phone, pictureStats, query, repo, sleep, startBrowser, tap, tapName,
-         waitFor, waitForRunning, waitForScene } from "./browser.mjs";
+import { closeAnyAd, drag, frames, ok, openPage, phone, pictureStats, query, repo, sleep, startBrowser, tap,
+         tapName, waitFor, waitForRunning, waitForScene } from "./browser.mjs";
 
 const shots = process.env.SP_WEB_SHOTS || join(repo, "build/web-shots");
 let session, page;
@@ -34,20 +34,6 @@ async function shoot(name) {
   return s;
 }
 
-async function ok(line) {
-  const a = await query(page, line);
-  assert.ok(a.ok, `${line}: ${a.error}`);
-  return a;
-}
-
-// Screens show interstitials as a player moves on; a player closes them.
-async function closeAnyAd() {
-  if ((await query(page, "active AdCloseButton")).active) {
-    await tapName(page, "AdCloseButton");
-    await frames(page, 3);
-  }
-}
-
 test("the splash, consent, menu, shop and level selection by touch", async () => {
   // SwiftShader draws a few frames a second here: the game's clock is held to 1/15 s a frame so
   // the level is played at the pace a phone would give, not in long jumps.
@@ -58,28 +44,28 @@ test("the splash, consent, menu, shop and level selection by touch", async () =>
   assert.ok("Splash" in seen || (await query(page, "scene")).name === "Splash",
             `the game opens on the splash (saw ${JSON.stringify(seen)} by ${first.toFixed(0)} ms)`);
   // The splash fades in; its picture is there once the fade is done.
-  await waitFor("the splash to fade in", async () => (await ok("time")).scene >= 1.5, 10000);
+  await waitFor("the splash to fade in", async () => (await ok(page, "time")).scene >= 1.5, 10000);
   await shoot("1-splash");
 
   await waitForScene(page, "MainMenu", 20000);
   await waitFor("the consent question", async () => (await query(page, "active consentDialaog")).active, 5000);
   await shoot("2-consent");
   await tapName(page, "yes");
-  assert.equal((await ok("pref get Conscent_toggle")).value, 1, "the yes tap answered the consent question");
+  assert.equal((await ok(page, "pref get Conscent_toggle")).value, 1, "the yes tap answered the consent question");
   await waitFor("the question to close", async () => !(await query(page, "active consentDialaog")).active, 5000);
   await shoot("3-menu");
 
   await tapName(page, "Playbutton");
   await waitForScene(page, "GunSelection", 10000);
   await frames(page, 5);
-  await closeAnyAd();
+  await closeAnyAd(page);
   await shoot("4-shop");
   await tapName(page, "SelectButton");
   await waitForScene(page, "LevelSelection", 10000);
   await frames(page, 5);
-  await closeAnyAd();
+  await closeAnyAd(page);
   await shoot("5-levels");
-  assert.equal((await ok("pref get levels1")).value, 1, "level 1 is open");
+  assert.equal((await ok(page, "pref get levels1")).value, 1, "level 1 is open");
 });
 
 test("level 1 is won by touch: stick, look pad and fire button", async () => {
@@ -88,20 +74,20 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
   await tapName(page, "Play");
   await waitForScene(page, "MissionCompound", 20000);
   await frames(page, 3);
-  await closeAnyAd();
-  assert.equal((await ok("pref get currentLevel")).value, 1);
-  assert.ok((await ok("active FireButton")).active, "the touch controls are on screen");
+  await closeAnyAd(page);
+  assert.equal((await ok(page, "pref get currentLevel")).value, 1);
+  assert.ok((await ok(page, "active FireButton")).active, "the touch controls are on screen");
   await shoot("6-mission");
 
   // A walk and a look around with the thumbs before the wave comes.
-  const stickAt = await ok("center MoveStick");
+  const stickAt = await ok(page, "center MoveStick");
   await drag(page, stickAt.x, stickAt.y, 0, -25, 8);
   await drag(page, phone.width * 0.62, phone.height * 0.35, 60, 0, 6);
   await drag(page, phone.width * 0.62, phone.height * 0.35, -60, 0, 6);
 
   // The pistol is no sure thing in a slow emulated browser: a lost round is restarted, as a player
   // would, and a few tries must bring the win.
-  const stick = await ok("center MoveStick");
+  const stick = await ok(page, "center MoveStick");
   // Everything the thumbs act on, read in one go once the game has drawn its next frame (and so
   // taken in the touches sent before): a frame under SwiftShader is slow, and every question the
   // test asks apart is time the enemies have.
@@ -206,7 +192,7 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
         if (s.ad) {
           await stopWalk();
           await stopFire();
-          await closeAnyAd();
+          await closeAnyAd(page);
           continue;
         }
         ++steps;
@@ -283,25 +269,25 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
     }
     tries.push(outcome.why);
     console.log(`level 1 lost on try ${attempt + 1}: ${outcome.why}`);
-    await closeAnyAd();
+    await closeAnyAd(page);
     await tapName(page, "Restart_gameOver");
     await waitFor("the level to start again", async () => !(await query(page, "active game_over_dialog")).active &&
-                  (await ok("time")).scene < 5, 20000);
-    await closeAnyAd();
+                  (await ok(page, "time")).scene < 5, 20000);
+    await closeAnyAd(page);
   }
-  assert.ok((await ok("text text_kill")).text.startsWith("2 /"), `level 1 was not won by touch: ${tries.join("; ")}`);
+  assert.ok((await ok(page, "text text_kill")).text.startsWith("2 /"), `level 1 was not won by touch: ${tries.join("; ")}`);
   // The win waits a moment before its dialog.
   await waitFor("the result dialog", async () => (await query(page, "active game_over_dialog")).active, 15000);
   await frames(page, 5);
-  await closeAnyAd();
-  assert.equal((await ok("image game_over_dialog_image")).sprite, "mission_complete", "the dialog is the win");
-  assert.equal((await ok("pref get levels2")).value, 1, "level 2 is unlocked");
-  assert.ok((await ok("pref get TotalReward")).value > 0, "the kills paid coins");
+  await closeAnyAd(page);
+  assert.equal((await ok(page, "image game_over_dialog_image")).sprite, "mission_complete", "the dialog is the win");
+  assert.equal((await ok(page, "pref get levels2")).value, 1, "level 2 is unlocked");
+  assert.ok((await ok(page, "pref get TotalReward")).value > 0, "the kills paid coins");
   await shoot("7-won");
 });
 
 test("a reload keeps the progress and does not ask about ads again", async () => {
-  const reward = (await ok("pref get TotalReward")).value;
+  const reward = (await ok(page, "pref get TotalReward")).value;
   // The win was committed frames ago; its save to IndexedDB has to be through.
   await frames(page, 3);
   await waitFor("the save to IndexedDB", async () => page.evaluate(() => (window.spSyncs || 0) > 0 && !Module.spSaving), 10000);
@@ -309,9 +295,9 @@ test("a reload keeps the progress and does not ask about ads again", async () =>
   await page.reload();
   // The store is read before the game starts, so the first screen already knows the player.
   await waitForRunning(page);
-  assert.equal((await ok("pref get levels2")).value, 1, "level 2 stays unlocked");
-  assert.equal((await ok("pref get TotalReward")).value, reward, "the coins are kept");
-  assert.equal((await ok("pref get Conscent_toggle")).value, 1, "the consent answer is kept");
+  assert.equal((await ok(page, "pref get levels2")).value, 1, "level 2 stays unlocked");
+  assert.equal((await ok(page, "pref get TotalReward")).value, reward, "the coins are kept");
+  assert.equal((await ok(page, "pref get Conscent_toggle")).value, 1, "the consent answer is kept");
   await waitForScene(page, "MainMenu", 20000);
   await frames(page, 10);
   assert.equal((await query(page, "active consentDialaog")).active, false, "the question is not asked again");

@@ -1,5 +1,5 @@
 // Buildings and walls for the two mission maps: a walled compound and an industrial yard.
-#include "content/art/ModelKit_internal.h"
+#include "content/art/ModelParts_internal.h"
 #include "content/art/Palette.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Enemy soldiers in three tiers and the player's first-person hands. Limbs are rigid parts posed
 // for holding a rifle at the ready; the game swings them from their joints.
-#include "content/art/ModelKit_internal.h"
+#include "content/art/ModelParts_internal.h"
 #include "content/art/Palette.h"
 #include "platform/engine/Log.h"
 

@@ -1,6 +1,6 @@
 // Weapons, grip at the origin and muzzle along +Z. Each shop gun adds something the one before
 // lacks: a stock, an optic, a longer barrel, a muzzle brake and a scope.
-#include "content/art/ModelKit_internal.h"
+#include "content/art/ModelParts_internal.h"
 #include "content/art/Palette.h"
 #include "platform/engine/Log.h"
 

@@ -1,5 +1,5 @@
 // Props the maps are dressed with. All stand on y = 0, centred in X and Z.
-#include "content/art/ModelKit_internal.h"
+#include "content/art/ModelParts_internal.h"
 #include "content/art/Palette.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 // The boss walker and its wreck, built by one routine so both share every part name and pivot.
-#include "content/art/ModelKit_internal.h"
+#include "content/art/ModelParts_internal.h"
 #include "content/art/Palette.h"
 
 #include <cmath>

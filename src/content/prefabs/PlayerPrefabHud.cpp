@@ -3,7 +3,7 @@
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/PlayerPrefab_internal.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"

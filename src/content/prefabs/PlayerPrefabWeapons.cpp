@@ -4,6 +4,7 @@
 
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/PlayerPrefab_internal.h"
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -121,7 +122,12 @@ KitArmory& buildWeapons(SceneObject& camera, SceneObject& body) {
     auto& armory = o.addComponent<KitArmory>();
     armory.view = &camera.transform();
     armory.owner = &body.transform();
-    armory.owns = [&e](int position) { return KitArmory::ownedInStore(e.prefs(), position); };
+    armory.equipKey = ids::kEquipGuns;
+    // Positions 1-4 are shop guns 0-3; the starter gun 0 is always owned.
+    armory.owns = [&e](int position) {
+        const int gun = position - 1;
+        return gun <= 0 || e.prefs().getInt(ids::key(ids::kCarPrefix, gun)) == 1;
+    };
 
     // Bullet impacts: world-space sparks and a thud, moved to each hit.
     SceneObject& impactObject = e.createObject("Impacts", &body.transform());

@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "ids/GameIds.h"
 #include "platform/engine/Math.h"
 
 namespace sp {
 
 class Engine;
-
-inline constexpr int kArenaSceneIndex = 6;
-inline constexpr const char* kArenaSceneName = "Arena";
 
 /// Builds the arena into the scene being loaded (scene 6's build step).
 void buildArenaScene(Engine& engine);

@@ -8,6 +8,7 @@
 #include "frontend/MainMenuScene.h"
 #include "frontend/SettingsScreen.h"
 #include "frontend/UserConscent.h"
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 
@@ -57,7 +58,7 @@ void menuButtons(SceneObject& root, MainMenuScene& menu, AudioSource& click, Sce
     button(root, "ArenaButton", "ARENA",
            Place::at(vec2(0.5f, 0.f), vec2(300.f, ui::kFingerUnits), vec2(0.f, 40.f + 2.f * ui::kFingerStep)), pal::kSlateLight,
            &click, [self] {
-               if (SceneObject* r = self.get()) r->engine().loadScene(kArenaSceneIndex);
+               if (SceneObject* r = self.get()) r->engine().loadScene(ids::kArenaScene);
            }, 34.f);
 
     iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 40.f), nullptr, call(&MainMenuScene::Button_Rateus));

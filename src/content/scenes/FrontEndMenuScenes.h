@@ -2,15 +2,11 @@
 #pragma once
 
 #include "content/art/PictureBank.h"
+#include "ids/GameIds.h"
 
 namespace sp {
 
 class Engine;
-
-inline constexpr int kSplashSceneIndex = 0;
-inline constexpr const char* kSplashSceneName = "Splash";
-inline constexpr int kMainMenuSceneIndex = 1;
-inline constexpr const char* kMainMenuSceneName = "MainMenu";
 
 /// The title fading in, the ad facade and the connectivity guard (both outlive the scene).
 void buildSplashScene(Engine& engine);

@@ -7,6 +7,7 @@
 #include "content/prefabs/Assets.h"
 #include "content/prefabs/EnemyPrefabs.h"
 #include "content/prefabs/PlayerPrefab.h"
+#include "ids/GameIds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitEnemyAI.h"
@@ -137,7 +138,7 @@ void buildKitTestMap(Engine& e) {
 }
 
 void registerKitTestScene(Engine& engine) {
-    engine.registerScene({kKitTestSceneIndex, kKitTestSceneName, buildKitTestMap});
+    engine.registerScene({ids::kKitTestScene, ids::kKitTestSceneName, buildKitTestMap});
 }
 
 }  // namespace sp

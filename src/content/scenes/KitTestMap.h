@@ -2,13 +2,11 @@
 // (one on patrol) and two first-aid boxes.
 #pragma once
 
+#include "ids/GameIds.h"
+
 namespace sp {
 
 class Engine;
-
-/// Build index and name of the kit test map.
-inline constexpr int kKitTestSceneIndex = 7;
-inline constexpr const char* kKitTestSceneName = "KitTest";
 
 /// Registers the kit test map with the engine as build index 7, "KitTest".
 void registerKitTestScene(Engine& engine);

@@ -3,14 +3,11 @@
 // mission controller and wave spawner on "EnemyManager", and the mission HUD.
 #pragma once
 
+#include "ids/GameIds.h"
+
 namespace sp {
 
 class Engine;
-
-inline constexpr int kMissionCompoundSceneIndex = 4;
-inline constexpr const char* kMissionCompoundSceneName = "MissionCompound";
-inline constexpr int kMissionYardSceneIndex = 5;
-inline constexpr const char* kMissionYardSceneName = "MissionYard";
 
 /// Builds the compound into the scene being loaded (scene 4's build step).
 void buildMissionCompound(Engine& engine);

@@ -9,12 +9,13 @@
 #include "frontend/SettingsLayout.h"
 #include "frontend/SettingsScreen.h"
 #include "frontend/TouchLayoutEditor.h"
+#include "ids/SettingsOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/KitTouchLayout.h"
 #include "platform/render/Font.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiBuilders.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 
 namespace sp {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 
 namespace sp {
 

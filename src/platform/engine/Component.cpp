@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Engine_internal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 
@@ -27,7 +28,7 @@ std::string Component::typeName() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_) engine().componentEnabledChanged(*this);
+    if (object_) detail::EngineHooks::componentEnabledChanged(engine(), *this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && alive(); }
@@ -78,7 +79,7 @@ void Component::invokeRepeating(const std::string& method, float delay, float ra
                             concat(typeName(), " has no method named '", method, "' to invoke"));
         return;
     }
-    engine().scheduleInvoke(*this, method, delay, rate);
+    detail::EngineHooks::scheduleInvoke(engine(), *this, method, delay, rate);
 }
 
 void Component::cancelInvoke() { engine().cancelInvokes(*this, nullptr); }

@@ -2,6 +2,7 @@
 // scheduled removals and scene loads.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -21,6 +22,10 @@
 #include "platform/engine/TimeScale.h"
 
 namespace sp {
+
+namespace detail {
+struct EngineHooks;
+}  // namespace detail
 
 /// Why the app is paused. Any one of them stops the scene's frames until it ends.
 enum class AppPause : unsigned {
@@ -144,16 +149,20 @@ public:
     void stopRoutinesOf(const Component& owner);
     bool routineRunning(RoutineId id) const;
     size_t routineCount() const;
-    void scheduleInvoke(Component& owner, const std::string& method, float delay, float rate);
     void cancelInvokes(const Component& owner, const std::string* method);
     bool invoking(const Component& owner, const std::string& method) const;
     /// Whether any component's onGUI step runs in this frame's GUI pass.
     bool guiStepsDue() const;
+
+private:
+    // What objects and components tell the engine, reached through detail::EngineHooks
+    // (Engine_internal.h) by the engine's own sources only.
+    friend struct detail::EngineHooks;
+    void scheduleInvoke(Component& owner, const std::string& method, float delay, float rate);
     void componentAdded(Component& c);
     void activationChanged(SceneObject& root);
     void componentEnabledChanged(Component& c);
 
-private:
     struct RoutineEntry {
         RoutineId id;
         Component* owner;
@@ -250,7 +259,11 @@ T& Engine::addSystem(A&&... args) {
     auto s = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *s;
     systemByType_[std::type_index(typeid(T))] = s.get();
-    systems_.push_back(std::move(s));
+    const SystemPhase phase = ref.phase();
+    // After the last system of its phase or an earlier one: phases in order, each in adding order.
+    auto at = std::find_if(systems_.begin(), systems_.end(),
+                           [phase](const std::unique_ptr<System>& other) { return other->phase() > phase; });
+    systems_.insert(at, std::move(s));
     return ref;
 }
 

@@ -44,6 +44,7 @@ struct PadBindings {
 
 class Gamepad : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
     explicit Gamepad(Engine& engine);
     static Gamepad* of(const Engine& engine);
 

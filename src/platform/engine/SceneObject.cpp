@@ -1,6 +1,7 @@
 #include "platform/engine/SceneObject.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Engine_internal.h"
 
 namespace sp {
 
@@ -20,13 +21,13 @@ void SceneObject::attach(std::unique_ptr<Component> c, uint32_t steps) {
     Component& ref = *c;
     components_.push_back(std::move(c));
     componentsChanged();
-    engine_->componentAdded(ref);
+    detail::EngineHooks::componentAdded(*engine_, ref);
 }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    engine_->activationChanged(*this);
+    detail::EngineHooks::activationChanged(*engine_, *this);
 }
 
 void SceneObject::sendMessage(const std::string& method, const MessageArg& arg) {

@@ -6,9 +6,20 @@ namespace sp {
 
 class Engine;
 
+/// Where a system's hooks run among the others': at each hook the engine calls the systems by phase,
+/// and within a phase in the order they were added.
+enum class SystemPhase {
+    Input,       ///< devices and pointers: what the frame's components read
+    Simulation,  ///< physics, animation, navigation, the ad networks' clocks
+    Late,        ///< what follows the scene's steps: tweens, sound
+    Gui,         ///< the canvas and the immediate GUI, which end their frame before it is drawn
+    Render,      ///< what is drawn and the window's settings
+};
+
 class System {
 public:
     virtual ~System() = default;
+    virtual SystemPhase phase() const { return SystemPhase::Simulation; }
     /// Start of a frame, after input was applied.
     virtual void beginFrame() {}
     /// Once per fixed step, after the components' fixed steps (physics and contacts go here).

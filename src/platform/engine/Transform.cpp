@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Engine_internal.h"
 #include "platform/engine/SceneObject.h"
 
 namespace sp {
@@ -94,7 +95,7 @@ void Transform::setParent(Transform* p, bool worldPositionStays) {
                            ps.z != 0 ? ws.z / ps.z : ws.z);
         moved();
     }
-    object().engine().activationChanged(object());
+    detail::EngineHooks::activationChanged(object().engine(), object());
 }
 
 void Transform::detachFromParent() {

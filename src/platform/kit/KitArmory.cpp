@@ -12,20 +12,15 @@ void KitArmory::add(KitWeapon& weapon) {
     weapons.emplace_back(&weapon);
 }
 
-int KitArmory::firstPosition(const PrefStore& prefs, int count) {
-    if (!prefs.hasKey(kEquipKey)) return 0;
-    const int stored = prefs.getInt(kEquipKey);
+int KitArmory::firstPosition(const PrefStore& prefs, const std::string& key, int count) {
+    if (key.empty() || !prefs.hasKey(key)) return 0;
+    const int stored = prefs.getInt(key);
     if (stored < 0 || stored >= count) {
-        logWarning("KitArmory: \"", kEquipKey, "\" holds ", stored, ", but the weapons are 0..", count - 1,
+        logWarning("KitArmory: \"", key, "\" holds ", stored, ", but the weapons are 0..", count - 1,
                    "; starting with weapon 0");
         return 0;
     }
     return stored;
-}
-
-bool KitArmory::ownedInStore(const PrefStore& prefs, int position) {
-    const int gun = position - 1;
-    return gun <= 0 || prefs.getInt(kOwnedPrefix + std::to_string(gun)) == 1;
 }
 
 bool KitArmory::owned(int position) const { return position == 0 || !owns || owns(position); }
@@ -75,7 +70,7 @@ void KitArmory::start() {
     }
     for (auto& r : weapons)
         if (KitWeapon* w = r.get()) w->object().setActive(false);
-    const int first = firstPosition(engine().prefs(), static_cast<int>(weapons.size()));
+    const int first = firstPosition(engine().prefs(), equipKey, static_cast<int>(weapons.size()));
     if (!equip(first)) cycle(1);
 }
 

@@ -1,9 +1,10 @@
 // The player's weapon inventory: an ordered list of weapons, one held at a time. Position 0 holds
-// the hand grenades and positions 1-4 the shop guns 0-3; the first weapon is the position stored
-// under "EquipGuns" by the gun shop.
+// the hand grenades and positions 1-4 the shop guns 0-3; the first weapon is the position the game
+// stores under the key it names.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -18,12 +19,8 @@ class Transform;
 
 class KitArmory : public Component {
 public:
-    /// Store key of the first weapon's position.
-    static constexpr const char* kEquipKey = "EquipGuns";
-    /// The shop stores <prefix><gun> = 1 for each gun bought; gun 0 is the starter, always owned.
-    static constexpr const char* kOwnedPrefix = "Car";
-    /// Owned by the store's marks: positions 1-4 are shop guns 0-3.
-    static bool ownedInStore(const PrefStore& prefs, int position);
+    /// Store key of the first weapon's position; empty: the first weapon is weapon 0.
+    std::string equipKey;
     /// Virtual button of the HUD's weapon-switch control.
     static constexpr const char* kSwitchButton = "SwitchWeapon";
 
@@ -42,9 +39,9 @@ public:
     /// Adds a weapon at the end of the list and tells it its armory.
     void add(KitWeapon& weapon);
 
-    /// The first weapon's position for a list of count weapons: the stored position, 0 when the key is
-    /// missing, and 0 with a warning when it is out of range.
-    static int firstPosition(const PrefStore& prefs, int count);
+    /// The first weapon's position for a list of count weapons: the position stored under key, 0 when
+    /// the key is empty or missing, and 0 with a warning when it is out of range.
+    static int firstPosition(const PrefStore& prefs, const std::string& key, int count);
 
     /// Position of the held weapon; -1 before the first frame or with an empty list.
     int current() const { return current_; }

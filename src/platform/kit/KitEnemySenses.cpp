@@ -1,6 +1,7 @@
 #include "platform/kit/KitEnemySenses.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/System.h"
 #include "platform/kit/KitCameraRig.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/physics/scene/PhysicsSystem.h"
@@ -17,26 +18,32 @@ KitPlayer* kitPlayerOf(const SceneObject& player) { return player.getComponentIn
 
 namespace {
 // Every enemy asks for the main camera every frame; a scene search each time made the sight checks
-// grow with the scene. The camera found is kept for the rest of the frame while it still qualifies.
-SceneCamera* mainCameraThisFrame(const Engine& engine) {
-    static const Engine* cachedFor = nullptr;
-    static uint64_t cachedFrame = 0;
-    static Ref<SceneCamera> cached;
+// grow with the scene. The camera found is kept for the rest of the frame while it still qualifies,
+// by a system of the engine's so each engine keeps its own.
+struct MainCameraCache : System {
+    uint64_t frame = 0;
+    bool filled = false;
+    Ref<SceneCamera> camera;
+};
+
+SceneCamera* mainCameraThisFrame(Engine& engine) {
+    MainCameraCache* cache = engine.system<MainCameraCache>();
+    if (!cache) cache = &engine.addSystem<MainCameraCache>();
     const uint64_t frame = engine.time().frameCount;
-    if (cachedFor == &engine && cachedFrame == frame) {
-        SceneCamera* c = cached.get();
+    if (cache->filled && cache->frame == frame) {
+        SceneCamera* c = cache->camera.get();
         if (!c) return SceneCamera::main(engine);
         if (c->enabled() && c->object().activeInHierarchy() && c->object().tag() == "MainCamera") return c;
     }
     SceneCamera* c = SceneCamera::main(engine);
-    cachedFor = &engine;
-    cachedFrame = frame;
-    cached = c;
+    cache->filled = true;
+    cache->frame = frame;
+    cache->camera = c;
     return c;
 }
 }  // namespace
 
-vec3 kitPlayerHead(const Engine& engine, const SceneObject& player) {
+vec3 kitPlayerHead(Engine& engine, const SceneObject& player) {
     if (SceneCamera* cam = mainCameraThisFrame(engine)) {
         const Transform& ct = cam->transform();
         const auto* rig = cam->object().getComponent<KitCameraRig>();

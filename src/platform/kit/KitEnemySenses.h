@@ -23,7 +23,7 @@ SceneObject* kitFindPlayer(const Engine& engine);
 KitPlayer* kitPlayerOf(const SceneObject& player);
 /// Where enemies look and shoot: the player's eyes (the main camera when it rides on the player),
 /// else a little above the capsule's centre.
-vec3 kitPlayerHead(const Engine& engine, const SceneObject& player);
+vec3 kitPlayerHead(Engine& engine, const SceneObject& player);
 /// True when o is the player object or part of it.
 bool kitIsPlayerPart(const SceneObject& o, const SceneObject& player);
 /// True when a ray from `from` to `to` meets the player (or nothing) before any other collider.

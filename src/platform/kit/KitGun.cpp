@@ -5,7 +5,7 @@
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitHitZone.h"

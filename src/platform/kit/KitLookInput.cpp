@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/render/scene/RenderSystem.h"
 
 namespace sp {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/ui/Canvas.h"

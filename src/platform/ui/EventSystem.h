@@ -23,6 +23,7 @@ class Graphic;
 /// any raycast target is the UI's: the input marks it so the game (shots, look) never sees it.
 class EventSystem : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
     explicit EventSystem(Engine& engine);
 
     static EventSystem* of(const Engine& engine);

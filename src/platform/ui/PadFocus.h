@@ -20,6 +20,7 @@ class Selectable;
 
 class PadFocus : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Input; }
     explicit PadFocus(Engine& engine);
     static PadFocus* of(const Engine& engine);
 

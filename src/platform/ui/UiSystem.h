@@ -17,6 +17,7 @@ class ScreenElement;
 
 class UiSystem : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Gui; }
     /// Canvases and screen elements already enabled in the engine join at once.
     explicit UiSystem(Engine& engine);
 

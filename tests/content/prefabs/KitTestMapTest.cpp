@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/Json.h"
 #include "content/scenes/KitTestMap.h"
+#include "ids/GameIds.h"
 #include "platform/kit/KitAidPickup.h"
 #include "platform/kit/KitEnemyAI.h"
 #include "platform/kit/KitEnemyHealth.h"
@@ -28,7 +29,7 @@ protected:
         o.prefsPath = tempFile("prefs.sqlite");
         EXPECT_TRUE(setUpGame(engine, o, nullptr));
         registerKitTestScene(engine);
-        EXPECT_TRUE(engine.loadSceneNow(kKitTestSceneIndex));
+        EXPECT_TRUE(engine.loadSceneNow(ids::kKitTestScene));
     }
 };
 

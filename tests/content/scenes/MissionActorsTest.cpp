@@ -14,7 +14,8 @@
 #include "app/Game.h"
 #include "content/art/Models.h"
 #include "content/prefabs/RobotPrefabs.h"
-#include "platform/engine/Settings.h"
+#include "ids/GameIds.h"
+#include "platform/options/Settings.h"
 #include "content/scenes/MissionMaps.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
@@ -44,8 +45,8 @@ struct MapCase {
     const char* name;
     int robotLevel;  ///< a level of this map that ends with the boss
 };
-const MapCase kMaps[] = {{kMissionCompoundSceneIndex, kMissionCompoundSceneName, 8},
-                         {kMissionYardSceneIndex, kMissionYardSceneName, 18}};
+const MapCase kMaps[] = {{ids::kMissionCompoundScene, ids::kMissionCompoundSceneName, 8},
+                         {ids::kMissionYardScene, ids::kMissionYardSceneName, 18}};
 
 vec4 meanColour(const MeshData& m) {
     vec4 sum(0.f);

@@ -20,6 +20,7 @@
 #include "dressing/explosive.h"
 #include "dressing/gui_balance.h"
 #include "dressing/rotate_drag.h"
+#include "ids/GameIds.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "platform/physics/scene/PhysicsComponents.h"
@@ -99,7 +100,7 @@ TEST_P(DressedSceneTest, MissionMapCarriesItsDressing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, DressedSceneTest,
-                         ::testing::Values(kMissionCompoundSceneIndex, kMissionYardSceneIndex));
+                         ::testing::Values(ids::kMissionCompoundScene, ids::kMissionYardScene));
 
 class DressedShopTest : public DressedSceneTest {};
 

@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "content/scenes/MissionHud.h"
 #include "content/scenes/MissionMaps.h"
+#include "ids/GameIds.h"
 #include "mission/Enemy.h"
 #include "mission/GameManager.h"
 #include "platform/anim/scene/AnimationComponents.h"
@@ -28,8 +29,8 @@ struct MapCase {
     int index;
     const char* name;
 };
-const MapCase kMaps[] = {{kMissionCompoundSceneIndex, kMissionCompoundSceneName},
-                         {kMissionYardSceneIndex, kMissionYardSceneName}};
+const MapCase kMaps[] = {{ids::kMissionCompoundScene, ids::kMissionCompoundSceneName},
+                         {ids::kMissionYardScene, ids::kMissionYardSceneName}};
 
 class MissionMapTest : public EngineFixture, public ::testing::WithParamInterface<MapCase> {
 protected:
@@ -139,7 +140,7 @@ TEST_P(MissionMapTest, SpawnPointsAreReachableAndSomeAreFarFromThePlayer) {
 }
 
 TEST_P(MissionMapTest, TheLargestWaveStandsOnTheMeshOnDifferentPoints) {
-    load(GetParam().index == kMissionCompoundSceneIndex ? 4 : 14);  // five at once
+    load(GetParam().index == ids::kMissionCompoundScene ? 4 : 14);  // five at once
     run(8.0);  // 2 s before the banner, 4 s of banner, then one enemy a frame
     const auto enemies = engine.findObjectsOfType<KitEnemyHealth>();
     ASSERT_EQ(enemies.size(), 5u);

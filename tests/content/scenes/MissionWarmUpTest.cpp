@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "content/prefabs/Assets.h"
 #include "content/scenes/MissionMaps.h"
+#include "ids/GameIds.h"
 #include "mission/Enemy.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "support/DriveProcess.h"
@@ -85,8 +86,8 @@ TEST_P(MissionWarmUpTest, SpawningEveryEnemyAndTheBossBuildsNoArt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MissionWarmUpTest,
-                         ::testing::Values(WarmCase{kMissionCompoundSceneIndex, "Compound", 9},
-                                           WarmCase{kMissionYardSceneIndex, "Yard", 19}),
+                         ::testing::Values(WarmCase{ids::kMissionCompoundScene, "Compound", 9},
+                                           WarmCase{ids::kMissionYardScene, "Yard", 19}),
                          [](const ::testing::TestParamInfo<WarmCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -15,6 +15,9 @@
 namespace sp::test {
 namespace {
 
+// The key the armory is told to read its first weapon from.
+constexpr const char* kEquipKey = "Equip";
+
 struct StandInWeapon : KitWeapon {
     int equips = 0, holsters = 0;
     void onEquipped() override {
@@ -58,6 +61,7 @@ protected:
         view.transform().setLocalPosition({0, 0.7f, 0});
         SceneObject& holder = engine.createObject("Weapons", &view.transform());
         KitArmory& a = holder.addComponent<KitArmory>();
+        a.equipKey = kEquipKey;
         a.view = &view.transform();
         a.owner = &body.transform();
         SceneObject& g = engine.createObject("Grenades", &holder.transform());
@@ -116,19 +120,19 @@ TEST_F(KitArmoryTest, TheStoredPositionPicksTheFirstWeapon) {
         takeLogLines();
         PrefStore& prefs = engine.prefs();
         prefs.openInMemory();
-        if (c.stored) prefs.setInt(KitArmory::kEquipKey, c.value);
+        if (c.stored) prefs.setInt(kEquipKey, c.value);
         KitArmory& a = armory();
         step();
         const std::string what = c.stored ? "stored " + std::to_string(c.value) : "missing key";
         EXPECT_EQ(a.current(), c.expected) << what;
         const std::vector<std::string> expected{a.weapons[static_cast<size_t>(c.expected)]->object().name()};
         EXPECT_EQ(activeWeapons(a), expected) << what << ": only the held weapon runs";
-        EXPECT_EQ(logsWith("EquipGuns").size(), c.warns ? 1u : 0u) << what;
+        EXPECT_EQ(logsWith(kEquipKey).size(), c.warns ? 1u : 0u) << what;
     }
 }
 
 TEST_F(KitArmoryTest, WheelKeysAndTheSwitchButtonChangeWeapons) {
-    engine.prefs().setInt(KitArmory::kEquipKey, 1);
+    engine.prefs().setInt(kEquipKey, 1);
     KitArmory& a = armory();
     step();
     auto& gun0 = static_cast<StandInWeapon&>(*a.weapons[1]);
@@ -166,7 +170,7 @@ TEST_F(KitArmoryTest, WheelKeysAndTheSwitchButtonChangeWeapons) {
 }
 
 TEST_F(KitArmoryTest, SwitchingReachesOnlyOwnedGunsAndTheGrenades) {
-    engine.prefs().setInt(KitArmory::kEquipKey, 1);
+    engine.prefs().setInt(kEquipKey, 1);
     KitArmory& a = armory();
     a.owns = [](int position) { return position == 1 || position == 3; };
     step();
@@ -195,7 +199,7 @@ TEST_F(KitArmoryTest, SwitchingReachesOnlyOwnedGunsAndTheGrenades) {
 }
 
 TEST_F(KitArmoryTest, TheGrenadeButtonThrowsWhateverIsHeld) {
-    engine.prefs().setInt(KitArmory::kEquipKey, 2);
+    engine.prefs().setInt(kEquipKey, 2);
     KitArmory& a = armory();
     step();
     KitWeaponGrenades& nades = *a.grenades;

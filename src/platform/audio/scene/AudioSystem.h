@@ -19,6 +19,7 @@ class Engine;
 
 class AudioSystem : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Late; }
     /// wantDevice false (headless) plays nothing but keeps every clip's timing. The device itself
     /// opens on a worker thread started at the end of the first frame: opening it (a sound
     /// server's probing, driver configuration, a hot-plug thread's join when there is no card)

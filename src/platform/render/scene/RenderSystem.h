@@ -17,6 +17,7 @@ namespace sp {
 
 class RenderSystem : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Render; }
     /// window may be null (headless); renderer is the GL one with a window, else the null one.
     RenderSystem(Engine& engine, std::unique_ptr<Renderer> renderer, Window* window);
     ~RenderSystem() override;

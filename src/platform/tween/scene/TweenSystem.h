@@ -19,6 +19,7 @@ class CanvasGroup;
 
 class TweenSystem : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Late; }
     static TweenSystem* of(const Engine& engine);
     void lateFrame(float dt) override { tweener.update(dt); }
     Tweener tweener;

@@ -57,6 +57,7 @@ int screenHeight();
 
 class ImmediateGui : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Gui; }
     explicit ImmediateGui(Engine& engine);
     ~ImmediateGui() override;
     static ImmediateGui* of(const Engine& engine);

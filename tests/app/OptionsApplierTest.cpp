@@ -1,6 +1,6 @@
 // Each option reaches what it changes: the mouse, the pad and the invert reach the view, the
 // volume and mute reach the mixer, and mute drives the store's sound switch.
-#include "app/SettingsGlue.h"
+#include "app/OptionsApplier.h"
 
 #include <memory>
 
@@ -18,12 +18,12 @@
 namespace sp::test {
 namespace {
 
-class SettingsGlueTest : public EngineFixture {
+class OptionsApplierTest : public EngineFixture {
 protected:
-    SettingsGlueTest()
+    OptionsApplierTest()
         : pad(engine.addSystem<Gamepad>(engine)),
           audio(engine.addSystem<AudioSystem>(engine, false)),
-          glue(engine.addSystem<SettingsGlue>(engine, nullptr)) {
+          applier(engine.addSystem<OptionsApplier>(engine, nullptr)) {
         pad.queueConnected(true);
     }
     LookSensitivity& view() {
@@ -39,11 +39,11 @@ protected:
     }
     Gamepad& pad;
     AudioSystem& audio;
-    SettingsGlue& glue;
+    OptionsApplier& applier;
     Settings options{engine};
 };
 
-TEST_F(SettingsGlueTest, AFreshStoreIsHeardAndMuteSilencesAndFlipsTheSoundSwitch) {
+TEST_F(OptionsApplierTest, AFreshStoreIsHeardAndMuteSilencesAndFlipsTheSoundSwitch) {
     step();
     EXPECT_EQ(engine.prefs().getInt("audio"), 1) << "a new player hears the game";
     EXPECT_FLOAT_EQ(audio.mixer().masterVolume(), 1.f);
@@ -58,7 +58,7 @@ TEST_F(SettingsGlueTest, AFreshStoreIsHeardAndMuteSilencesAndFlipsTheSoundSwitch
     EXPECT_FLOAT_EQ(audio.mixer().masterVolume(), 0.4f);
 }
 
-TEST_F(SettingsGlueTest, MouseLookSpeedScalesEachAxis) {
+TEST_F(OptionsApplierTest, MouseLookSpeedScalesEachAxis) {
     LookSensitivity& look = view();
     options.set(opt::kLookMouseX, 200);
     options.set(opt::kLookMouseY, 50);
@@ -69,7 +69,7 @@ TEST_F(SettingsGlueTest, MouseLookSpeedScalesEachAxis) {
     EXPECT_NEAR(look.pitch(), 10.f * 0.1f * 0.5f * look.sensitivityY, 1e-3f);
 }
 
-TEST_F(SettingsGlueTest, InvertFlipsThePitchOfEveryDevice) {
+TEST_F(OptionsApplierTest, InvertFlipsThePitchOfEveryDevice) {
     LookSensitivity& look = view();
     mouse(vec2(0.f, -10.f));
     const float up = look.pitch();
@@ -82,7 +82,7 @@ TEST_F(SettingsGlueTest, InvertFlipsThePitchOfEveryDevice) {
     EXPECT_LT(look.pitch(), 0.f) << "inverted, stick up looks down";
 }
 
-TEST_F(SettingsGlueTest, PadLookSpeedScalesTheRightStick) {
+TEST_F(OptionsApplierTest, PadLookSpeedScalesTheRightStick) {
     LookSensitivity& look = view();
     auto turnFor = [&](int frames) {
         const float y0 = look.transform().localEulerAngles().y;
@@ -98,7 +98,7 @@ TEST_F(SettingsGlueTest, PadLookSpeedScalesTheRightStick) {
     EXPECT_NEAR(turnFor(10), normal * 2.f, 0.1f);
 }
 
-TEST_F(SettingsGlueTest, TheRendererIsMadeForTheChosenQuality) {
+TEST_F(OptionsApplierTest, TheRendererIsMadeForTheChosenQuality) {
     // On keeps the renderer's own pick (none on a software renderer); off is off.
     EXPECT_EQ(rendererOptionsFor({true, true}).settings.antiAliasing, RenderSettings::fromEnvironment().antiAliasing);
     EXPECT_EQ(rendererOptionsFor({true, false}).settings.antiAliasing, AntiAliasing::Off);
@@ -108,7 +108,7 @@ TEST_F(SettingsGlueTest, TheRendererIsMadeForTheChosenQuality) {
     auto& rs = engine.addSystem<RenderSystem>(engine, std::make_unique<NullRenderer>(), nullptr);
     options.setFlag(opt::kShadows, false);
     step();
-    EXPECT_FALSE(glue.renderQuality().shadows);
+    EXPECT_FALSE(applier.renderQuality().shadows);
     EXPECT_FALSE(rs.renderer().settings().shadows);
     options.setFlag(opt::kAntiAliasing, false);
     step();
@@ -117,7 +117,7 @@ TEST_F(SettingsGlueTest, TheRendererIsMadeForTheChosenQuality) {
 
 // The cheaper shadows and lamps come with the lowest detail alone; a fixed detail holds its scale
 // whatever the frame time, and a changed detail reaches the running renderer.
-TEST_F(SettingsGlueTest, DetailSetsTheRenderScaleAndOnlyTheLowestCheapensTheLight) {
+TEST_F(OptionsApplierTest, DetailSetsTheRenderScaleAndOnlyTheLowestCheapensTheLight) {
     struct Case {
         int detail;
         float scale;
@@ -136,7 +136,7 @@ TEST_F(SettingsGlueTest, DetailSetsTheRenderScaleAndOnlyTheLowestCheapensTheLigh
         EXPECT_EQ(got.shadowMapSize, c.shadowMap) << c.detail;
         EXPECT_EQ(got.maxPointLights, c.lamps) << c.detail;
     }
-    EXPECT_FLOAT_EQ(glue.autoRenderScale(), 1.f) << "headless frames never slow the automatic scale";
+    EXPECT_FLOAT_EQ(applier.autoRenderScale(), 1.f) << "headless frames never slow the automatic scale";
 }
 
 }  // namespace

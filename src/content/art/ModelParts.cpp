@@ -1,4 +1,4 @@
-#include "content/art/ModelKit_internal.h"
+#include "content/art/ModelParts_internal.h"
 
 #include "platform/engine/Log.h"
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/engine/System.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -23,11 +23,12 @@ RendererOptions rendererOptionsFor(const RenderQuality& quality);
 /// The renderer settings the options ask for, over the SP_AA / SP_SHADOWS overrides.
 RenderSettings renderSettingsFor(const RenderQuality& quality);
 
-class SettingsGlue : public System {
+class OptionsApplier : public System {
 public:
+    SystemPhase phase() const override { return SystemPhase::Render; }
     /// window may be null (headless): no fullscreen, no frame cap.
-    SettingsGlue(Engine& engine, Window* window);
-    static SettingsGlue* of(const Engine& engine);
+    OptionsApplier(Engine& engine, Window* window);
+    static OptionsApplier* of(const Engine& engine);
 
     void beginFrame() override;
     void render() override;

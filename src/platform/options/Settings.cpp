@@ -1,4 +1,4 @@
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 
 #include <cmath>
 
@@ -6,8 +6,6 @@
 #include "platform/engine/Log.h"
 
 namespace sp {
-
-bool settingsOverlayOpen(const Engine& engine) { return engine.find(kSettingsOverlay) != nullptr; }
 
 namespace {
 constexpr int kUnmoved = -1;

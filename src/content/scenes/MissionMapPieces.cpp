@@ -20,7 +20,7 @@
 #include "platform/engine/Gamepad.h"
 #include "platform/ui/ScreenElements.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPatrolRoute.h"

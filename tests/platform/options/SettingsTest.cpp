@@ -1,13 +1,13 @@
 // The player's options over the store: defaults, bad values, survival across a reopen, and the
 // keys that must keep their meaning.
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "../../support/EngineFixture.h"
+#include "support/EngineFixture.h"
 
 namespace sp::test {
 namespace {

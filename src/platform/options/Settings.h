@@ -22,11 +22,6 @@ struct OptionKey {
     int max;
 };
 
-/// The settings overlay's root object. While it is up, Back (Escape, the phone's back key, the
-/// pad's B) belongs to it: screens under it leave the key alone.
-inline constexpr const char* kSettingsOverlay = "SettingsCanvas";
-bool settingsOverlayOpen(const Engine& engine);
-
 namespace opt {
 // Look speed multipliers, times 100, per device and axis.
 inline constexpr OptionKey kLookMouseX{"opt.lookMouseX", 100, 10, 400};

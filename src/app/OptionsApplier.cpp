@@ -1,4 +1,4 @@
-#include "app/SettingsGlue.h"
+#include "app/OptionsApplier.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -6,6 +6,7 @@
 EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.spFullscreen(on); });
 #endif
 
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -18,11 +19,6 @@ EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.
 #include <algorithm>
 
 namespace sp {
-namespace {
-// The arena's sound switch; 1 means sound on.
-constexpr const char* kAudioKey = "audio";
-}  // namespace
-
 RenderSettings renderSettingsFor(const RenderQuality& quality) {
     // SP_AA / SP_SHADOWS still override for testing; "on" keeps the renderer's own pick, which is
     // multisampling on a GPU and none on a software renderer, where it would cost most of the frame.
@@ -44,24 +40,24 @@ RendererOptions rendererOptionsFor(const RenderQuality& quality) {
     return o;
 }
 
-SettingsGlue::SettingsGlue(Engine& engine, Window* window) : engine_(engine), window_(window) {}
+OptionsApplier::OptionsApplier(Engine& engine, Window* window) : engine_(engine), window_(window) {}
 
-SettingsGlue* SettingsGlue::of(const Engine& engine) { return engine.system<SettingsGlue>(); }
+OptionsApplier* OptionsApplier::of(const Engine& engine) { return engine.system<OptionsApplier>(); }
 
-void SettingsGlue::beginFrame() {
+void OptionsApplier::beginFrame() {
     const Settings s(engine_);
     engine_.input().mouseLookScale = s.look(LookDevice::Mouse);
     if (AudioSystem* audio = AudioSystem::of(engine_)) audio->mixer().setMasterVolume(s.volume());
     // Writing what the key already holds costs nothing, so a fresh store is audible from the first
     // frame on and the switch follows the mute at once.
-    engine_.prefs().setInt(kAudioKey, s.flag(opt::kMute) ? 0 : 1);
+    engine_.prefs().setInt(ids::kAudio, s.flag(opt::kMute) ? 0 : 1);
     applyFullscreen(s);
     if (ImmediateGui* g = ImmediateGui::of(engine_)) g->drawEveryFrame = s.flag(opt::kShowFps);
     const RenderQuality q = s.renderQuality();
     if (!qualityKnown_ || !(q == quality_)) applyRenderQuality(q);
 }
 
-void SettingsGlue::applyFullscreen(const Settings& s) {
+void OptionsApplier::applyFullscreen(const Settings& s) {
 #ifdef __EMSCRIPTEN__
     // The page asks the browser, which wants a tap for it: the option says whether to ask.
     const bool want = s.flag(opt::kFullscreen);
@@ -79,7 +75,7 @@ void SettingsGlue::applyFullscreen(const Settings& s) {
 #endif
 }
 
-void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
+void OptionsApplier::applyRenderQuality(const RenderQuality& q) {
     if (qualityKnown_)
         logInfo("render quality: shadows ", q.shadows ? "on" : "off", ", anti-aliasing ", q.antiAliasing ? "on" : "off",
                 ", detail ", q.detail);
@@ -98,7 +94,7 @@ void SettingsGlue::applyRenderQuality(const RenderQuality& q) {
     }
 }
 
-void SettingsGlue::followFrameTime(double seconds) {
+void OptionsApplier::followFrameTime(double seconds) {
     // A load or a stall is not the renderer's pace.
     if (!autoScaleOn_ || seconds > 0.25) return;
     workTime_ += seconds;
@@ -120,7 +116,7 @@ void SettingsGlue::followFrameTime(double seconds) {
     }
 }
 
-void SettingsGlue::render() {
+void OptionsApplier::render() {
     fpsTime_ += engine_.time().unscaledDeltaTime;
     ++fpsFrames_;
     if (fpsTime_ >= 0.5) {
@@ -136,7 +132,7 @@ void SettingsGlue::render() {
     gui::label(Rect{8.f, h - 26.f, 120.f, 24.f}, concat(static_cast<int>(fps_ + 0.5f), " FPS"));
 }
 
-void SettingsGlue::endFrame() {
+void OptionsApplier::endFrame() {
     if (!window_ || engine_.app().headless) return;
     const int cap = Settings(engine_).frameCap();
     const Uint64 freq = SDL_GetPerformanceFrequency();

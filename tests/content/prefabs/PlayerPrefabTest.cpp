@@ -7,6 +7,7 @@
 
 #include "content/prefabs/EnemyPrefabs.h"
 #include "content/prefabs/PlayerPrefab.h"
+#include "ids/GameIds.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/camera/CameraEffects.h"
 #include "platform/kit/KitAimAssist.h"
@@ -22,7 +23,7 @@
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTouchControls.h"
 #include "platform/kit/KitTouchLayout.h"
-#include "platform/engine/Settings.h"
+#include "platform/options/Settings.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/render/scene/RenderComponents.h"
@@ -70,7 +71,7 @@ protected:
         return h;
     }
     SceneObject& player(int equip, PlayerPrefabOptions options = {}) {
-        engine.prefs().setInt(KitArmory::kEquipKey, equip);
+        engine.prefs().setInt(ids::kEquipGuns, equip);
         SceneObject& p = placePlayer(engine, vec3(0.f), 0.f, options);
         step(20);  // settle, equip and draw
         return p;
@@ -546,7 +547,7 @@ TEST_F(AimAssistTest, ByTouchTheLookSlowsOverAnEnemyAndTheGunFiresByItself) {
 
 TEST_F(AimAssistTest, AnAutomaticGunIsHeldAndGrenadesAreNeverThrown) {
     enemy({0, 0, 12}).hitPoints = 1e6f;  // outlives the burst
-    engine.prefs().setInt(std::string(KitArmory::kOwnedPrefix) + "1", 1);
+    engine.prefs().setInt(ids::key(ids::kCarPrefix, 1), 1);
     SceneObject& p = player(2);  // the SMG, bought
     touchScreen();
     KitAimAssist& a = assist(p);
