@@ -105,7 +105,8 @@ void installStopSignals() {
 }
 
 bool setUpGame(Engine& engine, const Options& o, Window* window) {
-    prefetchStartScene(o.scene);  // at once, if main() has not
+    // At once, if main() has not; a headless run has no window to bring up meanwhile.
+    if (!o.headless) prefetchStartScene(o.scene);
     engine.app().headless = o.headless;
     engine.app().editor = o.editor;
     engine.app().screenWidth = o.screenWidth;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <system_error>
 #include <cstring>
+#include <mutex>
 
 #include "content/art/Pictures.h"
 #include "platform/engine/CacheFolder.h"
@@ -57,6 +58,25 @@ std::shared_ptr<Image> decode(std::vector<uint8_t>&& data) {
     return image;
 }
 
+// Draws a picture that has no stored copy, and stores it when it is worth a file.
+std::shared_ptr<Image> draw(std::string_view name, const std::string& file, bool& stored) {
+    const auto start = std::chrono::steady_clock::now();
+    std::shared_ptr<const Image> made;
+    {
+        // The prefetch worker draws too, and pictures share their faces' glyph caches.
+        static std::mutex drawing;
+        const std::lock_guard<std::mutex> hold(drawing);
+        made = makePicture(name);
+    }
+    if (!made) return nullptr;
+    // Just made and not handed out yet: the bank's pictures are only ever drawn.
+    auto pic = std::const_pointer_cast<Image>(made);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!file.empty() && (took >= kBakeSeconds || pic->pixels().size() >= kStoreBytes))
+        stored = writeCacheEntry(file, kMagic, pictureKey(name), encode(*pic));
+    return pic;
+}
+
 }  // namespace
 
 void PictureBank::prefetch(std::vector<std::string> names, PictureReady ready) {
@@ -71,12 +91,19 @@ void PictureBank::prefetch(std::vector<std::string> names, PictureReady ready) {
     try {
         prefetch_ = std::async(std::launch::async, [folder = folder_, names = std::move(names), ready = std::move(ready)] {
             Prefetched found;
-            for (const std::string& name : names)
-                if (auto data = readCacheEntry(folder + "pictures/" + name + ".pic", kMagic, pictureKey(name)))
-                    if (auto pic = decode(std::move(*data))) {
-                        if (ready) ready(pic);
-                        found.emplace(name, std::move(pic));
-                    }
+            for (const std::string& name : names) {
+                const std::string file = folder + "pictures/" + name + ".pic";
+                std::shared_ptr<Image> pic;
+                bool read = false;
+                if (auto data = readCacheEntry(file, kMagic, pictureKey(name))) read = (pic = decode(std::move(*data))) != nullptr;
+                // A first start has none stored: drawn here, while the window and renderer come up.
+                bool stored = false;
+                if (!pic) pic = draw(name, file, stored);
+                if (!pic) continue;
+                pic->setDrawOnly();
+                if (ready) ready(pic);
+                found.emplace(name, Fetched{std::move(pic), read});
+            }
             return found;
         });
     } catch (const std::system_error&) {
@@ -86,8 +113,8 @@ void PictureBank::prefetch(std::vector<std::string> names, PictureReady ready) {
 }
 
 void PictureBank::takePrefetched() {
-    for (auto& [name, pic] : prefetch_.get())
-        if (cache_.emplace(name, std::move(pic)).second) ++diskHits_;
+    for (auto& [name, got] : prefetch_.get())
+        if (cache_.emplace(name, std::move(got.picture)).second && got.read) ++diskHits_;
     prefetching_.clear();
 }
 
@@ -104,18 +131,9 @@ std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
             if (pic) ++diskHits_;
             stored = pic != nullptr;
         }
-    if (!pic) {
-        const auto start = std::chrono::steady_clock::now();
-        std::shared_ptr<const Image> made = makePicture(name);
-        if (!made) {
-            if (warned_.emplace(name).second) logWarning("art: no picture named '", name, "'");
-            return nullptr;
-        }
-        // Just made and not handed out yet: the bank's pictures are only ever drawn.
-        pic = std::const_pointer_cast<Image>(made);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!file.empty() && (took >= kBakeSeconds || pic->pixels().size() >= kStoreBytes))
-            stored = writeCacheEntry(file, kMagic, pictureKey(name), encode(*pic));
+    if (!pic && !(pic = draw(name, file, stored))) {
+        if (warned_.emplace(name).second) logWarning("art: no picture named '", name, "'");
+        return nullptr;
     }
     pic->setDrawOnly();
     // A stored picture is read back when a renderer first draws it: a scene builds many it may

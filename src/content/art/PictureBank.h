@@ -30,8 +30,8 @@ public:
     void preloadAll();
     /// Starts reading the named pictures' stored copies on a worker thread, so a start-up that will
     /// draw them reads them while it does other things; get() of one of them waits for the worker.
-    /// Names without a stored copy are built by get() as usual. `ready`, when given, runs on the
-    /// worker for each picture read (e.g. to get its texels ready for the GPU).
+    /// Names without a stored copy are drawn (and stored) by the worker too. `ready`, when given,
+    /// runs on the worker for each picture (e.g. to get its texels ready for the GPU).
     void prefetch(std::vector<std::string> names, PictureReady ready = {});
     /// Drops the cached pictures; later get() calls build them again.
     void clear();
@@ -46,7 +46,11 @@ private:
     std::set<std::string, std::less<>> warned_;
     std::string folder_;
     int diskHits_ = 0;
-    using Prefetched = std::map<std::string, std::shared_ptr<const Image>, std::less<>>;
+    struct Fetched {
+        std::shared_ptr<const Image> picture;
+        bool read = false;  ///< from the cache folder, not drawn
+    };
+    using Prefetched = std::map<std::string, Fetched, std::less<>>;
     std::vector<std::string> prefetching_;
     std::future<Prefetched> prefetch_;
     void takePrefetched();

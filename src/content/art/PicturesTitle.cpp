@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 #include <iterator>
 
 namespace sp {
@@ -170,12 +172,15 @@ void scene(Image& img) {
     walker(front, {960.f, 660.f}, 46.f, near);
 }
 
-void letters(Image& img) {
+// The name and its underline in a band across the upper third, placed at kLettersTop.
+constexpr int kLettersTop = 40;
+
+Image letters() {
     Font& font = headlineFont();
     const char* name = "STRIKEPOINT";
     const float px = fitText(font, 210.f, name, 1060.f, 170.f);
     // Everything happens in a band across the upper third; the sun and scene stay untouched.
-    constexpr int kTop = 40, kBand = 300;
+    constexpr int kTop = kLettersTop, kBand = 300;
     Image mask(kW, kBand);
     const Rect ink = textAt(mask, font, px, name, {640.f, 190.f - kTop}, kWhite);
     mask = grow(mask, 3.f, kWhite);  // heavier than the face's own bold
@@ -199,7 +204,7 @@ void letters(Image& img) {
     bar.fillCircle({640.f, y}, 5.f, pal::kOrange);
     outline(bar, 4.f, pal::kInk);
     composite(band, bar);
-    composite(img, band, {0, kTop});
+    return band;
 }
 
 void vignette(Image& img) {
@@ -220,12 +225,21 @@ void vignette(Image& img) {
 }  // namespace
 
 Picture titlePicture() {
+    // The letters are the larger half of the work and touch nothing of the rest until the end:
+    // a first start draws them on a second core.
+    std::future<Image> name;
+#ifndef __EMSCRIPTEN__
+    try {
+        name = std::async(std::launch::async, letters);
+    } catch (const std::system_error&) {
+    }
+#endif
     Image img(kW, kH, kBlack);
     sky(img);
     sun(img);
     scene(img);
     vignette(img);
-    letters(img);
+    composite(img, name.valid() ? name.get() : letters(), {0, kLettersTop});
     return share(std::move(img));
 }
 

@@ -224,7 +224,7 @@ float fitText(Font& font, float maxPx, std::string_view text, float width, float
 }
 
 namespace {
-Font* g_ownHeadlineFace = nullptr;  // set once the headline face is loaded, unless it fell back to bold
+Font* g_ownHeadlineFace = nullptr;  // set once the headline face is loaded
 }  // namespace
 
 Font& headlineFont() {
@@ -238,7 +238,11 @@ Font& headlineFont() {
                 return f;
             }
         }
-        return Font::bold();
+        // A face of its own even so: the title may be drawn off the game thread while the UI
+        // measures its text in the bold face.
+        f.loadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+        g_ownHeadlineFace = &f;
+        return f;
     }();
     return font;
 }

@@ -1,11 +1,15 @@
 #include "content/art/PictureBank.h"
 #include "content/art/Pictures.h"
 #include "platform/engine/Log.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace sp {
 namespace {
@@ -109,6 +113,50 @@ TEST(PictureBank, StoresBigPicturesHoweverQuickSoTheyWaitOnDisk) {
     EXPECT_EQ(star->width(), 128);
     EXPECT_EQ(star->remakePixels(), makePicture("star")->pixels());
     std::filesystem::remove_all(dir);
+}
+
+// A first start has nothing stored: the worker draws what it was sent for and stores it, so the
+// start-up waits on neither; a later start reads the same pixels back.
+TEST(PictureBank, PrefetchDrawsWhatIsNotStoredOnItsWorker) {
+    test::TempDir dir;
+    std::mutex m;
+    std::set<int> seenWidths;
+    bool offThread = true;
+    const auto main = std::this_thread::get_id();
+    auto ready = [&](const std::shared_ptr<const Image>& pic) {
+        const std::lock_guard<std::mutex> hold(m);
+        seenWidths.insert(pic->width());
+        offThread = offThread && std::this_thread::get_id() != main;
+    };
+    const std::vector<uint8_t> pixels = makePicture("title")->pixels();
+
+    PictureBank first;
+    first.setCacheFolder(dir.path());
+    first.prefetch({"title", "lock"}, ready);
+    const auto drawn = first.get("title");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(first.diskHits(), 0) << "drawn, not read";
+    EXPECT_TRUE(std::filesystem::exists(dir.file("pictures/title.pic")));
+    EXPECT_TRUE(first.cached("lock"));
+    {
+        const std::lock_guard<std::mutex> hold(m);
+        EXPECT_EQ(seenWidths.size(), 2u) << "both were readied by the worker";
+        EXPECT_TRUE(offThread);
+    }
+    EXPECT_EQ(drawn->remakePixels(), pixels);
+
+    PictureBank second;
+    second.setCacheFolder(dir.path());
+    second.prefetch({"title"});
+    EXPECT_EQ(second.get("title")->remakePixels(), pixels);
+    EXPECT_EQ(second.diskHits(), 1);
+
+    PictureBank unknown;
+    unknown.setCacheFolder(dir.path());
+    unknown.prefetch({"icon_teleport"});
+    takeLogLines();
+    EXPECT_EQ(unknown.get("icon_teleport"), nullptr);
+    EXPECT_EQ(warningsAbout(takeLogLines(), "icon_teleport"), 1u);
 }
 
 }  // namespace
