@@ -10,7 +10,7 @@ add_link_options(-fexceptions)
 # Debian's fonttools (scripts/web-deps installs it).
 find_program(SP_PYFTSUBSET pyftsubset REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(SP_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(SP_WEB_GLYPHS "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026,U+2032-2033,U+20AC,U+2190-2193,U+2212,U+FFFD")
+set(SP_WEB_GLYPHS "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026,U+2032-2033,U+20AC,U+2190-2193,U+2212,U+25B2,U+25BC,U+FFFD")
 set(sp_font_dir /usr/share/fonts/truetype/dejavu)
 set(sp_web_fonts "")
 foreach(face DejaVuSans DejaVuSans-Bold DejaVuSansCondensed-Bold)

@@ -55,6 +55,12 @@ test("fullscreen comes back at the first tap after it was left, and the FULLSCRE
   await waitFor("the settings", async () => (await query(page, "active SettingsWindow")).active, 10000);
   await tapName(page, "showPage4");
   await frames(page, 3);
+  // On a phone the page may hold more rows than fit: the last ones are a scroll away.
+  for (let i = 0; i < 8 && !(await query(page, "active fullscreen")).active; ++i) {
+    if (!(await query(page, "active ScrollDown")).active) break;
+    await tapName(page, "ScrollDown");
+    await frames(page, 3);
+  }
   assert.ok((await query(page, "active fullscreen")).active, "the Graphics page has a FULLSCREEN row");
   await page.screenshot({ path: join(shots, "11-graphics.png") });
   await tapName(page, "fullscreen");
