@@ -24,6 +24,9 @@ public:
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
 
+    /// See LegacyAnimation::setBeforeChange: a transition calls it before it starts.
+    void setBeforeChange(std::function<void()> f) { anim_.setBeforeChange(std::move(f)); }
+
     /// Seconds of game time; takes at most one transition, then advances the clips.
     void update(float dt);
     Pose sample() const { return anim_.sample(); }

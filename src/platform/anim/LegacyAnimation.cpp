@@ -69,6 +69,7 @@ void LegacyAnimation::addClip(std::string name, std::shared_ptr<const AnimClip> 
         logWarning("anim: addClip '", name, "' without a clip");
         return;
     }
+    changing();
     if (State* s = find(name)) {
         s->clip = std::move(clip);
         s->layer = layer;
@@ -128,6 +129,7 @@ void LegacyAnimation::halt(State& s) {
 bool LegacyAnimation::play(std::string_view name, PlayMode mode) {
     State* target = findOrWarn(name);
     if (!target) return false;
+    changing();
     for (State& s : states_)
         if (&s != target && (mode == PlayMode::StopAll || s.layer == target->layer)) halt(s);
     if (!target->enabled) target->time = 0.0f;
@@ -142,6 +144,7 @@ bool LegacyAnimation::crossFade(std::string_view name, float fadeLength, PlayMod
     if (!(fadeLength > 0.0f) || !std::isfinite(fadeLength)) return play(name, mode);
     State* target = findOrWarn(name);
     if (!target) return false;
+    changing();
     const float rate = 1.0f / fadeLength;
     for (State& s : states_) {
         if (&s == target || !s.enabled || (mode == PlayMode::StopSameLayer && s.layer != target->layer))
@@ -161,11 +164,15 @@ bool LegacyAnimation::crossFade(std::string_view name, float fadeLength, PlayMod
 }
 
 void LegacyAnimation::stop() {
+    changing();
     for (State& s : states_) halt(s);
 }
 
 void LegacyAnimation::stop(std::string_view name) {
-    if (State* s = findOrWarn(name)) halt(*s);
+    if (State* s = findOrWarn(name)) {
+        changing();
+        halt(*s);
+    }
 }
 
 bool LegacyAnimation::isPlaying(std::string_view name) const {
@@ -193,7 +200,10 @@ float LegacyAnimation::time(std::string_view name) const {
 }
 
 void LegacyAnimation::setTime(std::string_view name, float seconds) {
-    if (State* s = findOrWarn(name)) s->time = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+    if (State* s = findOrWarn(name)) {
+        changing();
+        s->time = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+    }
 }
 
 void LegacyAnimation::setSpeed(std::string_view name, float speed) {
@@ -205,7 +215,19 @@ void LegacyAnimation::setSpeed(std::string_view name, float speed) {
 }
 
 void LegacyAnimation::setLayer(std::string_view name, int layer) {
-    if (State* s = findOrWarn(name)) s->layer = layer;
+    if (State* s = findOrWarn(name)) {
+        changing();
+        s->layer = layer;
+    }
+}
+
+bool LegacyAnimation::keepsItsTracks() const {
+    // A fade can also hide a lower layer's tracks once it reaches full weight.
+    for (const State& s : states_) {
+        if (s.endPending) return false;
+        if (s.enabled && (s.fadeRate > 0.0f || s.clip->wrap() == WrapMode::Once)) return false;
+    }
+    return true;
 }
 
 void LegacyAnimation::update(float dt) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -63,6 +64,13 @@ public:
     /// The blended pose: higher layers first, lower layers fill the weight they leave.
     Pose sample() const;
 
+    /// Called before anything but update() changes what sample() gives (a clip played, stopped,
+    /// moved in time or to a layer, added): for a pose that is written only when needed.
+    void setBeforeChange(std::function<void()> f) { beforeChange_ = std::move(f); }
+    /// True when update() cannot take a track out of the pose (nothing fading or ending), so a pose
+    /// written later covers every track that one written now would.
+    bool keepsItsTracks() const;
+
     /// Every track path of the registered clips, sorted: the slots sampleSlots() fills.
     const std::vector<std::string>& slotPaths() const { return paths_; }
     /// Changes whenever slotPaths() does.
@@ -86,6 +94,9 @@ private:
         std::vector<uint32_t> slots;  // per track of the clip, its index in paths_
     };
 
+    void changing() {
+        if (beforeChange_) beforeChange_();
+    }
     State* find(std::string_view name);
     const State* find(std::string_view name) const;
     State* findOrWarn(std::string_view name) const;
@@ -102,6 +113,7 @@ private:
     mutable std::vector<float> layerSum_;
     mutable std::vector<uint32_t> inLayer_;
     mutable std::set<std::string, std::less<>> warned_;
+    std::function<void()> beforeChange_;
 };
 
 }  // namespace sp

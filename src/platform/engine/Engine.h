@@ -95,6 +95,12 @@ public:
     App& app() { return app_; }
     Random& random() { return random_; }
     PrefStore& prefs() { return prefs_; }
+    /// Options as Settings last read them, valid while the store's changeCount() is `changes`.
+    struct OptionCache {
+        uint64_t changes = ~uint64_t(0);
+        std::vector<std::pair<const char*, int>> values;  // by the option's key pointer
+    };
+    OptionCache& optionCache() const { return optionCache_; }
 
     // Scenes.
     void registerScene(SceneInfo scene);
@@ -208,6 +214,7 @@ private:
     App app_;
     Random random_;
     PrefStore prefs_;
+    mutable OptionCache optionCache_;
     double fixedAccumulator_ = 0.0;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

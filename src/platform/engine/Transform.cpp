@@ -16,6 +16,7 @@ void Transform::markStale() {
 }
 
 const mat4& Transform::worldMatrix() const {
+    settle();
     if (stale_ & kStaleMatrix) {
         // translate * rotate * scale, written out: the same numbers without two full products.
         const glm::mat3 r = glm::mat3_cast(localRotation_);
@@ -28,10 +29,12 @@ const mat4& Transform::worldMatrix() const {
 }
 
 vec3 Transform::position() const {
+    settle();
     return parent_ ? vec3(parent_->worldMatrix() * vec4(localPosition_, 1.f)) : localPosition_;
 }
 
 quat Transform::rotation() const {
+    settle();
     if (!parent_) return localRotation_;
     if (stale_ & kStaleRotation) {
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -41,6 +44,7 @@ quat Transform::rotation() const {
 }
 
 vec3 Transform::lossyScale() const {
+    settle();
     if (!parent_) return localScale_;
     if (stale_ & kStaleScale) {
         worldScale_ = parent_->lossyScale() * localScale_;

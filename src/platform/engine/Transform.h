@@ -13,16 +13,26 @@ namespace sp {
 
 enum class Space { Self, World };
 
+/// Values a transform is owed but not yet given (an animation's pose, sampled only when needed):
+/// any read or write of such a transform first has them written.
+class DeferredPose {
+public:
+    virtual void applyDeferred() = 0;
+
+protected:
+    ~DeferredPose() = default;
+};
+
 class Transform : public Component {
 public:
     // Local values, relative to the parent.
-    const vec3& localPosition() const { return localPosition_; }
-    const quat& localRotation() const { return localRotation_; }
-    const vec3& localScale() const { return localScale_; }
+    const vec3& localPosition() const { settle(); return localPosition_; }
+    const quat& localRotation() const { settle(); return localRotation_; }
+    const vec3& localScale() const { settle(); return localScale_; }
     void setLocalPosition(const vec3& p) { assign(localPosition_, p); }
     void setLocalRotation(const quat& r) { assign(localRotation_, glm::normalize(r)); }
     void setLocalScale(const vec3& s) { assign(localScale_, s); }
-    vec3 localEulerAngles() const { return toEuler(localRotation_); }
+    vec3 localEulerAngles() const { return toEuler(localRotation()); }
     void setLocalEulerAngles(const vec3& deg) { assign(localRotation_, fromEuler(deg)); }
 
     // World values.
@@ -70,6 +80,17 @@ public:
     /// Hierarchy path of names from the root, "Root/Child".
     std::string path() const;
 
+    /// The values wait on `source` until this transform is next read or written: its world values
+    /// and those below count as changed from now. Cleared (without writing) by clearDeferred().
+    void deferTo(DeferredPose* source) {
+        if (deferred_ == source) return;
+        settle();  // another source's pose comes first, as it would have been written first
+        deferred_ = source;
+        moved();
+    }
+    void clearDeferred() { deferred_ = nullptr; }
+    DeferredPose* deferredTo() const { return deferred_; }
+
     /// Changes whenever the world pose may have changed since this was read (this transform's values,
     /// an ancestor's, a new parent): an equal number means the same pose as then.
     uint32_t poseRevision() const {
@@ -93,10 +114,14 @@ private:
             ++revision_;
     }
     void markStale();
+    void settle() const {
+        if (deferred_) deferred_->applyDeferred();
+    }
     // Animation and controllers write the same values frame after frame; only a real change
     // makes the world values below stale.
     template <class V>
     void assign(V& field, const V& value) {
+        settle();
         if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
         field = value;
         moved();
@@ -109,6 +134,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable uint8_t stale_ = kStaleAll;
+    DeferredPose* deferred_ = nullptr;
     // Bumped by every change that reaches this transform.
     uint32_t revision_ = 0;
     mutable mat4 world_{1.f};

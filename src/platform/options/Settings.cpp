@@ -35,6 +35,22 @@ bool Settings::validStored(const std::string& key, int value) {
 }
 
 int Settings::get(const OptionKey& k) const {
+    // Options are read many times a frame and change rarely: a look-up by text key each time cost
+    // a few percent of a mission frame.
+    Engine::OptionCache& cache = engine_.optionCache();
+    const uint64_t changes = engine_.prefs().changeCount();
+    if (cache.changes != changes) {
+        cache.changes = changes;
+        cache.values.clear();
+    }
+    for (const auto& [key, value] : cache.values)
+        if (key == k.key) return value;
+    const int v = read(k);
+    cache.values.emplace_back(k.key, v);
+    return v;
+}
+
+int Settings::read(const OptionKey& k) const {
     const std::optional<int> stored = engine_.prefs().findInt(k.key);
     if (!stored) return k.fallback;
     const int v = *stored;

@@ -118,6 +118,8 @@ public:
     static bool validStored(const std::string& key, int value);
 
 private:
+    int read(const OptionKey& k) const;
+
     Engine& engine_;
 };
 

@@ -109,6 +109,25 @@ TEST_F(SettingsTest, ControlPlacesAreScreenFractionsAndResetForgetsThem) {
     EXPECT_EQ(logsWith("opt.pos.grenade").size(), 1u);
 }
 
+TEST_F(SettingsTest, AReadFollowsEveryChangeOfTheStoreBehindIt) {
+    const Settings s(engine);
+    EXPECT_EQ(s.get(opt::kVolume), 100);  // read once, so a later read could come from memory
+    EXPECT_EQ(s.get(opt::kVolume), 100);
+    Settings(engine).set(opt::kVolume, 40);  // through another Settings
+    EXPECT_EQ(s.get(opt::kVolume), 40);
+    engine.prefs().setInt(opt::kVolume.key, 70);  // straight into the store
+    EXPECT_EQ(s.get(opt::kVolume), 70);
+    EXPECT_FLOAT_EQ(s.volume(), 0.7f);
+    engine.prefs().setInt(opt::kMute.key, 1);  // another key changes what this one's reader gives
+    EXPECT_FLOAT_EQ(s.volume(), 0.f);
+    engine.prefs().setInt(opt::kVolume.key, 500);
+    EXPECT_EQ(s.get(opt::kVolume), opt::kVolume.fallback) << "a bad value read after a good one";
+    EXPECT_EQ(logsWith(opt::kVolume.key).size(), 1u);
+    engine.prefs().close();  // the values leave memory
+    EXPECT_EQ(s.get(opt::kVolume), opt::kVolume.fallback);
+    EXPECT_FALSE(s.flag(opt::kMute));
+}
+
 TEST(SettingsStoreTest, EveryOptionSurvivesAReopenOfTheFile) {
     const TempDir dir;
     const std::string path = dir.file("prefs.sqlite");

@@ -21,13 +21,61 @@ void PoseApplier::apply(Transform& root, const Pose& pose) {
     }
 }
 
-void PoseApplier::apply(Transform& root, const LegacyAnimation& player) {
+PoseApplier::~PoseApplier() { release(); }
+
+void PoseApplier::resolve(const LegacyAnimation& player) {
     const std::vector<std::string>& paths = player.slotPaths();
     if (slotSource_ != &player || slotVersion_ != player.slotVersion() || slotTargets_.size() != paths.size()) {
         slotSource_ = &player;
         slotVersion_ = player.slotVersion();
         slotTargets_.assign(paths.size(), nullptr);
     }
+}
+
+void PoseApplier::release() {
+    Transform* root = deferredRoot_.get();
+    for (uint32_t slot : deferredSlots_) {
+        Transform* t = slot == kRootSlot ? root : slotTargets_[slot].get();
+        if (t && t->deferredTo() == this) t->clearDeferred();
+    }
+    deferredSlots_.clear();
+    waiting_ = false;
+}
+
+void PoseApplier::defer(Transform& root, const LegacyAnimation& player) {
+    if (waiting_ && (deferredRoot_.get() != &root || deferredPlayer_ != &player)) applyDeferred();
+    resolve(player);
+    const std::vector<std::string>& paths = player.slotPaths();
+    // Parts that are not there yet are looked for again when the pose is written, as apply() does.
+    deferredSlots_.clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Transform* t = nullptr;
+        if (paths[i].empty()) {
+            t = &root;
+        } else {
+            Ref<Transform>& cached = slotTargets_[i];
+            if (!cached) cached = root.find(paths[i]);
+            t = cached.get();
+        }
+        if (!t) continue;
+        t->deferTo(this);
+        deferredSlots_.push_back(paths[i].empty() ? kRootSlot : static_cast<uint32_t>(i));
+    }
+    if (deferredRoot_.get() != &root) deferredRoot_ = &root;
+    deferredPlayer_ = &player;
+    waiting_ = true;
+}
+
+void PoseApplier::applyDeferred() {
+    if (!waiting_) return;
+    Transform* root = deferredRoot_.get();
+    release();  // first: writing the pose reads and writes these transforms
+    if (root) apply(*root, *deferredPlayer_);
+}
+
+void PoseApplier::apply(Transform& root, const LegacyAnimation& player) {
+    resolve(player);
+    const std::vector<std::string>& paths = player.slotPaths();
     player.sampleSlots(slotPoses_);
     // Slots are sorted by path, so parts are posed in the same order as from a Pose map.
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -70,26 +118,38 @@ void AnimationSystem::animate(float dt) {
     }
 }
 
+// The pose of the last update is written when a posed part is read or written, or before the
+// player changes in a way that could leave a part with the pose an earlier sample gave it.
+Animation::Animation() {
+    player.setBeforeChange([this] { applier_.applyDeferred(); });
+}
 void Animation::onEnable() {
     if (auto* s = AnimationSystem::of(engine())) s->add(this);
 }
 void Animation::onDisable() {
+    applier_.applyDeferred();
     if (auto* s = AnimationSystem::of(engine())) s->remove(this);
 }
 void Animation::animate(float dt) {
+    if (!player.keepsItsTracks()) applier_.applyDeferred();
     player.update(dt);
-    applier_.apply(transform(), player);
+    applier_.defer(transform(), player);
 }
 
+StateAnimator::StateAnimator() {
+    machine.setBeforeChange([this] { applier_.applyDeferred(); });
+}
 void StateAnimator::onEnable() {
     if (auto* s = AnimationSystem::of(engine())) s->add(this);
 }
 void StateAnimator::onDisable() {
+    applier_.applyDeferred();
     if (auto* s = AnimationSystem::of(engine())) s->remove(this);
 }
 void StateAnimator::animate(float dt) {
+    if (!machine.animation().keepsItsTracks()) applier_.applyDeferred();
     machine.update(dt);
-    applier_.apply(transform(), machine.animation());
+    applier_.defer(transform(), machine.animation());
 }
 
 }  // namespace sp

@@ -11,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/System.h"
+#include "platform/engine/Transform.h"
 
 namespace sp {
 
@@ -18,25 +19,44 @@ class Engine;
 class Transform;
 
 /// Applies a sampled pose to transforms by track path, caching the lookups.
-class PoseApplier {
+class PoseApplier : public DeferredPose {
 public:
+    PoseApplier() = default;
+    PoseApplier(const PoseApplier&) = delete;
+    PoseApplier& operator=(const PoseApplier&) = delete;
+    ~PoseApplier();
+
     void apply(Transform& root, const Pose& pose);
     /// The player's current pose, sampled into slots (no map per frame).
     void apply(Transform& root, const LegacyAnimation& player);
+    /// apply() left until one of the posed transforms is read or written, or applyDeferred().
+    /// Most frames nothing reads an animated part (a headless run, a part with nothing on it).
+    void defer(Transform& root, const LegacyAnimation& player);
+    /// The deferred pose, sampled from the player as it is now; nothing when none is waiting.
+    void applyDeferred() override;
+    bool deferred() const { return waiting_; }
 
 private:
     void set(Transform& t, const TrackPose& tp);
+    void resolve(const LegacyAnimation& player);
+    void release();
 
     std::map<std::string, Ref<Transform>> cache_;
     const LegacyAnimation* slotSource_ = nullptr;
     uint32_t slotVersion_ = 0;
     std::vector<Ref<Transform>> slotTargets_;
     std::vector<TrackPose> slotPoses_;
+    bool waiting_ = false;
+    Ref<Transform> deferredRoot_;  // the component's own transform may go first at teardown
+    const LegacyAnimation* deferredPlayer_ = nullptr;
+    std::vector<uint32_t> deferredSlots_;  // into slotTargets_; kRootSlot for the root
+    static constexpr uint32_t kRootSlot = ~0u;
 };
 
 /// Named clips played by name, with cross-fades (legacy clip animation).
 class Animation : public Component {
 public:
+    Animation();
     void onEnable() override;
     void onDisable() override;
 
@@ -61,6 +81,7 @@ private:
 /// States switched by bool parameters (the robot's "CanWalk").
 class StateAnimator : public Component {
 public:
+    StateAnimator();
     void onEnable() override;
     void onDisable() override;
     void setBool(const std::string& name, bool v) { machine.setBool(name, v); }
