@@ -114,7 +114,7 @@ bool NavMeshAgent::warp(const vec3& p) {
     return ok;
 }
 
-void NavMeshAgent::prepare() {
+void NavMeshAgent::follow(float dt) {
     if (!ensureAgent()) return;
     NavCrowd* c = crowd();
     // Someone moved the object (a spawn point, a teleport): the agent goes with it.
@@ -123,11 +123,6 @@ void NavMeshAgent::prepare() {
         if (wanted_) c->setDestination(agent_, *wanted_);
     }
     applySettings();
-}
-
-void NavMeshAgent::follow(float dt) {
-    if (!ensureAgent()) return;
-    NavCrowd* c = crowd();
     const vec3 p = c->position(agent_);
     if (updatePosition) transform().setPosition(p);
     written_ = p;
@@ -205,7 +200,6 @@ bool NavSystem::rebuild() {
         return false;
     }
     crowd_ = std::make_unique<NavCrowd>(mesh_);
-    crowdTime_ = kCrowdStep;
     logInfo("nav mesh: ", mesh_.stats().polygons, " polygons in ", mesh_.stats().milliseconds, " ms",
             mesh_.stats().fromCache ? " (cached)" : "");
     return true;
@@ -215,24 +209,14 @@ void NavSystem::sceneLoaded(int) { rebuild(); }
 
 void NavSystem::sceneUnloading() {
     crowd_.reset();
-    crowdTime_ = kCrowdStep;
     for (NavMeshAgent* a : agents_) a->agent_ = {};
 }
 
 void NavSystem::lateFrame(float dt) {
     if (!crowd_ || dt <= 0.f) return;
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
-        if (a->alive() && a->isActiveAndEnabled()) a->prepare();
-    // Steering is most of a mission frame's cost and needs no more than 30 steps a second; a fixed
-    // step also makes the agents' paths the same at any frame rate.
-    crowdTime_ += dt;
-    int steps = 0;
-    while (crowdTime_ >= kCrowdStep * 0.999f && steps < 8) {
-        crowd_->update(kCrowdStep);
-        crowdTime_ -= kCrowdStep;
-        ++steps;
-    }
-    if (steps == 8) crowdTime_ = std::min(crowdTime_, kCrowdStep);  // a long stall is not caught up
+        if (a->alive() && a->isActiveAndEnabled()) a->ensureAgent();
+    crowd_->update(dt);
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
         if (a->alive() && a->isActiveAndEnabled()) a->follow(dt);
 }

@@ -43,10 +43,7 @@ public:
     bool isOnNavMesh() const;
     bool warp(const vec3& position);
 
-    /// Called by the NavSystem before the crowd's steps of a frame: takes up a move of the object
-    /// and changed settings, so that every step of the frame sees them.
-    void prepare();
-    /// Called by the NavSystem after them: the object goes where the agent is.
+    /// Called by the NavSystem after each crowd update.
     void follow(float dt);
 
 private:
@@ -82,15 +79,11 @@ public:
     void add(NavMeshAgent* a);
     void remove(NavMeshAgent* a);
 
-    /// The crowd steps at a fixed rate, whatever the frame rate; agents' transforms follow every frame.
-    static constexpr float kCrowdStep = 1.f / 30.f;
-
 private:
     Engine& engine_;
     NavMesh mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
-    float crowdTime_ = kCrowdStep;  // game time owed to the crowd; the first frame steps at once
 };
 
 }  // namespace sp

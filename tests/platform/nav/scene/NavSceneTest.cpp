@@ -68,45 +68,6 @@ TEST_F(NavSceneTest, StoppingKeepsThePathAndResumingGoesOn) {
     EXPECT_NEAR(walker.transform().position().x, 5.f, 0.2f);
 }
 
-// Where a walker sent round a wall is after `seconds` of frames `dt` long, in an engine of its own.
-vec3 walkerAfter(double seconds, double dt) {
-    StaticReset::resetAll();
-    Engine e;
-    e.prefs().openInMemory();
-    e.clampFrames = false;
-    e.addSystem<PhysicsSystem>(e);
-    auto& nav = e.addSystem<NavSystem>(e);
-    const auto box = [&](const vec3& pos, const vec3& size) {
-        auto& o = e.createObject("Box");
-        o.transform().setPosition(pos);
-        o.addComponent<BoxCollider>(size);
-    };
-    box({0, -0.5f, 0}, {30, 1, 30});
-    box({0, 1.5f, 0}, {12, 3, 1});
-    if (!nav.rebuild()) return vec3(NAN);
-    auto& walker = e.createObject("Walker");
-    walker.transform().setPosition({0, 0, -6});
-    auto& agent = walker.addComponent<NavMeshAgent>();
-    agent.speed = 4.f;
-    if (!agent.setDestination({0, 0, 6})) return vec3(NAN);
-    const int frames = static_cast<int>(seconds / dt + 0.5);
-    for (int i = 0; i < frames; ++i) e.runFrame(dt);
-    return walker.transform().position();
-}
-
-TEST_F(NavSceneTest, AWalkerTakesTheSameWayAtAnyFrameRate) {
-    const vec3 at60 = walkerAfter(2.0, 1.0 / 60.0);
-    EXPECT_GT(glm::length(at60 - vec3(0, 0, -6)), 3.f) << "walked";
-    EXPECT_LT(at60.z, 6.f) << "still on its way";
-    for (const double hz : {30.0, 120.0}) {
-        const vec3 p = walkerAfter(2.0, 1.0 / hz);
-        EXPECT_NEAR(glm::length(p - at60), 0.f, 1e-4f) << hz << " frames a second";
-    }
-    // Between steering steps the object stays where the last one put it.
-    EXPECT_NEAR(glm::length(walkerAfter(2.0 + 1.0 / 60.0, 1.0 / 60.0) - at60), 0.f, 1e-4f);
-    EXPECT_GT(glm::length(walkerAfter(2.0 + 2.0 / 60.0, 1.0 / 60.0) - at60), 0.05f);
-}
-
 TEST_F(NavSceneTest, ScenesWithoutGroundHaveNoNavMeshAndAgentsWait) {
     EXPECT_FALSE(nav->rebuild());
     auto& walker = engine.createObject("Walker");
