@@ -52,7 +52,9 @@ EM_JS(void, mountStore, (const char* store, const char* cacheDir), {
     // The page read the databases while the code loaded (index.html): their files go in as
     // FS.syncfs puts them, parents first, with their modes and times, so the next save finds
     // them unchanged. Anything amiss and the store is read here after all.
+    var pageRead = null;
     (Module.spStoreRead || Promise.resolve(null)).then(function(dbs) {
+        pageRead = dbs;
         if (!dbs) return false;
         mounts.forEach(function(mount) {
             var got = dbs[mount];
@@ -75,8 +77,13 @@ EM_JS(void, mountStore, (const char* store, const char* cacheDir), {
         console.log("progress: the page's read of IndexedDB is not used:", e && e.message);
         return false;
     }).then(function(read) {
-        if (read) _sp_web_loaded(1);
-        else readHere();
+        if (read) return _sp_web_loaded(1);
+        // The page's connections go first: the game's own may have to upgrade a database.
+        Object.keys(pageRead || {}).forEach(function(mount) {
+            pageRead[mount].db.close();
+            delete IDBFS.dbs[mount];
+        });
+        readHere();
     });
 });
 
