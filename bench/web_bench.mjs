@@ -52,16 +52,22 @@ try {
   const firstVisit = sent() - mark;
   row("bytes transferred on a first visit", mib(firstVisit), "<= 2.5 MB", firstVisit <= 2.5 * 1048576);
 
-  // Warm reloads: nothing changed, everything from the worker's copy.
-  const warm = [], reloadBytes = [];
-  for (let i = 0; i < 3; ++i) {
+  // Warm reloads: nothing changed, everything from the worker's copy. Each is followed by a warm
+  // reload of the bare page (loaded once first), so both see the same load of a shared machine.
+  const barePage = await session.browser.newPage();
+  await barePage.goto(bare.url);
+  const warm = [], reloadBytes = [], bareTimes = [];
+  for (let i = 0; i < 7; ++i) {
     mark = sent();
     await page.reload();
     await waitForRunning(page);
     warm.push(await splashAt());
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update())).catch(() => {});
     reloadBytes.push(sent() - mark);
+    await barePage.reload();
+    bareTimes.push(await waitFor("the bare frame", () => barePage.evaluate(() => window.drawn), 30000));
   }
+  await barePage.close();
   // Reopening: the tab closed and the game opened again.
   mark = sent();
   await page.close();
@@ -74,15 +80,6 @@ try {
   const worstReload = Math.max(...reloadBytes);
   row("bytes transferred on a reload or reopening", kib(worstReload), "<= 50 KB", worstReload <= 50 * 1024);
 
-  // The bare page, loaded once and then reloaded warm in the same browser.
-  const barePage = await session.browser.newPage();
-  await barePage.goto(bare.url);
-  const bareTimes = [];
-  for (let i = 0; i < 3; ++i) {
-    await barePage.reload();
-    bareTimes.push(await waitFor("the bare frame", () => barePage.evaluate(() => window.drawn), 30000));
-  }
-  await barePage.close();
   const ratio = median(warm) / median(bareTimes);
   row("warm reload to the first splash frame", `${median(warm).toFixed(0)} ms = ${ratio.toFixed(2)}x a bare WebGL 2 page (${median(bareTimes).toFixed(0)} ms)`,
       "<= 1.5x", ratio <= 1.5);

@@ -32,6 +32,61 @@
 #include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
 
+// Mounts the kept folders and fills them from IndexedDB; _sp_web_loaded says when they are in.
+EM_JS(void, mountStore, (const char* store, const char* cacheDir), {
+    // Each folder's database is named by its mount point (the folder's path without a last slash).
+    var mounts = [];
+    FS.mkdir(UTF8ToString(store));
+    mounts.push(FS.mount(IDBFS, {}, UTF8ToString(store)).mount.mountpoint);
+    var cache = UTF8ToString(cacheDir);
+    if (cache) {
+        FS.mkdirTree(cache);
+        mounts.push(FS.mount(IDBFS, {}, cache).mount.mountpoint);
+    }
+    var readHere = function() {
+        FS.syncfs(true, function(err) {
+            if (err) console.error("progress: reading IndexedDB failed:", err);
+            _sp_web_loaded(err ? 0 : 1);
+        });
+    };
+    // The page read the databases while the code loaded (index.html): their files go in as
+    // FS.syncfs puts them, parents first, with their modes and times, so the next save finds
+    // them unchanged. Anything amiss and the store is read here after all.
+    var pageRead = null;
+    (Module.spStoreRead || Promise.resolve(null)).then(function(dbs) {
+        pageRead = dbs;
+        if (!dbs) return false;
+        mounts.forEach(function(mount) {
+            var got = dbs[mount];
+            if (!got) return;  // not saved yet
+            if (got.db.version != IDBFS.DB_VERSION || IDBFS.DB_STORE_NAME != "FILE_DATA") throw new Error(mount + ": another layout");
+            var at = {};
+            got.keys.forEach(function(k, i) { at[k] = got.values[i]; });
+            Object.keys(at).sort().forEach(function(path) {
+                var e = at[path];
+                if (FS.isDir(e.mode)) FS.mkdirTree(path, e.mode);
+                else if (FS.isFile(e.mode)) FS.writeFile(path, e.contents, { canOwn: true });
+                else throw new Error(path + ": not a file or folder");
+                FS.chmod(path, e.mode);
+                FS.utime(path, e.timestamp, e.timestamp);
+            });
+            IDBFS.dbs[mount] = got.db;
+        });
+        return true;
+    }).catch(function(e) {
+        console.log("progress: the page's read of IndexedDB is not used:", e && e.message);
+        return false;
+    }).then(function(read) {
+        if (read) return _sp_web_loaded(1);
+        // The page's connections go first: the game's own may have to upgrade a database.
+        Object.keys(pageRead || {}).forEach(function(mount) {
+            pageRead[mount].db.close();
+            delete IDBFS.dbs[mount];
+        });
+        readHere();
+    });
+});
+
 namespace sp {
 namespace {
 
@@ -318,19 +373,7 @@ int main() {
     // Pictures and navigation meshes the game bakes are kept between visits too: drawn again at
     // every start they cost it most of its time to the first frame.
     const std::string cache = sp::userCacheFolder();
-    EM_ASM({
-        FS.mkdir(UTF8ToString($0));
-        FS.mount(IDBFS, {}, UTF8ToString($0));
-        var cache = UTF8ToString($1);
-        if (cache) {
-            FS.mkdirTree(cache);
-            FS.mount(IDBFS, {}, cache);
-        }
-        FS.syncfs(true, function(err) {
-            if (err) console.error("progress: reading IndexedDB failed:", err);
-            _sp_web_loaded(err ? 0 : 1);
-        });
-    }, sp::kStoreDir, cache.c_str());
+    mountStore(sp::kStoreDir, cache.c_str());
     // Frames come with the browser's animation frames; main() returns to the page at once.
     emscripten_set_main_loop(sp::frame, 0, 0);
     return 0;

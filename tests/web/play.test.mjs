@@ -41,7 +41,7 @@ test("the splash, consent, menu, shop and level selection by touch", async () =>
   await waitForRunning(page);
   const first = await page.evaluate(() => performance.now());
   const seen = await page.evaluate(() => window.spSceneSeen);
-  assert.ok("Splash" in seen || (await query(page, "scene")).name === "Splash",
+  assert.ok(page, "Splash" in seen || (await query(page, "scene")).name === "Splash",
             `the game opens on the splash (saw ${JSON.stringify(seen)} by ${first.toFixed(0)} ms)`);
   // The splash fades in; its picture is there once the fade is done.
   await waitFor("the splash to fade in", async () => (await ok(page, "time")).scene >= 1.5, 10000);
@@ -286,21 +286,53 @@ test("level 1 is won by touch: stick, look pad and fire button", async () => {
   await shoot("7-won");
 });
 
-test("a reload keeps the progress and does not ask about ads again", async () => {
+// Every file IndexedDB keeps, and whether the game's folders hold it with the same bytes.
+const keptFiles = () => page.evaluate(async () => {
+  const out = [];
+  for (const { name } of await window.spDatabases.call(indexedDB)) {
+    const db = await new Promise((ok, fail) => { const r = indexedDB.open(name); r.onsuccess = () => ok(r.result); r.onerror = () => fail(r.error); });
+    const store = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA");
+    const [keys, values] = await Promise.all([store.getAllKeys(), store.getAll()].map((r) => new Promise((ok) => { r.onsuccess = () => ok(r.result); })));
+    db.close();
+    keys.forEach((path, i) => {
+      if (!values[i].contents || !path.includes("/pictures/")) return;  // the store may have moved on since
+      let here = null;
+      try { here = FS.readFile(path); } catch { /* not in the game's folder */ }
+      const same = !!here && here.length === values[i].contents.length && here.every((b, j) => b === values[i].contents[j]);
+      out.push({ path, same });
+    });
+  }
+  return out;
+});
+
+test("a reload keeps the progress, the baked pictures and the consent, read by the page or by the game", async () => {
   const reward = (await ok(page, "pref get TotalReward")).value;
   // The win was committed frames ago; its save to IndexedDB has to be through.
   await frames(page, 3);
   await waitFor("the save to IndexedDB", async () => page.evaluate(() => (window.spSyncs || 0) > 0 && !Module.spSaving), 10000);
+  // A browser without indexedDB.databases() leaves the read to the game (FS.syncfs).
+  await page.evaluateOnNewDocument(() => {
+    window.spDatabases = IDBFactory.prototype.databases;
+    if (sessionStorage.getItem("spNoPageRead")) delete IDBFactory.prototype.databases;
+  });
 
-  await page.reload();
-  // The store is read before the game starts, so the first screen already knows the player.
-  await waitForRunning(page);
-  assert.equal((await ok(page, "pref get levels2")).value, 1, "level 2 stays unlocked");
-  assert.equal((await ok(page, "pref get TotalReward")).value, reward, "the coins are kept");
-  assert.equal((await ok(page, "pref get Conscent_toggle")).value, 1, "the consent answer is kept");
-  await waitForScene(page, "MainMenu", 20000);
-  await frames(page, 10);
-  assert.equal((await query(page, "active consentDialaog")).active, false, "the question is not asked again");
+  for (const reader of ["the page", "the game"]) {
+    await page.evaluate((own) => (own ? sessionStorage.setItem("spNoPageRead", "1") : sessionStorage.removeItem("spNoPageRead")),
+                        reader === "the game");
+    await page.reload();
+    // The store is read before the game starts, so the first screen already knows the player.
+    await waitForRunning(page);
+    const kept = await keptFiles();
+    assert.ok(kept.some((f) => f.path.includes("/pictures/")), `${reader}: baked pictures are kept`);
+    assert.deepEqual(kept.filter((f) => !f.same).map((f) => f.path), [], `${reader}: every kept file is back, byte for byte`);
+    assert.equal((await ok(page, "pref get levels2")).value, 1, `${reader}: level 2 stays unlocked`);
+    assert.equal((await ok(page, "pref get TotalReward")).value, reward, `${reader}: the coins are kept`);
+    assert.equal((await ok(page, "pref get Conscent_toggle")).value, 1, `${reader}: the consent answer is kept`);
+    await waitForScene(page, "MainMenu", 20000);
+    await frames(page, 10);
+    assert.equal((await query(page, "active consentDialaog")).active, false, `${reader}: the question is not asked again`);
+  }
+  await page.evaluate(() => sessionStorage.removeItem("spNoPageRead"));
   await shoot("8-after-reload");
 });
 

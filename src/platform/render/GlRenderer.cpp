@@ -351,6 +351,13 @@ GLuint GlRenderer::Impl::texture(TextureHandle handle, const char* context) {
 }
 
 void GlRenderer::Impl::checkErrors(const char* where) {
+#ifdef __EMSCRIPTEN__
+    // A browser answers glGetError only once the GPU process has run every call before it: asked
+    // each frame, it stalls each frame, and the first frame by most of its time. GL errors stay
+    // raised until asked for, so one look every couple of seconds still reports them all.
+    if (frameNumber % 120 != 119) return;
+    where = "the last frames";
+#endif
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         // A driver in a bad state can raise the same error every frame: a few lines are enough.
         if (glErrorsLogged < 8) logError("render: GL error 0x", std::hex, e, std::dec, " during ", where);

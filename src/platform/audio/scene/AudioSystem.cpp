@@ -69,12 +69,15 @@ void AudioSystem::sceneLoaded(int) {
 
 void AudioSystem::endFrame() {
     if (!deviceWanted_) return;
-    deviceWanted_ = false;
 #ifdef __EMSCRIPTEN__
-    // The browser build has no threads, and there opening is quick.
+    // The browser build has no threads: the device opens on the page's own thread, in a few
+    // milliseconds the page would otherwise wait for before it shows the first frame.
+    if (engine_.time().frameCount < 2) return;
+    deviceWanted_ = false;
     backend_ = openAudioBackend(mixer_, true);
     return;
 #endif
+    deviceWanted_ = false;
     // The device pulls from the mixer only once started, and takeOpenedDevice starts it on the game
     // thread just before that frame's advance stops moving the headless clock: no time counts twice.
     opening_ = std::async(std::launch::async, [mixer = &mixer_]() -> std::unique_ptr<SdlAudioDevice> {
