@@ -85,8 +85,7 @@ void BM_ArenaFrame(benchmark::State& state) {
             }
             const auto f0 = std::chrono::steady_clock::now();
             engine.runFrame(dt);
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
             if (f >= kWarmFrames) {
                 total += ms;
                 worst = std::max(worst, ms);

@@ -33,12 +33,13 @@ void BM_Mix32Voices(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     const double callbacks = static_cast<double>(state.iterations());
-    state.counters["us_per_callback"] =
-        benchmark::Counter(callbacks * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_voice_frame"] = benchmark::Counter(
-        callbacks * kVoices * kFrames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["callback_share_of_realtime_%"] = benchmark::Counter(
-        callbacks * kFrames / 48000.0 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_callback"] = benchmark::Counter(callbacks * 1e-6,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_voice_frame"] = benchmark::Counter(callbacks * kVoices * kFrames * 1e-9,
+                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["callback_share_of_realtime_%"] = benchmark::Counter(callbacks * kFrames / 48000.0 / 100.0,
+                                                                        benchmark::Counter::kIsRate |
+                                                                            benchmark::Counter::kInvert);
 }
 
 void BM_SoundBankBuild(benchmark::State& state) {
@@ -56,16 +57,15 @@ void BM_TweenerUpdate1000(benchmark::State& state) {
     std::vector<glm::vec3> targets(kTweens);
     for (int i = 0; i < kTweens; ++i) {
         glm::vec3* t = &targets[static_cast<size_t>(i)];
-        tweener.tween(t, 0, glm::vec3(0.0f), glm::vec3(1.0f, 2.0f, 3.0f), 1e9f,
-                      [t](const glm::vec3& v) { *t = v; }, {.ease = sp::Ease::InOutSine});
+        tweener.tween(t, 0, glm::vec3(0.0f), glm::vec3(1.0f, 2.0f, 3.0f), 1e9f, [t](const glm::vec3& v) { *t = v; },
+                      {.ease = sp::Ease::InOutSine});
     }
     for (auto _ : state) {
         tweener.update(1.0f / 60.0f);
         benchmark::DoNotOptimize(targets.data());
     }
-    state.counters["ns_per_tween"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kTweens * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTweens * 1e-9,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

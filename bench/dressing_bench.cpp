@@ -48,7 +48,8 @@ void BM_BarrelChain20(benchmark::State& state) {
         state.PauseTiming();
         auto e = makeEngine();
         e->createObject("Ground").addComponent<BoxCollider>(vec3(120.f, 1.f, 20.f), vec3(0.f, -0.5f, 0.f));
-        for (int i = 0; i < 20; ++i) placeExplosiveBarrel(*e, "Barrel" + std::to_string(i), vec3(2.f * i - 19.f, 0.f, 0.f));
+        for (int i = 0; i < 20; ++i)
+            placeExplosiveBarrel(*e, "Barrel" + std::to_string(i), vec3(2.f * i - 19.f, 0.f, 0.f));
         for (int i = 0; i < 5; ++i) e->runFrame(kDt);
         e->instantiate(blastTemplate(), vec3(-20.f, 0.3f, 0.f), quat(1.f, 0.f, 0.f, 0.f));
         state.ResumeTiming();

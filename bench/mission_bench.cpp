@@ -23,16 +23,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Figures.h"
 #include "actors/Robot_Destroy.h"
 #include "app/CommandLine.h"
 #include "app/Drive.h"
 #include "app/DriveAds.h"
 #include "app/DriveUi.h"
-#include "Figures.h"
 #include "app/Game.h"
-#include "content/prefabs/RobotPrefabs.h"
 #include "content/prefabs/Assets.h"
 #include "content/prefabs/EnemyPrefabs.h"
+#include "content/prefabs/RobotPrefabs.h"
 #include "content/scenes/FrontEndMenuScenes.h"
 #include "content/scenes/FrontEndShopScenes.h"
 #include "content/scenes/KitTestMap.h"
@@ -142,7 +142,9 @@ struct MissionRun {
             if (frameMs[static_cast<size_t>(i)] > frameMs[static_cast<size_t>(worst)]) worst = i;
         return worst;
     }
-    double at(int frame) const { return frame >= 0 && frame < static_cast<int>(frameMs.size()) ? frameMs[static_cast<size_t>(frame)] : 0.0; }
+    double at(int frame) const {
+        return frame >= 0 && frame < static_cast<int>(frameMs.size()) ? frameMs[static_cast<size_t>(frame)] : 0.0;
+    }
     double heaviestOverMedian() const {
         const double m = medianMs();
         return m > 0.0 ? at(heaviest()) / m : 0.0;
@@ -215,8 +217,10 @@ MissionRun playMission(Engine& engine) {
         if (const SceneObject* e = spawner ? spawner->lastEnemy() : nullptr; e && e != lastSpawned) {
             lastSpawned = e;
             const bool boss = e->getComponent<Robot_Destroy>() || e->getComponent<BenchBoss>();
-            if (boss) run.bossArrival = frame;
-            else if (run.firstSpawn < 0) run.firstSpawn = frame;
+            if (boss)
+                run.bossArrival = frame;
+            else if (run.firstSpawn < 0)
+                run.firstSpawn = frame;
             bossUp = bossUp || boss;
         }
         if (bossUp && run.bossDefeat < 0 && spawner && spawner->TotalDied() >= spawner->TotalEnemies())
@@ -295,8 +299,8 @@ bool runInChild(const std::function<MissionRun(std::string& why)>& play, Mission
         close(fds[0]);
         std::string childWhy;
         const MissionRun r = play(childWhy);
-        const int head[6] = {static_cast<int>(r.frameMs.size()), r.firstSpawn, r.bossArrival, r.bossDefeat,
-                             r.won ? 1 : 0, static_cast<int>(childWhy.size())};
+        const int head[6] = {static_cast<int>(r.frameMs.size()), r.firstSpawn, r.bossArrival, r.bossDefeat, r.won ? 1 : 0,
+                             static_cast<int>(childWhy.size())};
         auto put = [&](const void* p, size_t n) {
             for (const char* c = static_cast<const char*>(p); n > 0;) {
                 const ssize_t k = write(fds[1], c, n);
@@ -316,8 +320,10 @@ bool runInChild(const std::function<MissionRun(std::string& why)>& play, Mission
     std::string bytes;
     char buf[65536];
     for (ssize_t k; (k = read(fds[0], buf, sizeof buf)) != 0;)
-        if (k > 0) bytes.append(buf, static_cast<size_t>(k));
-        else if (errno != EINTR) break;
+        if (k > 0)
+            bytes.append(buf, static_cast<size_t>(k));
+        else if (errno != EINTR)
+            break;
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -361,13 +367,13 @@ void report(const char* where, const std::vector<MissionRun>& runs, bool goals) 
     for (const MissionRun& r : runs) reals.push_back(r.totalMs() / 1000.0);
     bool won = true;
     for (const MissionRun& r : runs) won = won && r.won;
-    std::printf("level-9 mission, %s: %.1f simulated s in %zu frames; over %zu runs %.0f simulated s per real s "
-                "(%.0f to %.0f); heaviest frame %.1fx the median (%.1fx to %.1fx), %s%s\n",
-                where, mid.simulated, mid.frameMs.size(), runs.size(), median(rates),
-                *std::min_element(rates.begin(), rates.end()), *std::max_element(rates.begin(), rates.end()),
-                median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()), mid.what(mid.heaviest()).c_str(),
-                won ? "" : " (NOT WON: offline, or the bot missed)");
+    std::printf(
+        "level-9 mission, %s: %.1f simulated s in %zu frames; over %zu runs %.0f simulated s per real s "
+        "(%.0f to %.0f); heaviest frame %.1fx the median (%.1fx to %.1fx), %s%s\n",
+        where, mid.simulated, mid.frameMs.size(), runs.size(), median(rates),
+        *std::min_element(rates.begin(), rates.end()), *std::max_element(rates.begin(), rates.end()), median(ratios),
+        *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+        mid.what(mid.heaviest()).c_str(), won ? "" : " (NOT WON: offline, or the bot missed)");
     // The rate's reference is the real time the frames took; the ratio is simulated per real second.
     const double rate = median(rates);
     const double real = median(reals), sim = rate * real;
@@ -390,18 +396,21 @@ void runMissions(benchmark::State& state, const char* where, bool goals,
     for (auto _ : state) {
         MissionRun run;
         std::string why;
-        const bool ok = runInChild([reach](std::string& err) {
-            BenchFolder folder;
-            Engine engine;
-            Options o;
-            o.headless = true;
-            o.prefsPath = folder.store();
-            if (folder.path.empty() || !setUpGame(engine, o, nullptr)) return err = "game set-up failed", MissionRun{};
-            if (!reach(engine, err)) return MissionRun{};
-            MissionRun r = playMission(engine);
-            engine.clear();
-            return r;
-        }, run, why);
+        const bool ok = runInChild(
+            [reach](std::string& err) {
+                BenchFolder folder;
+                Engine engine;
+                Options o;
+                o.headless = true;
+                o.prefsPath = folder.store();
+                if (folder.path.empty() || !setUpGame(engine, o, nullptr))
+                    return err = "game set-up failed", MissionRun{};
+                if (!reach(engine, err)) return MissionRun{};
+                MissionRun r = playMission(engine);
+                engine.clear();
+                return r;
+            },
+            run, why);
         if (!ok) {
             state.SkipWithError(why.c_str());
             return;

@@ -12,7 +12,7 @@ namespace {
 
 // A store on a real file in /tmp, filled like a few hours of play, removed afterwards.
 class FileStore {
-  public:
+public:
     FileStore() {
         char pattern[] = "/tmp/prefs-bench-XXXXXX";
         dir_ = ::mkdtemp(pattern) ? pattern : "/tmp";
@@ -29,7 +29,7 @@ class FileStore {
     }
     sp::PrefStore store;
 
-  private:
+private:
     std::string dir_;
 };
 

@@ -32,9 +32,12 @@ struct BenchScene {
         robot.cylinder(0.12f, 0.4f, {-0.25f, 0.2f, 0}, rgb(0x3d4550));
         robot.cylinder(0.12f, 0.4f, {0.25f, 0.2f, 0}, rgb(0x3d4550));
         robot.sphere(0.1f, {0, 2.f, 0}, rgb(0xff4040));
-        meshes = {r.createMesh(mesh::plane({120, 120}, 12)), r.createMesh(mesh::box()),
-                  r.createMesh(mesh::cylinder(0.5f, 0.5f, 1.f, 16)), r.createMesh(mesh::sphere(0.5f, 16, 10)),
-                  r.createMesh(robot.take()), r.createMesh(mesh::capsule(0.4f, 1.8f, 12, 4))};
+        meshes = {r.createMesh(mesh::plane({120, 120}, 12)),
+                  r.createMesh(mesh::box()),
+                  r.createMesh(mesh::cylinder(0.5f, 0.5f, 1.f, 16)),
+                  r.createMesh(mesh::sphere(0.5f, 16, 10)),
+                  r.createMesh(robot.take()),
+                  r.createMesh(mesh::capsule(0.4f, 1.8f, 12, 4))};
         const uint32_t colours[] = {0x6f8f5a, 0xd08a3a, 0x8a9bb0, 0xc04040, 0x4070c0, 0xe0c060, 0x50a0a0, 0x906090};
         for (uint32_t c : colours) {
             Material m;
@@ -84,7 +87,9 @@ struct BenchScene {
         for (int i = 0; i < 8; ++i) {
             const float a = time * 0.5f + i * 0.785f;
             draws.lights.push_back({{std::cos(a) * 15.f, 1.5f, 20.f + std::sin(a) * 12.f},
-                                    glm::vec3(rgb(i % 2 ? 0xff6030 : 0x40a0ff)), 2.f, 8.f});
+                                    glm::vec3(rgb(i % 2 ? 0xff6030 : 0x40a0ff)),
+                                    2.f,
+                                    8.f});
         }
         BillboardBatch sparks;
         sparks.additive = true;
@@ -100,7 +105,8 @@ struct BenchScene {
         // HUD: a top bar, a grid of inventory slots with icons and counts, a minimap, health rings.
         canvas.rect({0, 0, size.x, 56}, rgb(0x101820, 0.8f));
         canvas.text(Font::bold(), 26.f, "SCORE 12,400", {20, 0, 300, 56}, kWhite, HAlign::Left, VAlign::Middle);
-        canvas.text(Font::regular(), 20.f, "WAVE 7 / 10", {0, 0, size.x, 56}, rgb(0xcfd8e3), HAlign::Center, VAlign::Middle);
+        canvas.text(Font::regular(), 20.f, "WAVE 7 / 10", {0, 0, size.x, 56}, rgb(0xcfd8e3), HAlign::Center,
+                    VAlign::Middle);
         for (int i = 0; i < 60; ++i) {
             const Rect slot{20.f + (i % 12) * 62.f, size.y - 260.f + (i / 12) * 50.f, 56.f, 44.f};
             canvas.rect(slot, rgb(0x1c2a44, 0.85f));

@@ -6,8 +6,6 @@
 // Windowed figures need a display (DISPLAY); without one they are skipped with a note.
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -15,6 +13,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -188,7 +188,8 @@ int referenceScene(int triangles, int programs) {
     while (static_cast<int>(verts.size() / 27) + 12 <= triangles) {
         const glm::vec3 at(rnd() * 96.f - 48.f, 0.f, rnd() * 96.f - 48.f);
         const glm::vec3 size(0.3f + rnd() * 1.2f, 0.3f + rnd() * 1.2f, 0.3f + rnd() * 1.2f);
-        const glm::vec3 lo = at - glm::vec3(size.x, 0, size.z) * 0.5f, hi = at + glm::vec3(size.x * 0.5f, size.y, size.z * 0.5f);
+        const glm::vec3 lo = at - glm::vec3(size.x, 0, size.z) * 0.5f,
+                        hi = at + glm::vec3(size.x * 0.5f, size.y, size.z * 0.5f);
         const glm::vec3 col(0.5f + 0.4f * rnd(), 0.5f + 0.3f * rnd(), 0.4f + 0.3f * rnd());
         quad({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, col);  // top
         quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, col);  // bottom
@@ -206,7 +207,8 @@ int referenceScene(int triangles, int programs) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
     for (int a = 0; a < 3; ++a) {
         glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(a * 3 * sizeof(float)));
+        glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
+                              reinterpret_cast<void*>(a * 3 * sizeof(float)));
     }
     const std::string litFs = std::string(kRefLitFs);
     auto variant = [&](int i) {
@@ -307,8 +309,8 @@ int emptyEngine() {
 
 struct RunResult {
     bool ok = false;
-    double firstMs = 0.0;             ///< exec to the answer of the first "step 1"
-    std::vector<double> frameMs;      ///< one "step 1" round trip each, after the warm-up
+    double firstMs = 0.0;         ///< exec to the answer of the first "step 1"
+    std::vector<double> frameMs;  ///< one "step 1" round trip each, after the warm-up
     double peakRssMb = 0.0;
     int mostDrawCalls = -1;           ///< over a few frames after the timed ones (the game's "render" answer)
     int triangles = 0, programs = 0;  ///< of the last of those frames
@@ -414,7 +416,7 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--empty-engine") return emptyEngine();
     if (args.size() == 3 && args[0] == "--reference-scene")
         return referenceScene(std::max(300, std::atoi(args[1].c_str())), std::max(2, std::atoi(args[2].c_str())));
-    int runs = 9;  // the bare window alone swings by 10-20 ms from run to run
+    int runs = 9;              // the bare window alone swings by 10-20 ms from run to run
     bool onlyMission = false;  // --mission-only: the bare window and the mission, for quick A/B runs
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--runs" && i + 1 < args.size()) runs = std::max(5, std::atoi(args[i + 1].c_str()));
@@ -507,7 +509,8 @@ int main(int argc, char** argv) {
         const double bareFirst = median(bareS.first);
         if (!onlyMission) {
             printFigure("exec to first splash frame, windowed", median(splashS.first), "ms", bareFirst, "<= 1.3x");
-            printFigure("cold start to first splash frame, windowed", median(coldSplashS.first), "ms", bareFirst, "<= 2x");
+            printFigure("cold start to first splash frame, windowed", median(coldSplashS.first), "ms", bareFirst,
+                        "<= 2x");
             printFigure("cold start to playable mission, windowed", median(coldMissionS.first), "ms", bareFirst, "<= 4x");
         }
         printFigure("exec to playable mission, windowed", median(missionS.first), "ms", bareFirst, "<= 4x");
@@ -522,9 +525,12 @@ int main(int argc, char** argv) {
         if (!missionS.drawCalls.empty())
             printFigure("draw calls in a mission frame (most of 8)", median(missionS.drawCalls), "calls", 0.0, "<= 100");
         // Context for the ones above.
-        printFigure("reference scene frame against the bare window", median(referenceS.frame), "ms", median(bareS.frame), "-");
-        printFigure("reference scene peak RSS against the bare window", median(referenceS.rss), "MB", median(bareS.rss), "-");
-        printFigure("peak RSS, bare window drawing one shaded triangle", median(shadedS.rss), "MB", median(bareS.rss), "-");
+        printFigure("reference scene frame against the bare window", median(referenceS.frame), "ms", median(bareS.frame),
+                    "-");
+        printFigure("reference scene peak RSS against the bare window", median(referenceS.rss), "MB", median(bareS.rss),
+                    "-");
+        printFigure("peak RSS, bare window drawing one shaded triangle", median(shadedS.rss), "MB", median(bareS.rss),
+                    "-");
     } else {
         std::printf("no DISPLAY: windowed figures skipped\n");
     }

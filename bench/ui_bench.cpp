@@ -36,7 +36,8 @@ struct Screen {
             for (int b = 0; b < 3; ++b)
                 ui::makeButton(panel.object(), "Button" + std::to_string(b), "Go",
                                Place::at({0, 0}, {60, 30}, {5.f + 65.f * static_cast<float>(b), 5.f}), rgb(0x3060c0), 16);
-            ui::makeText(panel.object(), "Title", Place::at({0, 1}, {190, 30}, {5, -5}), "Group " + std::to_string(g), 18);
+            ui::makeText(panel.object(), "Title", Place::at({0, 1}, {190, 30}, {5, -5}), "Group " + std::to_string(g),
+                         18);
             auto& icon = ui::makePanel(panel.object(), "Icon", Place::at({1, 1}, {40, 40}, {-5, -5}), rgb(0xffcc00));
             icon.fillMethod = ui::FillMethod::Radial360;
             icon.fillAmount = 0.6f;
@@ -72,7 +73,8 @@ void BM_RectQueriesOfEveryElement(benchmark::State& state) {
 void BM_HitTest(benchmark::State& state) {
     Screen s;
     std::vector<vec2> points;
-    for (int i = 0; i < 64; ++i) points.push_back({static_cast<float>((i * 397) % 1920), static_cast<float>((i * 211) % 1080)});
+    for (int i = 0; i < 64; ++i)
+        points.push_back({static_cast<float>((i * 397) % 1920), static_cast<float>((i * 211) % 1080)});
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         const auto hit = s.events->raycast(points[i++ % points.size()]);

@@ -62,7 +62,8 @@ void CameraScroller::update() {
     const ui::Slider* slider = touchSenstivityslider.get();
     if (!slider) {
         engine().reportOnce(concat("camerascroller:slider:", object().name()),
-                            concat("CameraScroller on '", object().name(), "': no sensitivity slider; the pad does not turn"));
+                            concat("CameraScroller on '", object().name(),
+                                   "': no sensitivity slider; the pad does not turn"));
         return;
     }
     const float s = slider->value();

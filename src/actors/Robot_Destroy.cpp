@@ -34,8 +34,8 @@ void Robot_Destroy::start() {
     // The arena's player has no kit rig; its body carries the tag.
     if (!player) player = engine().findWithTag("Player");
     if (!player) {
-        logWarning("Robot_Destroy on '", object().name(), "': no player behind the main camera's rig nor tagged \"Player\"; ",
-                   "damage by distance is ignored");
+        logWarning("Robot_Destroy on '", object().name(),
+                   "': no player behind the main camera's rig nor tagged \"Player\"; ", "damage by distance is ignored");
         return;
     }
     playerObj = &player->transform();

@@ -39,17 +39,28 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         };
         std::string v;
         long long n;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--drive") o.drive = true;
-        else if (a == "--offline") o.offline = true;
-        else if (a == "--editor") o.editor = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--drive")
+            o.drive = true;
+        else if (a == "--offline")
+            o.offline = true;
+        else if (a == "--editor")
+            o.editor = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--prefs") {
             if (!value(o.prefsPath)) return std::nullopt;
-            if (o.prefsPath.empty()) { error = "--prefs needs a path"; return std::nullopt; }
+            if (o.prefsPath.empty()) {
+                error = "--prefs needs a path";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!toInt(v, n) || n < 0) { error = "--seed needs a whole number >= 0"; return std::nullopt; }
+            if (!toInt(v, n) || n < 0) {
+                error = "--seed needs a whole number >= 0";
+                return std::nullopt;
+            }
             o.seed = static_cast<uint64_t>(n);
             o.seedGiven = true;
         } else if (a == "--dt") {
@@ -60,14 +71,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             }
         } else if (a == "--scene") {
             if (!value(v)) return std::nullopt;
-            if (!toInt(v, n) || n < 0 || n > 1000) { error = "--scene needs a build index"; return std::nullopt; }
+            if (!toInt(v, n) || n < 0 || n > 1000) {
+                error = "--scene needs a build index";
+                return std::nullopt;
+            }
             o.scene = static_cast<int>(n);
         } else if (a == "--screen") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
             long long w, h;
-            if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !toInt(v.substr(0, x), w) || !toInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
                 error = "--screen needs WxH, each 64 to 16384";
                 return std::nullopt;
             }
@@ -75,11 +89,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.screenHeight = static_cast<int>(h);
         } else if (a == "--dpi") {
             if (!value(v)) return std::nullopt;
-            if (!toInt(v, n) || n < 50 || n > 1000) { error = "--dpi needs a whole number from 50 to 1000"; return std::nullopt; }
+            if (!toInt(v, n) || n < 50 || n > 1000) {
+                error = "--dpi needs a whole number from 50 to 1000";
+                return std::nullopt;
+            }
             o.dpi = static_cast<float>(n);
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!toInt(v, o.frames) || o.frames < 0) { error = "--frames needs a whole number"; return std::nullopt; }
+            if (!toInt(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;

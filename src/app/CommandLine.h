@@ -14,7 +14,7 @@ struct Options {
     bool offline = false;
     bool editor = false;
     bool help = false;
-    std::string prefsPath;  // empty: the per-user data dir
+    std::string prefsPath;      // empty: the per-user data dir
     bool prefsOwnPath = false;  // prefsPath is the game's own store (the web's), not one the player named
     uint64_t seed = 0;
     bool seedGiven = false;
@@ -22,7 +22,7 @@ struct Options {
     int scene = 0;
     int screenWidth = 1280;
     int screenHeight = 720;
-    float dpi = 0.f;  // 0: the display's own (160 headless)
+    float dpi = 0.f;        // 0: the display's own (160 headless)
     long long frames = -1;  // headless without --drive: frames to run, -1 until quit
 };
 

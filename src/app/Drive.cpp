@@ -13,8 +13,8 @@
 namespace sp {
 namespace {
 
-constexpr double kMaxWait = 3600.0;           // seconds, one wait command
-constexpr double kMaxCoordinate = 100000.0;   // pixels
+constexpr double kMaxWait = 3600.0;          // seconds, one wait command
+constexpr double kMaxCoordinate = 100000.0;  // pixels
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -28,9 +28,8 @@ bool keyName(const std::string& k, std::string& out) {
         out = l;
         return true;
     }
-    static const char* const named[] = {"escape", "space", "return", "f1",  "f2",  "f3",  "f4",   "f5",
-                                        "f6",     "f7",    "f8",     "f9",  "f10", "f11", "f12",  "tab",
-                                        "up",     "down",  "left",   "right"};
+    static const char* const named[] = {"escape", "space", "return", "f1",  "f2",  "f3",  "f4", "f5",   "f6",   "f7",
+                                        "f8",     "f9",    "f10",    "f11", "f12", "tab", "up", "down", "left", "right"};
     for (const char* n : named)
         if (l == n) {
             out = l;

@@ -34,7 +34,11 @@ std::string cmdScreen(DriveSession& s, const DriveSession::Args& a) {
     Engine& e = s.engine();
     App& app = e.app();
     if (a.empty())
-        return json::Answer().num("width", static_cast<double>(app.screenWidth)).num("height", static_cast<double>(app.screenHeight)).num("dpi", app.displayDpi).text();
+        return json::Answer()
+            .num("width", static_cast<double>(app.screenWidth))
+            .num("height", static_cast<double>(app.screenHeight))
+            .num("dpi", app.displayDpi)
+            .text();
     long long w = 0, h = 0;
     const auto x = a[0].find('x');
     if (a.size() != 1 || x == std::string::npos || !DriveSession::parseInt(a[0].substr(0, x), w) ||
@@ -43,7 +47,10 @@ std::string cmdScreen(DriveSession& s, const DriveSession::Args& a) {
     if (!app.headless) return json::error("screen WxH: only a headless screen is resized here");
     app.screenWidth = static_cast<int>(w);
     app.screenHeight = static_cast<int>(h);
-    return json::Answer().num("width", static_cast<double>(app.screenWidth)).num("height", static_cast<double>(app.screenHeight)).text();
+    return json::Answer()
+        .num("width", static_cast<double>(app.screenWidth))
+        .num("height", static_cast<double>(app.screenHeight))
+        .text();
 }
 
 }  // namespace

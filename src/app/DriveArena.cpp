@@ -41,8 +41,7 @@ std::string cmdWeapon(DriveSession& session, const DriveSession::Args& a) {
         return weaponAnswer("Gun", 1, g->curAmmo, g->inventoryAmmo, g->aim, false);
     if (const SnaiperRifle* s = e.findObjectOfType<SnaiperRifle>()) {
         const auto* scope = s->object().getComponent<SnaiperRifle_AimControl>();
-        return weaponAnswer("SnaiperRifle", 2, s->curAmmo, s->inventoryAmmo, s->aim,
-                            scope && scope->enabled());
+        return weaponAnswer("SnaiperRifle", 2, s->curAmmo, s->inventoryAmmo, s->aim, scope && scope->enabled());
     }
     if (const RocketLauncher* r = e.findObjectOfType<RocketLauncher>())
         return weaponAnswer("RocketLauncher", 3, r->curAmmo, r->inventoryAmmo, false, false);
@@ -71,8 +70,7 @@ std::string arenaPlayerCommand(DriveSession& session, const std::vector<std::str
 }
 
 void registerArenaDriveCommands(DriveSession& session) {
-    session.registerCommand("weapon",
-                            [&session](const DriveSession::Args& a) { return cmdWeapon(session, a); });
+    session.registerCommand("weapon", [&session](const DriveSession::Args& a) { return cmdWeapon(session, a); });
 }
 
 }  // namespace sp

@@ -49,8 +49,7 @@ std::string cmdHit(DriveSession& session, const DriveSession::Args& a) {
         if (t->targetId() == id) target = t;
     if (!target) return json::error("hit: no live enemy with id " + a[0]);
     const std::string& zone = a[1];
-    if (!target->targetIsBoss() && zone != "head" && zone != "body")
-        return json::error("hit: ZONE is head or body");
+    if (!target->targetIsBoss() && zone != "head" && zone != "body") return json::error("hit: ZONE is head or body");
 
     KitHit hit;
     hit.damage = static_cast<float>(damage);

@@ -22,10 +22,14 @@ std::string state(Engine& e, const Gamepad& pad) {
     const bool gui = !f && focus && !focus->guiFocus().empty();
     const auto at = [](vec2 p) { return "[" + json::number(p.x) + "," + json::number(p.y) + "]"; };
     return json::Answer()
-        .raw("focusAt", rt ? at(rt->screenCenter()) : gui ? at(focus->guiFocusAt()) : "null")
+        .raw("focusAt", rt    ? at(rt->screenCenter())
+                        : gui ? at(focus->guiFocusAt())
+                              : "null")
         .boolean("connected", pad.connected())
         .boolean("playing", pad.playing())
-        .str("focus", f ? f->object().name() : gui ? focus->guiFocus() : "")
+        .str("focus", f     ? f->object().name()
+                      : gui ? focus->guiFocus()
+                            : "")
         .num("leftx", pad.axis(PadAxis::LeftX))
         .num("lefty", pad.axis(PadAxis::LeftY))
         .num("rightx", pad.axis(PadAxis::RightX))

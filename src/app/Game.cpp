@@ -14,37 +14,37 @@
 #include "app/Drive.h"
 #include "app/DriveAds.h"
 #include "app/DriveApp.h"
-#include "app/DriveDressing.h"
 #include "app/DriveArena.h"
+#include "app/DriveDressing.h"
 #include "app/DriveKit.h"
 #include "app/DrivePad.h"
 #include "app/DriveUi.h"
 #include "app/Json.h"
 #include "app/OptionsApplier.h"
-#include "app/SceneTable.h"
 #include "app/PortraitGuard.h"
+#include "app/SceneTable.h"
 #include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
 #include "app/StoredKeys.h"
 #include "ids/GameIds.h"
 #include "mission/Constants.h"
-#include "platform/engine/Engine.h"
 #include "platform/adnet/AdNetworks.h"
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/audio/scene/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsSystem.h"
-#include "platform/tween/scene/TweenSystem.h"
-#include "platform/ui/gui/ImmediateGui.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/Window.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/Window.h"
 #include "platform/render/scene/RenderSystem.h"
+#include "platform/tween/scene/TweenSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PadFocus.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/gui/ImmediateGui.h"
 
 namespace sp {
 namespace {
@@ -112,7 +112,8 @@ bool setUpGame(Engine& engine, const Options& o, Window* window) {
     engine.app().screenWidth = o.screenWidth;
     engine.app().screenHeight = o.screenHeight;
     if (window && window->isOpen())
-        if (float dpi = 0.f; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->sdlWindow()), &dpi, nullptr, nullptr) == 0)
+        if (float dpi = 0.f;
+            SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->sdlWindow()), &dpi, nullptr, nullptr) == 0)
             engine.app().displayDpi = dpi;
     if (o.dpi > 0.f) engine.app().displayDpi = o.dpi;
     if (o.offline) engine.app().overrideReachability(Reachability::NotReachable);
@@ -228,8 +229,8 @@ int runDriven(Engine& engine, const Options& o, Window* window) {
                 if (!pad->handle(ev)) events->handle(ev);
             events->afterEvents();
         }
-        std::string answer =
-            tooLong || line.size() > kMaxLine ? json::error("line longer than 4096 characters") : session.handle(line);
+        std::string answer = tooLong || line.size() > kMaxLine ? json::error("line longer than 4096 characters")
+                                                               : session.handle(line);
         std::cout << answer << '\n' << std::flush;
         if (engine.app().quitRequested()) break;
     }

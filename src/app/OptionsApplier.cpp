@@ -3,7 +3,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.spFullscreen(on); });
+EM_JS(void, sp_web_want_fullscreen, (int on), {
+    if (Module.spFullscreen) Module.spFullscreen(on);
+});
 #endif
 
 #include "ids/GameIds.h"
@@ -12,8 +14,8 @@ EM_JS(void, sp_web_want_fullscreen, (int on), { if (Module.spFullscreen) Module.
 #include "platform/engine/Log.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/scene/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/render/scene/RenderSystem.h"
 #include "platform/ui/gui/ImmediateGui.h"
 
 #include <algorithm>
@@ -105,8 +107,10 @@ void OptionsApplier::followFrameTime(double seconds) {
     // Under 50 frames a second the 3D view gives up an eighth of its size a side, down to a half;
     // well over 80 it takes it back. The gap between keeps it from see-sawing.
     const float before = autoScale_;
-    if (mean > 1.0 / 50.0) autoScale_ = std::max(0.5f, autoScale_ - 0.125f);
-    else if (mean < 1.0 / 80.0) autoScale_ = std::min(1.f, autoScale_ + 0.125f);
+    if (mean > 1.0 / 50.0)
+        autoScale_ = std::max(0.5f, autoScale_ - 0.125f);
+    else if (mean < 1.0 / 80.0)
+        autoScale_ = std::min(1.f, autoScale_ + 0.125f);
     if (autoScale_ == before || quality_.detail != 0) return;
     if (RenderSystem* rs = RenderSystem::of(engine_)) {
         RenderSettings r = rs->renderer().settings();
@@ -136,7 +140,8 @@ void OptionsApplier::endFrame() {
     if (!window_ || engine_.app().headless) return;
     const int cap = Settings(engine_).frameCap();
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    if (frameStart_ != 0) followFrameTime(static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq));
+    if (frameStart_ != 0)
+        followFrameTime(static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / static_cast<double>(freq));
     if (cap > 0 && frameStart_ != 0) {
         const Uint64 due = frameStart_ + freq / static_cast<Uint64>(cap);
         // Sleep most of the wait, then spin the last millisecond for an even pace.

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "platform/options/Settings.h"
 #include "platform/engine/System.h"
+#include "platform/options/Settings.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSettings.h"
 

@@ -38,8 +38,8 @@ void PortraitGuard::show(bool portrait) {
         false;
     ui::makePanel(root, "PortraitPhoneTurned", Place::center({260.f, 150.f}, {0.f, 180.f}), rgb(0xd8a030, 0.85f))
         .raycastTarget = false;
-    ui::Text& title = ui::makeText(root, "PortraitTitle", Place::center({680.f, 80.f}, {0.f, -60.f}),
-                                   "Turn your phone", 56.f, rgb(0xf0f2f5));
+    ui::Text& title = ui::makeText(root, "PortraitTitle", Place::center({680.f, 80.f}, {0.f, -60.f}), "Turn your phone",
+                                   56.f, rgb(0xf0f2f5));
     title.bold = true;
     ui::makeText(root, "PortraitHint", Place::center({680.f, 60.f}, {0.f, -140.f}), "The game plays in landscape", 34.f,
                  rgb(0xb8c0cc));

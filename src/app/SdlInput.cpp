@@ -1,8 +1,8 @@
 #include "app/SdlInput.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -32,15 +32,9 @@ void SdlInput::handle(const SDL_Event& e) {
     Input& in = engine_.input();
     const float w = static_cast<float>(engine_.app().screenWidth), h = static_cast<float>(engine_.app().screenHeight);
     switch (e.type) {
-        case SDL_QUIT:
-            engine_.app().quit();
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            engine_.setBackground(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            engine_.setBackground(false);
-            break;
+        case SDL_QUIT: engine_.app().quit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: engine_.setBackground(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine_.setBackground(false); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 engine_.setAppPaused(AppPause::FocusLost, true);
@@ -56,9 +50,7 @@ void SdlInput::handle(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_F11) window_.toggleFullscreen();
             in.queue({K::KeyDown, keyName(e.key.keysym.sym)});
             break;
-        case SDL_KEYUP:
-            in.queue({K::KeyUp, keyName(e.key.keysym.sym)});
-            break;
+        case SDL_KEYUP: in.queue({K::KeyUp, keyName(e.key.keysym.sym)}); break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as fingers
             const bool relative = SDL_GetRelativeMouseMode();
@@ -90,9 +82,8 @@ void SdlInput::handle(const SDL_Event& e) {
             // A held pointer aims with the crosshair: its clicks land at the screen's centre, never on
             // whatever UI the hidden pointer last hovered.
             InputEvent pos{K::MouseMove};
-            pos.value = SDL_GetRelativeMouseMode()
-                            ? vec2(w / 2.f, h / 2.f)
-                            : vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            pos.value = SDL_GetRelativeMouseMode() ? vec2(w / 2.f, h / 2.f)
+                                                   : vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             in.queue(pos);
             in.queue(m);
             break;
@@ -113,8 +104,7 @@ void SdlInput::handle(const SDL_Event& e) {
             in.queue(t);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

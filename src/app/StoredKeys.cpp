@@ -28,13 +28,11 @@ bool numbered(std::string_view key, std::string_view prefix, int first, int last
 bool gameKeepsStoredValue(const std::string& key, int value) {
     const auto in = [value](int lo, int hi) { return value >= lo && value <= hi; };
     if (key == ids::kCurrentLevel) return in(1, Constants::kLevelCount);
-    if (key == ids::kTotalReward || key == ids::kMinutesAndSeconds || key == ids::kScore)
-        return in(0, INT_MAX);
+    if (key == ids::kTotalReward || key == ids::kMinutesAndSeconds || key == ids::kScore) return in(0, INT_MAX);
     if (key == ids::kEquipGuns) return in(1, 4);
     if (key == ids::kConscentToggle || key == ids::kUserBasedAds || key == ids::kAudio) return in(0, 1);
     if (numbered(key, ids::kLevelsPrefix, 1, Constants::kLevelCount + 1) ||
-        numbered(key, ids::kRoboScenePrefix, 1, Constants::kLevelCount) ||
-        numbered(key, ids::kCarPrefix, 0, 3))
+        numbered(key, ids::kRoboScenePrefix, 1, Constants::kLevelCount) || numbered(key, ids::kCarPrefix, 0, 3))
         return in(0, 1);
     return Settings::validStored(key, value);
 }

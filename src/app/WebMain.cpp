@@ -23,8 +23,8 @@
 #include "platform/engine/CacheFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/kit/KitHitZone.h"
 #include "platform/kit/KitAimAssist.h"
+#include "platform/kit/KitHitZone.h"
 #include "platform/kit/KitTarget.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/physics/scene/PhysicsSystem.h"
@@ -44,47 +44,55 @@ EM_JS(void, mountStore, (const char* store, const char* cacheDir), {
         mounts.push(FS.mount(IDBFS, {}, cache).mount.mountpoint);
     }
     var readHere = function() {
-        FS.syncfs(true, function(err) {
-            if (err) console.error("progress: reading IndexedDB failed:", err);
-            _sp_web_loaded(err ? 0 : 1);
-        });
+        FS.syncfs(
+            true, function(err) {
+                if (err) console.error("progress: reading IndexedDB failed:", err);
+                _sp_web_loaded(err ? 0 : 1);
+            });
     };
     // The page read the databases while the code loaded (index.html): their files go in as
     // FS.syncfs puts them, parents first, with their modes and times, so the next save finds
     // them unchanged. Anything amiss and the store is read here after all.
     var pageRead = null;
-    (Module.spStoreRead || Promise.resolve(null)).then(function(dbs) {
-        pageRead = dbs;
-        if (!dbs) return false;
-        mounts.forEach(function(mount) {
-            var got = dbs[mount];
-            if (!got) return;  // not saved yet
-            if (got.db.version != IDBFS.DB_VERSION || IDBFS.DB_STORE_NAME != "FILE_DATA") throw new Error(mount + ": another layout");
-            var at = {};
-            got.keys.forEach(function(k, i) { at[k] = got.values[i]; });
-            Object.keys(at).sort().forEach(function(path) {
-                var e = at[path];
-                if (FS.isDir(e.mode)) FS.mkdirTree(path, e.mode);
-                else if (FS.isFile(e.mode)) FS.writeFile(path, e.contents, { canOwn: true });
-                else throw new Error(path + ": not a file or folder");
-                FS.chmod(path, e.mode);
-                FS.utime(path, e.timestamp, e.timestamp);
+    (Module.spStoreRead || Promise.resolve(null))
+        .then(function(dbs) {
+            pageRead = dbs;
+            if (!dbs) return false;
+            mounts.forEach(function(mount) {
+                var got = dbs[mount];
+                if (!got) return;  // not saved yet
+                if (got.db.version != IDBFS.DB_VERSION || IDBFS.DB_STORE_NAME != "FILE_DATA")
+                    throw new Error(mount + ": another layout");
+                var at = {};
+                got.keys.forEach(function(k, i) { at[k] = got.values[i]; });
+                Object.keys(at).sort().forEach(function(path) {
+                    var e = at[path];
+                    if (FS.isDir(e.mode))
+                        FS.mkdirTree(path, e.mode);
+                    else if (FS.isFile(e.mode))
+                        FS.writeFile(path, e.contents, {canOwn : true});
+                    else
+                        throw new Error(path + ": not a file or folder");
+                    FS.chmod(path, e.mode);
+                    FS.utime(path, e.timestamp, e.timestamp);
+                });
+                IDBFS.dbs[mount] = got.db;
             });
-            IDBFS.dbs[mount] = got.db;
+            return true;
+        })
+        .catch(function(e) {
+            console.log("progress: the page's read of IndexedDB is not used:", e && e.message);
+            return false;
+        })
+        .then(function(read) {
+            if (read) return _sp_web_loaded(1);
+            // The page's connections go first: the game's own may have to upgrade a database.
+            Object.keys(pageRead || {}).forEach(function(mount) {
+                pageRead[mount].db.close();
+                delete IDBFS.dbs[mount];
+            });
+            readHere();
         });
-        return true;
-    }).catch(function(e) {
-        console.log("progress: the page's read of IndexedDB is not used:", e && e.message);
-        return false;
-    }).then(function(read) {
-        if (read) return _sp_web_loaded(1);
-        // The page's connections go first: the game's own may have to upgrade a database.
-        Object.keys(pageRead || {}).forEach(function(mount) {
-            pageRead[mount].db.close();
-            delete IDBFS.dbs[mount];
-        });
-        readHere();
-    });
 });
 
 namespace sp {
@@ -129,10 +137,11 @@ void startSync() {
     g.syncing = true;
     EM_ASM({
         Module.spSaving = true;
-        FS.syncfs(false, function(err) {
-            if (err) console.error("progress: saving to IndexedDB failed:", err);
-            _sp_web_synced(err ? 0 : 1);
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (err) console.error("progress: saving to IndexedDB failed:", err);
+                _sp_web_synced(err ? 0 : 1);
+            });
     });
 }
 
@@ -209,11 +218,7 @@ void registerInspectCommands(DriveSession& s) {
         const auto* rt = o ? o->getComponent<ui::RectTransform>() : nullptr;
         if (!rt) return json::error("no canvas element '" + a[0] + "'");
         const vec2 c = rt->screenCenter();
-        return json::Answer()
-            .boolean("active", o->activeInHierarchy())
-            .num("x", c.x)
-            .num("y", c.y)
-            .text();
+        return json::Answer().boolean("active", o->activeInHierarchy()).num("x", c.x).num("y", c.y).text();
     });
     s.registerCommand("aim", [&s](const DriveSession::Args& a) {
         if (!a.empty()) return json::error("usage: aim");
@@ -223,8 +228,8 @@ void registerInspectCommands(DriveSession& s) {
 
 // Only questions: nothing the page asks may change the game or run a frame.
 bool readOnly(const std::vector<std::string>& words) {
-    static const std::set<std::string> kAsk = {"scene", "find", "active", "text", "image", "time",
-                                               "enemies", "player", "center", "aim", "log"};
+    static const std::set<std::string> kAsk = {"scene",   "find",   "active", "text", "image", "time",
+                                               "enemies", "player", "center", "aim",  "log"};
     if (words.empty()) return false;
     if (words[0] == "pref") return words.size() == 3 && words[1] == "get";
     if (words[0] == "player") return words.size() == 1;
@@ -254,7 +259,8 @@ bool start() {
     if (!setUpGame(*g.engine, g.options, g.window.get())) return false;
     int drawW = 0, drawH = 0;
     SDL_GL_GetDrawableSize(g.window->sdlWindow(), &drawW, &drawH);
-    g.engine->app().displayDpi = kCssPixelsPerInch * (drawW > 0 && wo.width > 0 ? static_cast<float>(drawW) / wo.width : 1.f);
+    g.engine->app().displayDpi = kCssPixelsPerInch *
+                                 (drawW > 0 && wo.width > 0 ? static_cast<float>(drawW) / wo.width : 1.f);
     g.input = std::make_unique<SdlInput>(*g.engine, *g.window);
     g.inspector = std::make_unique<DriveSession>(*g.engine, g.options.dt);
     registerUiDriveCommands(*g.inspector);
@@ -268,8 +274,10 @@ bool start() {
         const m = /[?&]maxdt=([^&]*)/.exec(location.search);
         return m ? Number(decodeURIComponent(m[1])) : 0;
     });
-    if (maxdt >= 1e-3 && maxdt <= 1.0 / 3.0) g.maxFrameTime = maxdt;
-    else if (maxdt != 0.0) logWarning("web: maxdt must be seconds from 0.001 to 0.333; the page's value is ignored");
+    if (maxdt >= 1e-3 && maxdt <= 1.0 / 3.0)
+        g.maxFrameTime = maxdt;
+    else if (maxdt != 0.0)
+        logWarning("web: maxdt must be seconds from 0.001 to 0.333; the page's value is ignored");
     g.last = SDL_GetPerformanceCounter();
     return true;
 }
@@ -280,7 +288,9 @@ void stop() {
     emscripten_cancel_main_loop();
     if (g.engine) g.engine->prefs().commit();
     syncCommitted();
-    EM_ASM({ if (Module.spStopped) Module.spStopped(); });
+    EM_ASM({
+        if (Module.spStopped) Module.spStopped();
+    });
 }
 
 // Once, as soon as the store is in: the first frame then only draws.
@@ -294,10 +304,16 @@ void begin() {
         emscripten_cancel_main_loop();
         // The store's refusal ("already open in another window") is for the page to show.
         const std::string why = g.engine ? g.engine->prefs().refusal() : std::string();
-        EM_ASM({ if (Module.spFailed) Module.spFailed(UTF8ToString($0)); }, why.c_str());
+        EM_ASM(
+            {
+                if (Module.spFailed) Module.spFailed(UTF8ToString($0));
+            },
+            why.c_str());
         return;
     }
-    EM_ASM({ if (Module.spStarted) Module.spStarted(); });
+    EM_ASM({
+        if (Module.spStarted) Module.spStarted();
+    });
 }
 
 void frame() {
@@ -313,7 +329,9 @@ void frame() {
         g.engine->runFrame(dt);
         if (!g.drawn) {
             g.drawn = true;
-            EM_ASM({ if (Module.spFirstFrame) Module.spFirstFrame(); });
+            EM_ASM({
+                if (Module.spFirstFrame) Module.spFirstFrame();
+            });
         }
     }
     g.last = now;
@@ -340,7 +358,12 @@ EMSCRIPTEN_KEEPALIVE void sp_web_synced(int ok) {
         sp::startSync();
     }
     // spSaving stays true while a later commit still waits to be saved.
-    EM_ASM({ Module.spSaving = $1 != 0; if (Module.spSynced) Module.spSynced($0); }, ok, g.syncing ? 1 : 0);
+    EM_ASM(
+        {
+            Module.spSaving = $1 != 0;
+            if (Module.spSynced) Module.spSynced($0);
+        },
+        ok, g.syncing ? 1 : 0);
 }
 
 // The page is going away or out of sight: commit and save now, the next frame may never come.

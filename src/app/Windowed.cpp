@@ -3,8 +3,8 @@
 #include "app/Game.h"
 #include "app/SdlGamepad.h"
 #include "app/SdlInput.h"
-#include "platform/engine/Gamepad.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Gamepad.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Window.h"
 

@@ -37,9 +37,7 @@ int main(int argc, char** argv) {
         wo.width = options->screenWidth;
         wo.height = options->screenHeight;
         // The start scene's stored pictures are read while the window and its GL context come up.
-        wo.onVideoStarted = [&] {
-            sp::prefetchStartScene(options->scene, sp::GlRenderer::prepareTexels);
-        };
+        wo.onVideoStarted = [&] { sp::prefetchStartScene(options->scene, sp::GlRenderer::prepareTexels); };
         if (!window->create(wo)) {
             std::cerr << "strikepoint: no window could be opened (see above); --headless runs without one\n";
             return 1;

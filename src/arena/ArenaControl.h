@@ -8,7 +8,7 @@
 namespace sp {
 
 class ArenaControl : public Component {
-  public:
+public:
     /// The first and second robot, each with a Robot_Destroy.
     Ref<SceneObject> robot1{"robot1"};
     Ref<SceneObject> robot2{"robot2"};

@@ -16,8 +16,7 @@ namespace {
 quat fromTo(const vec3& a, const vec3& b) {
     const vec3 axis = glm::cross(a, b);
     const float d = std::clamp(glm::dot(a, b), -1.f, 1.f);
-    if (glm::length(axis) < 1e-6f)
-        return d > 0.f ? quat(1.f, 0.f, 0.f, 0.f) : glm::angleAxis(glm::pi<float>(), kRight);
+    if (glm::length(axis) < 1e-6f) return d > 0.f ? quat(1.f, 0.f, 0.f, 0.f) : glm::angleAxis(glm::pi<float>(), kRight);
     return glm::angleAxis(std::acos(d), glm::normalize(axis));
 }
 
@@ -38,13 +37,9 @@ std::string ammoText(int curAmmo, int inventoryAmmo) {
     return std::to_string(curAmmo) + "/" + std::to_string(inventoryAmmo);
 }
 
-uint32_t shotMask() {
-    return kDefaultRaycastMask & ~(1u << kLayerPlayer);
-}
+uint32_t shotMask() { return kDefaultRaycastMask & ~(1u << kLayerPlayer); }
 
-bool isMetal(const Collider& c) {
-    return c.sharedMaterial().staticFriction == kMetalFriction;
-}
+bool isMetal(const Collider& c) { return c.sharedMaterial().staticFriction == kMetalFriction; }
 
 vec3 shotDirection(Engine& e, const Transform& camera, float accuracy) {
     const float x = e.random().range(-accuracy, accuracy);
@@ -69,14 +64,12 @@ std::optional<SceneHit> fireShot(Engine& e, const vec3& origin, const vec3& dire
             const int dmg = kind == RobotDamage::Gun ? robot->gun_damage : robot->sniperrifle_damage;
             robot->Robot_health -= static_cast<float>(dmg);
         } else {
-            e.reportOnce(
-                concat("arena:robotless:", o.name()),
-                concat("arena weapon: '", o.name(), "' is tagged \"Robot\" but has no Robot_Destroy"));
+            e.reportOnce(concat("arena:robotless:", o.name()),
+                         concat("arena weapon: '", o.name(), "' is tagged \"Robot\" but has no Robot_Destroy"));
         }
     }
     const quat along = fromTo(kUp, glm::normalize(hit->normal));
-    if (Rigidbody* rb = o.getComponent<Rigidbody>())
-        rb->addForceAtPosition(direction * kShotPush, hit->point);
+    if (Rigidbody* rb = o.getComponent<Rigidbody>()) rb->addForceAtPosition(direction * kShotPush, hit->point);
     if (metal) {
         if (metalHit)
             if (SceneObject* mark = e.instantiate(metalHit, hit->point + hit->normal * 0.001f, along))
@@ -92,8 +85,7 @@ void setLook(Engine& e, SceneObject* camera, float cameraX, float cameraY, float
         look->sensitivityY = cameraY;
     }
     SceneObject* player = e.findWithTag("Player");
-    if (LookSensitivity* look = player ? player->getComponent<LookSensitivity>() : nullptr)
-        look->sensitivityX = playerX;
+    if (LookSensitivity* look = player ? player->getComponent<LookSensitivity>() : nullptr) look->sensitivityX = playerX;
 }
 
 }  // namespace sp::arena

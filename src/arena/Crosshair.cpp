@@ -17,8 +17,6 @@ void Crosshair::start() {
     position = centred(engine().app().screenWidth, engine().app().screenHeight, tw, th);
 }
 
-void Crosshair::onGUI() {
-    gui::drawTexture(position, crosshairTexture);
-}
+void Crosshair::onGUI() { gui::drawTexture(position, crosshairTexture); }
 
 }  // namespace sp

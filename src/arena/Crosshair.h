@@ -11,13 +11,13 @@ namespace sp {
 class Image;
 
 class Crosshair : public Component {
-  public:
+public:
     std::shared_ptr<const Image> crosshairTexture;
 
-  private:
+private:
     Rect position;
 
-  public:
+public:
     /// The picture's centred rectangle on a w x h screen, halves in whole pixels.
     static Rect centred(int w, int h, int textureW, int textureH);
     const Rect& rect() const { return position; }

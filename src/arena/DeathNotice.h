@@ -13,7 +13,7 @@ class Health;
 class Health_BlackTexture;
 
 class DeathNotice : public Component {
-  public:
+public:
     Ref<Health> health{"health"};
     /// The fade the words come up with; without it they show at once.
     Ref<Health_BlackTexture> fade{"fade"};

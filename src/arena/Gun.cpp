@@ -10,9 +10,7 @@
 namespace sp {
 namespace {
 
-std::string nameOf(const ClipRef& c) {
-    return c ? c->name() : std::string();
-}
+std::string nameOf(const ClipRef& c) { return c ? c->name() : std::string(); }
 
 constexpr float kLightRange = 15.f;
 constexpr float kLightSeconds = 0.1f;
@@ -23,9 +21,7 @@ Gun::Gun() {
     exposeMethod("Reload", [this] { Reload(); });
 }
 
-void Gun::Reload() {
-    arena::refill(curAmmo, maxAmmo, inventoryAmmo);
-}
+void Gun::Reload() { arena::refill(curAmmo, maxAmmo, inventoryAmmo); }
 
 void Gun::stateStep(Animation& anim, float dt) {
     if (svumode == 0) anim.crossFade(_idle_);
@@ -87,13 +83,11 @@ void Gun::update() {
     }
 
     ParticleSystem* flash = MuzzleFlash->getComponent<ParticleSystem>();
-    if (_rateofSpeed > RateOfSpeed && in.getButtonDown("Attack") && (svumode == 0 || svumode == 3) &&
-        curAmmo > 0) {
+    if (_rateofSpeed > RateOfSpeed && in.getButtonDown("Attack") && (svumode == 0 || svumode == 3) && curAmmo > 0) {
         fire(anim);
         if (flash) flash->setEmitting(true);
-        Hit =
-            arena::fireShot(e, cam.transform().position(), arena::shotDirection(e, cam.transform(), Accuracy),
-                            arena::RobotDamage::Gun, metalHit, MetalSparks);
+        Hit = arena::fireShot(e, cam.transform().position(), arena::shotDirection(e, cam.transform(), Accuracy),
+                              arena::RobotDamage::Gun, metalHit, MetalSparks);
     } else if (flash) {
         flash->setEmitting(false);
     }

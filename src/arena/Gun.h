@@ -23,7 +23,7 @@ class ScreenText;
 using ClipRef = std::shared_ptr<const AnimClip>;
 
 class Gun : public Component {
-  public:
+public:
     /// The first-person camera: its camera's field of view, its LookSensitivity, the rays' origin.
     Ref<SceneObject> camera1{"camera1"};
     /// Mark left on metal, parented to what was hit.
@@ -35,26 +35,26 @@ class Gun : public Component {
     /// Range 15 for 0.1 s after a shot, 0 otherwise.
     Ref<SceneLight> Light{"Light"};
 
-  private:
+private:
     std::optional<SceneHit> Hit;
 
-  public:
+public:
     /// Seconds of game time a shot needs strictly more than since the last.
     float RateOfSpeed = 0.5f;
 
-  private:
+private:
     float _rateofSpeed = 0.f;
 
-  public:
+public:
     int curAmmo = 0;
     int maxAmmo = 12;
     /// Spare rounds.
     int inventoryAmmo = 24;
 
-  private:
+private:
     float timeout = 0.2f;
 
-  public:
+public:
     ClipPtr Shoot;
     ClipPtr Reloaded;
     /// Half-width of the spread added to the local forward axis.
@@ -63,18 +63,18 @@ class Gun : public Component {
     /// 0 idle, 1 aim requested, 2 un-aim requested, 3 aimed, 4 reloading.
     int svumode = 0;
 
-  private:
+private:
     float svureload = 0.f;
 
-  public:
+public:
     /// Not read: robots lose their own gun_damage.
     int damage = 0;
     ClipRef _Idle, _Reload, _Shoot, _AimOn, _AimOff, _AimShoot, _AimIdle;
 
-  private:
+private:
     std::string _idle_, _reload_, _shoot_, _aimon_, _aimoff_, _aimshoot_, _aimidle_;
 
-  public:
+public:
     bool aim = false;
 
     Gun();
@@ -91,7 +91,7 @@ class Gun : public Component {
     const std::optional<SceneHit>& lastHit() const { return Hit; }
     int shotsFired() const { return shots_; }
 
-  private:
+private:
     void stateStep(class Animation& anim, float dt);
     void fire(class Animation& anim);
     int shots_ = 0;

@@ -17,9 +17,7 @@ Health::Health() {
     exposeMethod("BulletHit", [this] { BulletHit(); });
 }
 
-void Health::Del() {
-    player_health -= static_cast<float>(explosition_damage);
-}
+void Health::Del() { player_health -= static_cast<float>(explosition_damage); }
 
 void Health::BulletHit() {
     if (!dead()) player_health -= static_cast<float>(bullet_damage);

@@ -14,15 +14,15 @@ class ScreenText;
 }
 
 class Health : public Component {
-  public:
+public:
     /// At or below it the player is dead, and the health is held there.
     float player_health_min = 0.f;
     float player_health = 100.f;
 
-  private:
+private:
     float timeout = 0.f;
 
-  public:
+public:
     /// Health readout.
     Ref<ui::ScreenText> HP{"HP"};
     /// Lost per physics step while touching a collider tagged "Fire".

@@ -11,17 +11,17 @@ namespace sp {
 class Image;
 
 class Health_BlackTexture : public Component {
-  public:
+public:
     /// Tint of the overlay; its alpha follows transparency_fill.
     vec4 color_fill{0.f, 0.f, 0.f, 1.f};
     /// Opacity change per second (positive darkens).
     float change_speed = 0.f;
 
-  private:
+private:
     std::shared_ptr<Image> color_texture;
     float transparency_fill = 0.f;
 
-  public:
+public:
     float opacity() const { return transparency_fill; }
 
     void awake() override;

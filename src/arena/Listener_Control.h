@@ -7,7 +7,7 @@
 namespace sp {
 
 class Listener_Control : public Component {
-  public:
+public:
     /// Whether the store asks for sound: a missing key means yes, a stored 0 means no.
     static bool soundOn(const class PrefStore& prefs);
     /// Also at creation, so a scene whose sound is off is silent from its first frame.

@@ -10,8 +10,8 @@
 #include "platform/camera/LookSensitivity.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
-#include "platform/ui/PadFocus.h"
 #include "platform/kit/KitLookInput.h"
+#include "platform/ui/PadFocus.h"
 
 namespace sp {
 namespace {

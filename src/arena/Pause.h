@@ -12,7 +12,7 @@
 namespace sp {
 
 class Pause : public Component {
-  public:
+public:
     bool menu = false;
     /// Skin of the menu buttons.
     gui::Skin customSkin;
@@ -48,7 +48,7 @@ class Pause : public Component {
     /// the overlap of the first two, which is split between them.
     static Rect drawnRect(int button, int w, int h);
 
-  private:
+private:
     /// The pad's step through the buttons this frame: -1 up, 1 down, 0 none.
     int padStep();
     int padFocus_ = 0;

@@ -9,18 +9,18 @@
 namespace sp {
 
 class Rocket : public Component {
-  public:
+public:
     /// Set by the launcher when it fires; nothing happens before.
     bool Activate = false;
     /// Metres per second.
     float Speed = 30.f;
 
-  private:
+private:
     float timeout = 0.f;
     float lifetimeout = 0.f;
     int _scatter = 0;
 
-  public:
+public:
     /// Bound of the wobble rate, degrees per second.
     int Scatter = 0;
     /// Created where the rocket bursts: the blast.
@@ -50,7 +50,7 @@ class Rocket : public Component {
     float flightSeconds() const { return lifetimeout; }
     bool burst() const { return dead_; }
 
-  private:
+private:
     void setEmitting(SceneObject* o, bool on);
     bool dead_ = false;
 };

@@ -10,9 +10,7 @@
 
 namespace sp {
 namespace {
-std::string nameOf(const ClipRef& c) {
-    return c ? c->name() : std::string();
-}
+std::string nameOf(const ClipRef& c) { return c ? c->name() : std::string(); }
 }  // namespace
 
 RocketLauncher::RocketLauncher() {
@@ -39,13 +37,9 @@ void RocketLauncher::Reload_() {
     if (curAmmo >= 1) mount();
 }
 
-void RocketLauncher::Reload() {
-    arena::refill(curAmmo, maxAmmo, inventoryAmmo);
-}
+void RocketLauncher::Reload() { arena::refill(curAmmo, maxAmmo, inventoryAmmo); }
 
-void RocketLauncher::start() {
-    mount();
-}
+void RocketLauncher::start() { mount(); }
 
 void RocketLauncher::Shot() {
     if (AudioSource* src = object().getComponent<AudioSource>()) src->playOneShot(Shoot, 1.f);

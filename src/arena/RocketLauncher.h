@@ -11,7 +11,7 @@ namespace sp {
 class Rocket;
 
 class RocketLauncher : public Component {
-  public:
+public:
     /// Parent of the mounted rocket: the launcher's own object.
     Ref<SceneObject> _RocketLauncher{"_RocketLauncher"};
     /// Mount point; its forward axis is the direction of flight.
@@ -21,20 +21,20 @@ class RocketLauncher : public Component {
     /// 0 ready, 4 reloading.
     int rpgmode = 0;
 
-  private:
+private:
     float rpgreload1 = 0.f;
 
-  public:
+public:
     ClipPtr Reloaded;
     ClipPtr Shoot;
     /// Not read.
     bool CanShoot = false;
     float RateOfSpeed = 0.5f;
 
-  private:
+private:
     float _rateofSpeed = 0.f;
 
-  public:
+public:
     /// Rockets in the magazine, the mounted one included.
     int curAmmo = 12;
     int maxAmmo = 12;
@@ -42,10 +42,10 @@ class RocketLauncher : public Component {
     Ref<ui::ScreenText> bulletGUI{"bulletGUI"};
     ClipRef _Idle, _Reload, _Shoot;
 
-  private:
+private:
     std::string _idle_, _reload_, _shoot_;
 
-  public:
+public:
     /// Not read.
     Ref<SceneObject> camera1;
 
@@ -68,7 +68,7 @@ class RocketLauncher : public Component {
     Rocket* mounted() const;
     float reloadTimer() const { return rpgreload1; }
 
-  private:
+private:
     void mount();
 };
 

@@ -11,9 +11,7 @@
 namespace sp {
 namespace {
 
-std::string nameOf(const ClipRef& c) {
-    return c ? c->name() : std::string();
-}
+std::string nameOf(const ClipRef& c) { return c ? c->name() : std::string(); }
 
 constexpr float kLightRange = 15.f;
 constexpr float kLightSeconds = 0.1f;
@@ -47,9 +45,7 @@ void SnaiperRifle::AimOff() {
     arena::setLook(engine(), camera1.get(), 10.f, 10.f, 15.f);
 }
 
-void SnaiperRifle::Reload() {
-    arena::refill(curAmmo, maxAmmo, inventoryAmmo);
-}
+void SnaiperRifle::Reload() { arena::refill(curAmmo, maxAmmo, inventoryAmmo); }
 
 void SnaiperRifle::update() {
     Engine& e = engine();
@@ -106,8 +102,7 @@ void SnaiperRifle::update() {
     }
 
     ParticleSystem* flash = MuzzleFlash->getComponent<ParticleSystem>();
-    if (curAmmo >= 1 && svumode != 6 && in.getButtonDown("Attack") && _rateofSpeed > RateOfSpeed &&
-        svumode != 4) {
+    if (curAmmo >= 1 && svumode != 6 && in.getButtonDown("Attack") && _rateofSpeed > RateOfSpeed && svumode != 4) {
         // A scoped shot shows no light, now or when the scope comes down.
         if (!aim) timeout = 0.f;
         _rateofSpeed = 0.f;
@@ -118,8 +113,7 @@ void SnaiperRifle::update() {
         SceneObject& cam = camera1.require();
         const vec3 dir = arena::shotDirection(e, cam.transform(), Accuracy);
         if (flash) flash->setEmitting(!aim);
-        Hit = arena::fireShot(e, cam.transform().position(), dir, arena::RobotDamage::SniperRifle, metalHit,
-                              MetalSparks);
+        Hit = arena::fireShot(e, cam.transform().position(), dir, arena::RobotDamage::SniperRifle, metalHit, MetalSparks);
     } else if (flash) {
         flash->setEmitting(false);
     }

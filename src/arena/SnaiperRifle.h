@@ -10,7 +10,7 @@
 namespace sp {
 
 class SnaiperRifle : public Component {
-  public:
+public:
     /// The first-person camera: field of view, drawing order, LookSensitivity, the rays' origin.
     Ref<SceneObject> camera1{"camera1"};
     Template metalHit;
@@ -19,47 +19,47 @@ class SnaiperRifle : public Component {
     /// Dark while scoped.
     Ref<SceneLight> Light{"Light"};
 
-  private:
+private:
     std::optional<SceneHit> Hit;
 
-  public:
+public:
     float RateOfSpeed = 0.5f;
 
-  private:
+private:
     float _rateofSpeed = 0.f;
 
-  public:
+public:
     int curAmmo = 0;
     int maxAmmo = 12;
     int inventoryAmmo = 24;
     /// The scope is fully up.
     bool aim = false;
 
-  private:
+private:
     float timeout = 0.2f;
 
-  public:
+public:
     float Accuracy = 0.01f;
     ClipPtr Shoot, Reloaded;
     Ref<ui::ScreenText> bulletGUI{"bulletGUI"};
     /// 0 idle, 4 reloading, 5 raising or holding the scope, 6 lowering it.
     int svumode = 0;
 
-  private:
+private:
     float svureload = 0.f;
     float svuAim = 0.f;
 
-  public:
+public:
     /// Shown while not scoped.
     Ref<SceneObject> blaster{"blaster"};
     /// Not read: robots lose their own sniperrifle_damage.
     int damage = 0;
     ClipRef _Idle, _Reload, _Shoot, _AimOn, _AimOff;
 
-  private:
+private:
     std::string _idle_, _reload_, _shoot_, _ON_, _OFF_;
 
-  public:
+public:
     SnaiperRifle();
     /// Scope up: view 30, drawing order 2, sensitivities 3/3/3.
     void Aim();
@@ -75,7 +75,7 @@ class SnaiperRifle : public Component {
     const std::optional<SceneHit>& lastHit() const { return Hit; }
     int shotsFired() const { return shots_; }
 
-  private:
+private:
     void setView(float fov, int depth);
     int shots_ = 0;
 };

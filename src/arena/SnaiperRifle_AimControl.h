@@ -12,7 +12,7 @@ namespace sp {
 class Image;
 
 class SnaiperRifle_AimControl : public Component {
-  public:
+public:
     /// The scope picture, drawn square.
     std::shared_ptr<const Image> CrossFire;
     /// Fill of the side bars.

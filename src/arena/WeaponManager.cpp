@@ -24,9 +24,7 @@ void WeaponManager::Null_Weapons() {
         if (SceneObject* o = w->get()) o->setActive(false);
 }
 
-void WeaponManager::Null_Weapons_mode() {
-    weapon1_mode = weapon2_mode = weapon3_mode = 0;
-}
+void WeaponManager::Null_Weapons_mode() { weapon1_mode = weapon2_mode = weapon3_mode = 0; }
 
 void WeaponManager::Switch() {
     if (current_Weapon < 1 || current_Weapon > 3) return;

@@ -12,7 +12,7 @@ class RocketLauncher;
 class SnaiperRifle;
 
 class WeaponManager : public Component {
-  public:
+public:
     /// 1 assault rifle, 2 sniper rifle, 3 rocket launcher; other values are corrected next frame.
     int current_Weapon = 0;
     bool can_change_weapons = true;
@@ -22,10 +22,10 @@ class WeaponManager : public Component {
     Ref<Gun> gun{"gun"};
     Ref<SnaiperRifle> snaiper_rifle{"snaiper_rifle"};
 
-  private:
+private:
     int weapon1_mode = 0, weapon2_mode = 0, weapon3_mode = 0;
 
-  public:
+public:
     Ref<SceneObject> hptexture{"hptexture"}, pattexture{"pattexture"}, grentexture{"grentexture"};
     Ref<SceneObject> hptext{"hptext"}, pattext{"pattext"}, grentext{"grentext"};
 
@@ -47,7 +47,7 @@ class WeaponManager : public Component {
     /// The mode flag of weapon 1..3.
     int mode(int weapon) const;
 
-  private:
+private:
     void chooseByKey(int weapon);
 };
 

@@ -40,9 +40,7 @@ GunSelection::GunSelection() {
     exposeMethod("BackButton", [this] { BackButton(); });
 }
 
-int GunSelection::price(int gun) const {
-    return gun >= 0 && gun < kGunCount ? gunPoints[static_cast<size_t>(gun)] : 0;
-}
+int GunSelection::price(int gun) const { return gun >= 0 && gun < kGunCount ? gunPoints[static_cast<size_t>(gun)] : 0; }
 
 SceneObject* GunSelection::gunModel(int gun) {
     if (gun < 0 || gun >= static_cast<int>(Cars.size())) {
@@ -62,7 +60,8 @@ void GunSelection::start() {
     IscurrentGunLocked = false;
     engine().prefs().setInt(ids::key(ids::kCarPrefix, 0), 1);
     if (Specs.size() > kSpecCount)
-        logWarning("GunSelection: ", Specs.size(), " spec bars but only ", kSpecCount, " specs; the rest stay as they are");
+        logWarning("GunSelection: ", Specs.size(), " spec bars but only ", kSpecCount,
+                   " specs; the rest stay as they are");
     AnimateGun(0);
 }
 

@@ -14,8 +14,8 @@ namespace sp {
 namespace {
 
 // The layout as drawn for a desktop; fingers only ever make things bigger.
-constexpr float kMargin = 20.f;     // window edge to its content
-constexpr float kBottom = 50.f;     // the window's lower rivets sit in this band
+constexpr float kMargin = 20.f;  // window edge to its content
+constexpr float kBottom = 50.f;  // the window's lower rivets sit in this band
 constexpr float kBackWidth = 170.f;
 constexpr float kHeaderHeight = 60.f;
 constexpr float kTabHeight = 56.f;
@@ -115,7 +115,8 @@ void SettingsLayout::lateUpdate() {
         if (!scrolls) continue;
         auto* rt = button->object().getComponent<ui::RectTransform>();
         if (rt)
-            place(*rt, vec2(1.f, 1.f), vec2(-30.f, -(up ? rowsTop : rowsBottom - finger)), vec2(std::max(finger, 60.f), finger));
+            place(*rt, vec2(1.f, 1.f), vec2(-30.f, -(up ? rowsTop : rowsBottom - finger)),
+                  vec2(std::max(finger, 60.f), finger));
         const int first = shown ? shown->first : 0;
         button->interactable = up ? first > 0 : first + fit < count;
     }

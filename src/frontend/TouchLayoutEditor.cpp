@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
-#include "platform/options/Settings.h"
 #include "platform/kit/KitTouchLayout.h"
+#include "platform/options/Settings.h"
 
 namespace sp {
 

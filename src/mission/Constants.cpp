@@ -33,8 +33,7 @@ int Constants::missionLevel(Engine& engine) {
     // Only level selection should start a mission; a map opened any other way still plays.
     if (!levelWarned_) {
         levelWarned_ = true;
-        logWarning("mission: \"currentLevel\" is ", stored, ", not a level from 1 to ", kLevelCount,
-                   "; playing level 1");
+        logWarning("mission: \"currentLevel\" is ", stored, ", not a level from 1 to ", kLevelCount, "; playing level 1");
     }
     return 1;
 }

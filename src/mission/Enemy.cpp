@@ -175,8 +175,7 @@ void Enemy::createEnemy() {
     if (!created) return;
     enemy = created;
     if (patrols) {
-        if (auto* ai = created->getComponent<KitEnemyAI>())
-            ai->SetWaypoints(patrolRoute.get());
+        if (auto* ai = created->getComponent<KitEnemyAI>()) ai->SetWaypoints(patrolRoute.get());
     }
     if (!created->activeSelf()) created->setActive(true);
     created->sendMessage("setName", SpawnID);
@@ -199,8 +198,8 @@ Transform* Enemy::freeSpawnPoint() {
     const bool anyFree = std::any_of(live.begin(), live.end(), [&](Transform* t) { return !occupied(t); });
     if (!anyFree) {
         // More enemies than points in this wave: reuse the points in their shuffled order.
-        reportOnce(warnedOverflow_, concat("only ", live.size(),
-                                           " spawn points for a wave that needs more; points are shared"));
+        reportOnce(warnedOverflow_,
+                   concat("only ", live.size(), " spawn points for a wave that needs more; points are shared"));
         Transform* t = live[static_cast<size_t>(overflowPicks_++) % live.size()];
         occupiedPostions.emplace_back(t);
         return t;
@@ -248,8 +247,7 @@ void Enemy::createBoss() {
     if (!boss->activeSelf()) boss->setActive(true);
     boss->sendMessage("setName", SpawnID);
     boss->sendMessage("Set_enemyRef", Ref<Component>(this));
-    if (auto* shake = mainCameraComponent<CameraShakeReceiver>(engine()))
-        shake->induceStress(kBossShake);
+    if (auto* shake = mainCameraComponent<CameraShakeReceiver>(engine())) shake->induceStress(kBossShake);
 }
 
 }  // namespace sp

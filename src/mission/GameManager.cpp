@@ -73,8 +73,7 @@ void GameManager::start() {
     click_source = &object().addComponent<AudioSource>();
     // The click is a flat UI sound: no fall-off with distance.
     click_source->spatialBlend = 0.f;
-    if (SceneObject* panel = engine().find("EffectsPanal"))
-        effectRect = panel->getComponent<ui::RectTransform>();
+    if (SceneObject* panel = engine().find("EffectsPanal")) effectRect = panel->getComponent<ui::RectTransform>();
     if (!effectRect) logWarning("GameManager: no \"EffectsPanal\" panel; coin and head-shot pictures are not shown");
     timerPerlevel = Constants::kTimerPerLevel;
     wire(Pause_button, &GameManager::Pause_buttonclick);

@@ -19,12 +19,12 @@
 namespace sp {
 
 namespace {
-constexpr float kHeadShotDelay = 0.9f;    // seconds of game time after the coin picture
-constexpr float kBannerSeconds = 4.f;     // game time of the banner's slide
-constexpr float kBannerEnd = 900.f;       // canvas units
-constexpr float kOfferRate = 0.2f;        // ring fill per second of real time
+constexpr float kHeadShotDelay = 0.9f;  // seconds of game time after the coin picture
+constexpr float kBannerSeconds = 4.f;   // game time of the banner's slide
+constexpr float kBannerEnd = 900.f;     // canvas units
+constexpr float kOfferRate = 0.2f;      // ring fill per second of real time
 constexpr float kOfferFull = 0.95f;
-constexpr float kOfferHeal = 80.f;        // hit points
+constexpr float kOfferHeal = 80.f;  // hit points
 constexpr int kVideoFinished = 2;
 }  // namespace
 
@@ -51,9 +51,7 @@ void GameManager::ShowCoinsEffect(int points) {
         case 9: sprite = &ninecoinsImage; break;
         case 6: sprite = &sixcoinsImage; break;
         case 3: sprite = &threecoinsImage; break;
-        default:
-            logWarning("GameManager: ", points, " is no coin value (3, 6 or 9); no coins paid");
-            return;
+        default: logWarning("GameManager: ", points, " is no coin value (3, 6 or 9); no coins paid"); return;
     }
     if (pic)
         if (auto* img = pic->getComponentInChildren<ui::Image>()) img->sprite = *sprite;

@@ -61,7 +61,7 @@ void GameTimer::update() {
     GameManager* gm = GameManager::Instance();
     const int row = gm ? gm->currentLevel : 0;
     const int total = row >= 0 && row < Constants::kLevelCount ? GameManager::timerPerlevel[static_cast<size_t>(row)]
-                                                              : static_cast<int>(start_time);
+                                                               : static_cast<int>(start_time);
     temp = total - static_cast<int>(current_time);
     engine().prefs().setInt(ids::kMinutesAndSeconds, static_cast<int>(current_time));
     if (!TimerCompleted() || failureStarted_) return;

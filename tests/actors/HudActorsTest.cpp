@@ -22,12 +22,14 @@ TEST(DamageIndicatorTurn, FrontIsHalfATurnBehindIsNoneAndSidesAreQuarterTurns) {
         float turn;  // degrees about the screen normal; +-180 are the same turn
     };
     const vec3 cam(0.f, 1.6f, 0.f);
-    for (const Case& c : {Case{"front", vec3(0.f, 0.f, 10.f), 0.f, 180.f}, Case{"behind", vec3(0.f, 0.f, -10.f), 0.f, 0.f},
-                          Case{"+x side", vec3(10.f, 0.f, 0.f), 0.f, 90.f}, Case{"-x side", vec3(-10.f, 0.f, 0.f), 0.f, -90.f},
-                          Case{"front and high", vec3(0.f, 30.f, 10.f), 0.f, 180.f},
-                          Case{"camera turned to face +x", vec3(10.f, 0.f, 0.f), 90.f, 180.f}}) {
+    for (const Case& c :
+         {Case{"front", vec3(0.f, 0.f, 10.f), 0.f, 180.f}, Case{"behind", vec3(0.f, 0.f, -10.f), 0.f, 0.f},
+          Case{"+x side", vec3(10.f, 0.f, 0.f), 0.f, 90.f}, Case{"-x side", vec3(-10.f, 0.f, 0.f), 0.f, -90.f},
+          Case{"front and high", vec3(0.f, 30.f, 10.f), 0.f, 180.f},
+          Case{"camera turned to face +x", vec3(10.f, 0.f, 0.f), 90.f, 180.f}}) {
         const float got = zTurn(DamageIndicator::markerRotation(c.attacker, cam, c.cameraYaw));
-        EXPECT_NEAR(std::fabs(glm::degrees(std::remainder(glm::radians(got - c.turn), 2.f * glm::pi<float>()))), 0.f, 0.01f)
+        EXPECT_NEAR(std::fabs(glm::degrees(std::remainder(glm::radians(got - c.turn), 2.f * glm::pi<float>()))), 0.f,
+                    0.01f)
             << c.where << ": " << got;
     }
 }

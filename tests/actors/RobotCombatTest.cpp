@@ -95,8 +95,10 @@ TEST_F(RobotCombatTest, GunFiresOnlyOnceTheTimerExceedsTheRateWithLightsForTheFo
         } else {
             EXPECT_FALSE(flashes[0]->isEmitting()) << "frame " << f;
         }
-        if (lights[0]->range == 5.f && lights[1]->range == 5.f) litFrames.push_back(f);
-        else EXPECT_EQ(lights[0]->range, 0.f);
+        if (lights[0]->range == 5.f && lights[1]->range == 5.f)
+            litFrames.push_back(f);
+        else
+            EXPECT_EQ(lights[0]->range, 0.f);
     }
     EXPECT_EQ(shotFrames, (std::vector<int>{5, 10}));
     EXPECT_EQ(litFrames, (std::vector<int>{6, 11}));

@@ -39,7 +39,7 @@ TEST_F(RobotDestroyTest, DiesOnTheFrameItIsNotAboveZeroReportingOnceToItsOwnSpaw
     EXPECT_TRUE(robot.targetAlive());
 
     robot.targetHit("body", KitHit{.damage = 60.f});  // as a drive "hit" delivers it
-    robot.ReceiveDamage(40.f);                       // the same frame: it adds up
+    robot.ReceiveDamage(40.f);                        // the same frame: it adds up
     EXPECT_EQ(engine.prefs().getInt("Score"), 0) << "nothing happens between frames";
     ASSERT_TRUE(engine.find("BossRobot"));
     // The label is written before the death test, so the dying frame shows the final value.

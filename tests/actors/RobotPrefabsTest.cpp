@@ -1,9 +1,9 @@
 // The robot templates put together: what the spawner, the kit's guns and grenades and the wreck
 // rely on.
 #include "ActorsFixture.h"
+#include "actors/Robot_Gun.h"
 #include "content/prefabs/RobotPrefabs.h"
 #include "mission/Enemy.h"
-#include "actors/Robot_Gun.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/nav/scene/NavComponents.h"
 

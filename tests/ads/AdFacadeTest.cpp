@@ -169,7 +169,8 @@ TEST_F(AdFacadeFixture, AnAnswerGivenDuringTheRunReachesTheNextRequest) {
     setConsent(1, 0);
     facade->ShowDisplayInterstitial();
     EXPECT_EQ(callsStarting("DisplayAdNetwork.Interstitial.load"),
-              (Calls{"DisplayAdNetwork.Interstitial.load(nonPersonalized)", "DisplayAdNetwork.Interstitial.load(personalized)",
+              (Calls{"DisplayAdNetwork.Interstitial.load(nonPersonalized)",
+                     "DisplayAdNetwork.Interstitial.load(personalized)",
                      "DisplayAdNetwork.Interstitial.load(nonPersonalized)"}));
 }
 

@@ -50,9 +50,9 @@ TEST_F(DrivePlayerTest, ReportsAndHurtsThePlayer) {
 
 TEST_F(DrivePlayerTest, BadArgumentsGetOneErrorEach) {
     engine.loadSceneNow(1);
-    const char* bad[] = {"player damage",      "player damage -1", "player damage nan", "player damage 1e9",
-                         "player damage 5 6",  "player damage x",  "player god",        "player god maybe",
-                         "player god on off",  "player heal 5",    "player 1"};
+    const char* bad[] = {"player damage",     "player damage -1", "player damage nan", "player damage 1e9",
+                         "player damage 5 6", "player damage x",  "player god",        "player god maybe",
+                         "player god on off", "player heal 5",    "player 1"};
     for (const char* line : bad) {
         const std::string answer = session.handle(line);
         EXPECT_EQ(answer.rfind(R"({"ok":false,"error":")", 0), 0u) << line << " -> " << answer;

@@ -159,12 +159,12 @@ TEST_F(DriveTest, EveryAnswerIsStrictUtf8JsonWhateverTheBytes) {
     const std::string lines[] = {
         "bogus\xff\xfe",
         "load \xc0\xaf",
-        "find \xed\xa0\x80",           // a lone surrogate
+        "find \xed\xa0\x80",          // a lone surrogate
         "key down \xf4\x90\x80\x80",  // past U+10FFFF
-        "pref set \xe2\x82 1",          // cut short
+        "pref set \xe2\x82 1",        // cut short
         std::string("find a\0b", 8),
         "net \x1b[2J",
-        "find caf\xc3\xa9",             // valid UTF-8 comes back as it was
+        "find caf\xc3\xa9",  // valid UTF-8 comes back as it was
     };
     logError("raw bytes in a log line: \xff\xfe\x01");
     for (const std::string& line : lines) {
@@ -189,8 +189,8 @@ TEST(DriveFrameBounds, WaitPastTheFrameBoundIsAnErrorThatRunsNothing) {
         bool ok;
     };
     const Case cases[] = {
-        {1e-300, "wait 3600", false}, {1e-9, "wait 1", false},    {1e-7, "wait 1", false},
-        {1e-4, "wait 100.5", false},  {1e-4, "wait 1", true},     {1.0 / 60, "wait 3600", true},
+        {1e-300, "wait 3600", false},  {1e-9, "wait 1", false}, {1e-7, "wait 1", false},
+        {1e-4, "wait 100.5", false},   {1e-4, "wait 1", true},  {1.0 / 60, "wait 3600", true},
         {1e-4, "step 1000001", false}, {1e-4, "wait 0", true},
     };
     for (const Case& c : cases) {
@@ -275,9 +275,9 @@ TEST_F(DriveTest, TouchesKeepTheirFingerIdsAndPhases) {
 
 // The same seed and the same script give the same answers and the same state.
 TEST(DriveDeterminism, SameSeedSameScriptSameStateHash) {
-    const std::vector<std::string> script = {"load 9",      "step 30",  "key press Space", "step 5",
+    const std::vector<std::string> script = {"load 9",         "step 30",  "key press Space", "step 5",
                                              "mouse move 5 5", "wait 1.5", "key press Space", "step 40",
-                                             "find w3",     "time",     "pref get Hops"};
+                                             "find w3",        "time",     "pref get Hops"};
     auto play = [&](uint64_t seed, std::vector<std::string>& answers) {
         StaticReset::resetAll();
         Engine engine;
@@ -346,12 +346,14 @@ MissionRun playLevel8(int framesPerStep, uint64_t seed = 5) {
                 const int id = e["id"].get<int>();
                 const bool boss = e["boss"].get<bool>();
                 run.sawBoss = run.sawBoss || boss;
-                if (boss || !seen.insert(id).second) ask("hit " + std::to_string(id) + (boss ? " body 1000" : " head 1000"));
+                if (boss || !seen.insert(id).second)
+                    ask("hit " + std::to_string(id) + (boss ? " body 1000" : " head 1000"));
             }
             if (round % 8 == 3) ask("key press Space");  // a jump: down for one frame, whatever the batch
             if (round == kRounds / 2) ask("key up W");
             for (int f = 0; f < kFramesPerRound; f += framesPerStep) {
-                const std::string answer = s.handle("step " + std::to_string(std::min(framesPerStep, kFramesPerRound - f)));
+                const std::string answer = s.handle("step " +
+                                                    std::to_string(std::min(framesPerStep, kFramesPerRound - f)));
                 if (answer.rfind("{\"ok\":true", 0) != 0) ADD_FAILURE() << answer;
             }
             ask("player");
@@ -384,17 +386,17 @@ TEST(DriveDeterminism, ARealMissionIsTheSameRunToRunAndStepByStep) {
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--dt", "0"}, {"--dt", "-1"}, {"--dt", "5"}, {"--dt"}, {"--dt", "1e-300"}, {"--dt", "1e-9"},
-        {"--dt", "0.00009"}, {"--dt", "nan"}, {"--seed", "x"}, {"--scene", "-2"},
-        {"--screen", "100"}, {"--screen", "10x10"}, {"--prefs", ""}, {"--wat"}, {"--frames", "-3"}};
+        {"--dt", "0"},       {"--dt", "-1"},        {"--dt", "5"},   {"--dt"},        {"--dt", "1e-300"},
+        {"--dt", "1e-9"},    {"--dt", "0.00009"},   {"--dt", "nan"}, {"--seed", "x"}, {"--scene", "-2"},
+        {"--screen", "100"}, {"--screen", "10x10"}, {"--prefs", ""}, {"--wat"},       {"--frames", "-3"}};
     for (auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parseCommandLine(args, error).has_value()) << args[0];
         EXPECT_FALSE(error.empty());
     }
     std::string error;
-    auto o = parseCommandLine({"--headless", "--drive", "--dt", "0.02", "--screen", "1920x1080", "--seed", "7",
-                               "--scene", "4", "--offline"},
+    auto o = parseCommandLine({"--headless", "--drive", "--dt", "0.02", "--screen", "1920x1080", "--seed", "7", "--scene",
+                               "4", "--offline"},
                               error);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless && o->drive && o->offline);

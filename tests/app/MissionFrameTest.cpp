@@ -19,8 +19,8 @@ namespace {
 
 struct MissionFrames {
     Image shot;
-    int mostCalls = 0;         ///< over the sampled frames
-    int mostCallsNoShadow = 0; ///< over those that kept the last shadow map
+    int mostCalls = 0;          ///< over the sampled frames
+    int mostCallsNoShadow = 0;  ///< over those that kept the last shadow map
     int shadowFrames = 0;
 };
 
@@ -51,8 +51,10 @@ MissionFrames playCompound(bool batched) {
                 if (i < 100) continue;
                 const RenderStats& s = rs.renderer().stats();
                 out.mostCalls = std::max(out.mostCalls, s.drawCalls);
-                if (s.shadowCasters) ++out.shadowFrames;
-                else out.mostCallsNoShadow = std::max(out.mostCallsNoShadow, s.drawCalls);
+                if (s.shadowCasters)
+                    ++out.shadowFrames;
+                else
+                    out.mostCallsNoShadow = std::max(out.mostCallsNoShadow, s.drawCalls);
             }
             out.shot = rs.renderer().screenshot();
         }

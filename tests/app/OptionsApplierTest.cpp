@@ -124,7 +124,8 @@ TEST_F(OptionsApplierTest, DetailSetsTheRenderScaleAndOnlyTheLowestCheapensTheLi
         int shadowMap, lamps;
     };
     auto& rs = engine.addSystem<RenderSystem>(engine, std::make_unique<NullRenderer>(), nullptr);
-    for (const Case& c : {Case{0, 1.f, 1024, 16}, Case{1, 1.f, 1024, 16}, Case{2, 0.75f, 1024, 16}, Case{3, 0.75f, 512, 4}}) {
+    for (const Case& c :
+         {Case{0, 1.f, 1024, 16}, Case{1, 1.f, 1024, 16}, Case{2, 0.75f, 1024, 16}, Case{3, 0.75f, 512, 4}}) {
         const RenderSettings want = renderSettingsFor({true, true, c.detail});
         EXPECT_FLOAT_EQ(want.renderScale, c.scale) << c.detail;
         EXPECT_EQ(want.shadowMapSize, c.shadowMap) << c.detail;

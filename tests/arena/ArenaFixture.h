@@ -33,7 +33,7 @@ inline constexpr float kReloadClip = 0.5f;
 inline constexpr float kScopeClip = 0.2f;
 
 class ArenaFixture : public EngineFixture {
-  protected:
+protected:
     ArenaFixture() : physics(engine.addSystem<PhysicsSystem>(engine)) {
         engine.addSystem<AudioSystem>(engine, false);
         engine.addSystem<ui::UiSystem>(engine);
@@ -42,9 +42,7 @@ class ArenaFixture : public EngineFixture {
         makePlayer();
     }
 
-    static ClipRef clip(const std::string& name, float length) {
-        return std::make_shared<AnimClip>(name, length);
-    }
+    static ClipRef clip(const std::string& name, float length) { return std::make_shared<AnimClip>(name, length); }
 
     /// The body at the origin (feet at y -0.9) looking along +Z, the camera at its centre.
     void makePlayer() {

@@ -36,7 +36,7 @@ namespace sp::test {
 namespace {
 
 class ArenaSceneTest : public EngineFixture {
-  protected:
+protected:
     ArenaSceneTest() {
         Options o;
         o.headless = true;
@@ -140,8 +140,7 @@ TEST_F(ArenaSceneTest, ARifleShotPushesTheLooseTargetBeforeAnyBlast) {
     Gun* gun = named("weapon1").getComponent<Gun>();
     gun->Accuracy = 0.f;
     const vec3 eye = named("MainCamera").transform().position();
-    named("MainCamera").getComponent<LookSensitivity>()->setPitch(
-        glm::degrees(std::atan2(before.y + 1.2f - eye.y, 5.f)));
+    named("MainCamera").getComponent<LookSensitivity>()->setPitch(glm::degrees(std::atan2(before.y + 1.2f - eye.y, 5.f)));
     step(2);
     const int shots = gun->shotsFired();
     engine.input().queue(InputEvent{InputEvent::Kind::ButtonDown, "Attack"});

@@ -18,7 +18,7 @@ namespace sp::test {
 namespace {
 
 class HealthTest : public ArenaFixture {
-  protected:
+protected:
     HealthTest() {
         for (int i = 0; i < 7; ++i) engine.registerScene({i, "Scene" + std::to_string(i), [](Engine&) {}});
         engine.loadSceneNow(6);
@@ -69,9 +69,8 @@ TEST_P(ReadoutTest, RoundsToTheNearestWholeNumberHalvesToEven) {
     EXPECT_EQ(Health::readout(GetParam().health), GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Values, ReadoutTest,
-                         ::testing::Values(ReadoutCase{100.f, "100"}, ReadoutCase{57.4f, "57"},
-                                           ReadoutCase{2.5f, "2"}, ReadoutCase{3.5f, "4"},
-                                           ReadoutCase{0.4f, "0"}, ReadoutCase{-0.4f, "0"},
+                         ::testing::Values(ReadoutCase{100.f, "100"}, ReadoutCase{57.4f, "57"}, ReadoutCase{2.5f, "2"},
+                                           ReadoutCase{3.5f, "4"}, ReadoutCase{0.4f, "0"}, ReadoutCase{-0.4f, "0"},
                                            ReadoutCase{0.f, "0"}));
 
 TEST_F(HealthTest, AtPointFourThePlayerLivesAtZeroItDiesFadesAndLeavesAfterASecond) {
@@ -161,7 +160,7 @@ TEST_F(HealthTest, ARobotMeasuresDistanceFromTheArenaPlayerWithoutTheKitsRig) {
 }
 
 class OverlayProbe : public Component {
-  public:
+public:
     vec4 seen{-1.f};
     void onGUI() override { seen = gui::color(); }
 };
@@ -175,7 +174,7 @@ TEST_F(HealthTest, TheOverlayPutsTheGuiColourBack) {
 }
 
 class PauseTest : public ArenaFixture {
-  protected:
+protected:
     PauseTest() {
         for (int i = 0; i < 7; ++i) engine.registerScene({i, "Scene" + std::to_string(i), [](Engine&) {}});
         engine.loadSceneNow(6);
@@ -288,7 +287,7 @@ struct ScoreCase {
 };
 
 class ArenaControlTest : public ArenaFixture, public ::testing::WithParamInterface<ScoreCase> {
-  protected:
+protected:
     ArenaControlTest() {
         for (int i = 0; i < 7; ++i) engine.registerScene({i, "Scene" + std::to_string(i), [](Engine&) {}});
         engine.loadSceneNow(6);
@@ -347,8 +346,8 @@ TEST_P(ListenerTest, SoundUnlessTheStoreSaysZero) {
     auto& listener = ears.addComponent<AudioListener>();
     ears.addComponent<Listener_Control>();
     // A shot's worth of sound in the player's own ears.
-    auto& gun = engine.createObject("Speaker").addComponent<AudioSource>(
-        makeClip("shot", std::vector<float>(22050, 0.8f)));
+    auto& gun = engine.createObject("Speaker").addComponent<AudioSource>(makeClip("shot",
+                                                                                  std::vector<float>(22050, 0.8f)));
     gun.loop = true;
     gun.play();
     step();

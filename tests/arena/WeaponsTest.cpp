@@ -155,8 +155,8 @@ TEST_P(MetalTest, OnlyExactlyMetalFrictionTakesAMarkThatFollowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frictions, MetalTest,
-                         ::testing::Values(SurfaceCase{0.2f, true}, SurfaceCase{0.21f, false},
-                                           SurfaceCase{0.19f, false}, SurfaceCase{0.6f, false}));
+                         ::testing::Values(SurfaceCase{0.2f, true}, SurfaceCase{0.21f, false}, SurfaceCase{0.19f, false},
+                                           SurfaceCase{0.6f, false}));
 
 TEST_F(GunTest, ARobotLosesItsOwnGunDamageAimedOrNotAndARobotTagWithoutHealthIsHarmless) {
     Gun& g = addGun();
@@ -440,7 +440,7 @@ TEST_F(LauncherTest, ScatterWobblesTheFlightAtARateDrawnEveryTwoSeconds) {
 }
 
 class SwitchTest : public ArenaFixture {
-  protected:
+protected:
     WeaponManager& manager(int start) {
         Gun& g = addGun();
         SnaiperRifle& s = addSniper();

@@ -9,9 +9,9 @@ namespace {
 
 struct ScreenCase {
     int width, height;
-    Rect inset;        // from (100, 50, 200, 80)
-    vec2 offset;       // from (10, 20)
-    float fontSize;    // from 25
+    Rect inset;      // from (100, 50, 200, 80)
+    vec2 offset;     // from (10, 20)
+    float fontSize;  // from 25
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }

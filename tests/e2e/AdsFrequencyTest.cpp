@@ -93,7 +93,8 @@ TEST(AdsFrequency, AtMostTwoFullScreenAdsFromTheMainMenuToTheFirstWonMission) {
     EXPECT_GE(field(cap, "capped"), 1) << "the screens asked for more: " << cap;
     // Every screen still asked: level selection, Play, the pause and the result.
     const std::string calls = game.send("ads");
-    for (const char* call : {"AutoInterstitialNetwork.showAd", "DisplayAdNetwork.Interstitial.isLoaded", "VideoAdNetwork.isReady"})
+    for (const char* call :
+         {"AutoInterstitialNetwork.showAd", "DisplayAdNetwork.Interstitial.isLoaded", "VideoAdNetwork.isReady"})
         EXPECT_NE(calls.find(call), std::string::npos) << call;
     EXPECT_EQ(game.finish(), 0);
 }

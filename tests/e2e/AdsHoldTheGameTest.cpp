@@ -53,8 +53,8 @@ TEST_F(AdsHoldTheGame, TheCardHoldsTheMissionAndItsCloseWorksOnTheFirstClick) {
     playLevelOneUnderTheInterstitial();
     ASSERT_EQ(game.send("active AdCloseButton"), kTrue);
     EXPECT_EQ(game.send("app"), "{\"ok\":true,\"paused\":true,\"causes\":[\"ad\"]}");
-    const std::string timer = game.send("text TimerText"), player = game.send("player"),
-                      enemies = game.send("enemies"), time = game.send("time");
+    const std::string timer = game.send("text TimerText"), player = game.send("player"), enemies = game.send("enemies"),
+                      time = game.send("time");
     game.send("wait 10");  // long enough for the wave to come and shoot, were the game running
     EXPECT_EQ(game.send("text TimerText"), timer);
     EXPECT_EQ(game.send("player"), player);

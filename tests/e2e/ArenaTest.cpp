@@ -10,9 +10,7 @@
 namespace sp::test {
 namespace {
 
-bool has(const std::string& s, const std::string& part) {
-    return s.find(part) != std::string::npos;
-}
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // Shoots the one listed robot, which must be `name`, until it falls.
 void destroy(DriveProcess& game, const std::string& name) {
@@ -87,8 +85,7 @@ TEST(Arena, FromTheMenuThroughBothRobotsToDeathInFireAndBackToTheSplash) {
     ASSERT_TRUE(has(state, "\"health\":0,\"dead\":true")) << state;
     EXPECT_EQ(game.send("text hptext"), "{\"ok\":true,\"text\":\"0\"}");
     game.send("wait 0.5");
-    EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":6,\"name\":\"Arena\"}")
-        << "the fade takes a second";
+    EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":6,\"name\":\"Arena\"}") << "the fade takes a second";
     game.send("wait 0.7");
     EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":0,\"name\":\"Splash\"}");
 }

@@ -15,9 +15,17 @@ TEST(DriveBinary, AnswersEveryLineAndSurvivesGarbage) {
     TempDir dir;
     DriveProcess game({"--prefs", dir.file("prefs.sqlite")});
     EXPECT_EQ(game.send("scene"), "{\"ok\":true,\"index\":0,\"name\":\"Splash\"}");
-    const std::vector<std::string> garbage = {
-        "", "step -1", "load 77", "\x01\x02\x03", std::string(5000, 'x'), "pref set a b", "touch up x 1 2",
-        "{\"json\":true}", "wait 99999", "key down \xff\xfe", std::string(3000000, 'y')};
+    const std::vector<std::string> garbage = {"",
+                                              "step -1",
+                                              "load 77",
+                                              "\x01\x02\x03",
+                                              std::string(5000, 'x'),
+                                              "pref set a b",
+                                              "touch up x 1 2",
+                                              "{\"json\":true}",
+                                              "wait 99999",
+                                              "key down \xff\xfe",
+                                              std::string(3000000, 'y')};
     for (auto& g : garbage) {
         const std::string answer = game.send(g);
         EXPECT_TRUE(isError(answer)) << "for a line of " << g.size() << " bytes: " << answer;

@@ -50,7 +50,8 @@ std::string faults(const std::vector<Control>& cs) {
             const Control& b = cs[j];
             const double dx = std::max(b.x - (a.x + a.w), a.x - (b.x + b.w));
             const double dy = std::max(b.y - (a.y + a.h), a.y - (b.y + b.h));
-            if (std::max(dx, dy) < kGapMm) out << "  " << a.name << " and " << b.name << " are " << std::max(dx, dy) << " mm apart\n";
+            if (std::max(dx, dy) < kGapMm)
+                out << "  " << a.name << " and " << b.name << " are " << std::max(dx, dy) << " mm apart\n";
         }
     }
     return out.str();
@@ -104,7 +105,8 @@ TEST_P(FingerSize, MenuAndEverySettingsPage) {
         std::string last;
         for (int shown = 0; shown < 12; ++shown) {
             const std::string now =
-                expectFine(game, "SettingsCanvas", "settings page " + std::to_string(page) + " scrolled " + std::to_string(shown), 7);
+                expectFine(game, "SettingsCanvas",
+                           "settings page " + std::to_string(page) + " scrolled " + std::to_string(shown), 7);
             if (now == last || !ask(game, "active ScrollDown").value("active", false)) break;
             last = now;
             ask(game, "click ScrollDown");
@@ -164,13 +166,16 @@ TEST_P(FingerSize, ArenaTouchControls) {
     ask(game, "touch up 1 300 200");
     ask(game, "step 2");
     std::vector<Control> cs;
-    for (const char* name : {"FireButton", "AimButton", "ReloadButton", "PauseButton", "WeaponKey1", "WeaponKey2", "WeaponKey3"}) {
+    for (const char* name :
+         {"FireButton", "AimButton", "ReloadButton", "PauseButton", "WeaponKey1", "WeaponKey2", "WeaponKey3"}) {
         const json r = ask(game, std::string("rect ") + name);
         ASSERT_TRUE(r.value("ok", false)) << name;
         const double k = mmPerPixel();
-        cs.push_back({name, r["x"].get<double>() * k, r["y"].get<double>() * k, r["w"].get<double>() * k, r["h"].get<double>() * k});
+        cs.push_back({name, r["x"].get<double>() * k, r["y"].get<double>() * k, r["w"].get<double>() * k,
+                      r["h"].get<double>() * k});
     }
-    EXPECT_EQ(faults(cs), "") << "the arena's touch controls at " << GetParam().screen << ", " << GetParam().dpi << " dpi";
+    EXPECT_EQ(faults(cs), "") << "the arena's touch controls at " << GetParam().screen << ", " << GetParam().dpi
+                              << " dpi";
     EXPECT_EQ(game.finish(), 0);
 }
 

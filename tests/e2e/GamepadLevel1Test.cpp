@@ -142,7 +142,8 @@ TEST(GamepadLevel1, APadAloneFindsLevelOneAndWinsIt) {
     EXPECT_EQ(game.send("pref get levels2"), "{\"ok\":true,\"value\":1}") << "won: level 2 is open";
     // The result dialog takes the pad while the game runs on under it: Next leads on.
     closeAnyAd(game, padPresser(game));
-    ASSERT_TRUE(press(game, "Next_button")) << game.send("pad") << game.send("rect Next_button") << game.send("active AdCloseButton");
+    ASSERT_TRUE(press(game, "Next_button"))
+        << game.send("pad") << game.send("rect Next_button") << game.send("active AdCloseButton");
     EXPECT_TRUE(waitForScene(game, 3, 3)) << "Next leads to level selection";
     EXPECT_EQ(game.finish(), 0);
 }

@@ -70,9 +70,11 @@ TEST_P(MissionAim, HeldOrToggledAsChosen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MissionAim,
-                         ::testing::Values(AimCase{"touch", "", 0, true}, AimCase{"touch", "opt.aimToggleTouch", 0, false},
-                                           AimCase{"mouse", "", 0, false}, AimCase{"mouse", "opt.aimToggleMouse", 1, true},
-                                           AimCase{"pad", "", 0, false}, AimCase{"pad", "opt.aimTogglePad", 1, true}),
+                         ::testing::Values(AimCase{"touch", "", 0, true},
+                                           AimCase{"touch", "opt.aimToggleTouch", 0, false},
+                                           AimCase{"mouse", "", 0, false},
+                                           AimCase{"mouse", "opt.aimToggleMouse", 1, true}, AimCase{"pad", "", 0, false},
+                                           AimCase{"pad", "opt.aimTogglePad", 1, true}),
                          [](const auto& info) {
                              return std::string(info.param.device) + (*info.param.option ? "Chosen" : "Default");
                          });

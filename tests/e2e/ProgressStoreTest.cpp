@@ -141,7 +141,9 @@ TEST(ProgressStore, DeletedStoreIsWrittenAgainByTheNextSave) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(store + suffix);
     game.send("pref set Car3 1");
     game.send("step 1");
-    EXPECT_EQ(sqlite(store, "select key || '=' || value from prefs where key in ('Car3', 'TotalReward', 'levels2') order by key"),
+    EXPECT_EQ(sqlite(store,
+                     "select key || '=' || value from prefs where key in ('Car3', 'TotalReward', 'levels2') order by "
+                     "key"),
               "Car3=1\nTotalReward=400\nlevels2=1");
     const std::string log = game.send("log");
     EXPECT_NE(log.find("was deleted while the game ran"), std::string::npos) << log;

@@ -130,7 +130,8 @@ TEST(SettingsScreen, ADraggedButtonKeepsItsPlaceOnAnotherScreenSize) {
         game.send("touch down 1 " + std::to_string(x) + " " + std::to_string(y));
         game.send("step 1");
         for (int i = 1; i <= 4; ++i) {
-            game.send("touch move 1 " + std::to_string(x + (960 - x) * i / 4) + " " + std::to_string(y + (540 - y) * i / 4));
+            game.send("touch move 1 " + std::to_string(x + (960 - x) * i / 4) + " " +
+                      std::to_string(y + (540 - y) * i / 4));
             game.send("step 1");
         }
         game.send("touch up 1 960 540");

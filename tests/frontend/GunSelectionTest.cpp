@@ -11,7 +11,7 @@ namespace {
 constexpr int kGunLayer = 8;
 constexpr int kShopScene = 2;
 const vec2 kScreenCentre(640.f, 360.f);  // where the model on show sits
-const vec2 kScreenCorner(20.f, 20.f);     // empty floor-free sky
+const vec2 kScreenCorner(20.f, 20.f);    // empty floor-free sky
 
 // A camera 5 m in front of the models, each a 1 m box on the tap layer at the origin.
 class GunSelectionTest : public FrontEndFixture {
@@ -43,12 +43,13 @@ protected:
             gun.addComponent<BoxCollider>(vec3(1.f));
             gun.setActive(i == 0);
             gs->Cars.emplace_back(&gun);
-            bars[static_cast<size_t>(i)] = &ui::makePanel(c, "Specs" + std::to_string(i), ui::Place::center(vec2(100, 10)),
-                                                          vec4(1.f));
+            bars[static_cast<size_t>(i)] = &ui::makePanel(c, "Specs" + std::to_string(i),
+                                                          ui::Place::center(vec2(100, 10)), vec4(1.f));
             bars[static_cast<size_t>(i)]->fillAmount = 0.f;
             bars[static_cast<size_t>(i)]->raycastTarget = false;  // as in the shop: a bar takes no taps
             gs->Specs.emplace_back(&bars[static_cast<size_t>(i)]->object());
-            gs->locks.emplace_back(&ui::makeElement(c, "locks" + std::to_string(i), ui::Place::fill()).object().transform());
+            gs->locks
+                .emplace_back(&ui::makeElement(c, "locks" + std::to_string(i), ui::Place::fill()).object().transform());
         }
         gs->carselectiontext = &ui::makeText(c, "carselectiontext", ui::Place::fill(), "");
         gs->totalcashyouhave = &ui::makeText(c, "totalcashyouhave", ui::Place::fill(), "");
@@ -217,7 +218,9 @@ TEST_F(GunSelectionTest, FirstTouchOnTheOwnedModelOpensLevelSelection) {
 TEST_F(GunSelectionTest, APressOnAButtonOverTheModelStaysWithTheButton) {
     openShop();
     int clicks = 0;
-    ui::makeButton(*canvasObject, "SelectButton", "SELECT", ui::Place::center(vec2(200, 80))).button->onClick.add([&] { ++clicks; });
+    ui::makeButton(*canvasObject, "SelectButton", "SELECT", ui::Place::center(vec2(200, 80))).button->onClick.add([&] {
+        ++clicks;
+    });
     step();
     tap(kScreenCentre);
     step();

@@ -24,7 +24,8 @@ protected:
         ls = &screen.addComponent<LevelSelectionScript>();
         ls->Click = clickClip;
         for (int i = 0; i < 10; ++i)
-            ls->locks.emplace_back(&ui::makeElement(c, "locks" + std::to_string(i), ui::Place::fill()).object().transform());
+            ls->locks
+                .emplace_back(&ui::makeElement(c, "locks" + std::to_string(i), ui::Place::fill()).object().transform());
         SceneObject& loading = ui::makeElement(c, "Loading", ui::Place::fill()).object();
         loading.setActive(false);
         ls->Loading = &loading;

@@ -30,10 +30,9 @@ protected:
     std::vector<std::string> opened;
 };
 
-const std::vector<std::string> kStartUp = {"DisplayAdNetwork.initialize(nonPersonalized)",
-                                           "DisplayAdNetwork.createInterstitial",
-                                           "DisplayAdNetwork.Interstitial.load(nonPersonalized)",
-                                           "VideoAdNetwork.initialize(nonPersonalized)"};
+const std::vector<std::string> kStartUp = {
+    "DisplayAdNetwork.initialize(nonPersonalized)", "DisplayAdNetwork.createInterstitial",
+    "DisplayAdNetwork.Interstitial.load(nonPersonalized)", "VideoAdNetwork.initialize(nonPersonalized)"};
 
 TEST_F(MainMenuSceneTest, EveryOpeningRunsTheAdStartUpWithAFreshInterstitial) {
     openMenu();
@@ -82,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuOperationTest,
                                            Operation{"Onyesclick", 1, true}));
 
 TEST_F(MainMenuSceneTest, WithoutTheFacadeTheStartUpIsLoggedOnceAndSkipped) {
-    for (int i = 0; i <= 1; ++i) engine.registerScene({i, "S", [this, i](Engine&) { if (i == 1) build(); }});
+    for (int i = 0; i <= 1; ++i)
+        engine.registerScene({i, "S", [this, i](Engine&) {
+                                  if (i == 1) build();
+                              }});
     ASSERT_TRUE(engine.loadSceneNow(1));
     step();
     MainMenuScene::InitAllADs();

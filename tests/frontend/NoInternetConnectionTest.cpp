@@ -78,14 +78,13 @@ TEST_P(GuardRestoreTest, ComingBackGivesTheScaleTheGameWouldHaveHadWithoutTheGua
     EXPECT_FALSE(first.guard->offline());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Owners, GuardRestoreTest,
-    ::testing::Values(ScaleCase{"NobodyElse", 1.f, false, false, false, 1.f},
-                      ScaleCase{"SlowedGame", 0.5f, false, false, false, 0.5f},
-                      ScaleCase{"PausedGameStaysPaused", 1.f, true, false, false, 0.f},
-                      ScaleCase{"OfferClosedWhileOffline", 1.f, true, true, false, 1.f},
-                      ScaleCase{"ResultOpenedWhileOffline", 1.f, false, false, true, 0.f}),
-    [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Owners, GuardRestoreTest,
+                         ::testing::Values(ScaleCase{"NobodyElse", 1.f, false, false, false, 1.f},
+                                           ScaleCase{"SlowedGame", 0.5f, false, false, false, 0.5f},
+                                           ScaleCase{"PausedGameStaysPaused", 1.f, true, false, false, 0.f},
+                                           ScaleCase{"OfferClosedWhileOffline", 1.f, true, true, false, 1.f},
+                                           ScaleCase{"ResultOpenedWhileOffline", 1.f, false, false, true, 0.f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
 
 TEST_F(NoInternetConnectionTest, FlappingReachabilityShowsAndHidesOncePerChange) {
     openWithGuard();

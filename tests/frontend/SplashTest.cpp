@@ -62,8 +62,8 @@ TEST_P(SplashFadeTest, FadesForTheExpectedFramesThenHoldsTwoSecondsBeforeTheMenu
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, SplashFadeTest,
-                         ::testing::Values(FadeCase{60.0, 0.f, 250}, FadeCase{30.0, 0.f, 124},
-                                           FadeCase{60.0, 0.985f, 0}, FadeCase{60.0, 0.99f, 0}));
+                         ::testing::Values(FadeCase{60.0, 0.f, 250}, FadeCase{30.0, 0.f, 124}, FadeCase{60.0, 0.985f, 0},
+                                           FadeCase{60.0, 0.99f, 0}));
 
 TEST_F(SplashTest, AnAlreadyVisibleTitleLoadsTheMenuTwoSecondsAfterTheFirstFrame) {
     openSplash(0.99f);

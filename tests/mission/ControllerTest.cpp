@@ -133,7 +133,7 @@ TEST_F(ControllerTest, ButtonsLoadTheirScenes) {
         startMission({.level = 1});
         gm->Pause_buttonclick();
         ads->calls().take();
-        ui::Button* b = c.scene == 3 ? lastLevelHidden->getComponent<ui::Button>()
+        ui::Button* b = c.scene == 3   ? lastLevelHidden->getComponent<ui::Button>()
                         : c.scene == 2 ? mainMenuPause
                                        : restartPause;
         ASSERT_NE(b, nullptr) << c.name;

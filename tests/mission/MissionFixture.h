@@ -34,8 +34,8 @@ inline constexpr float kEffectSeconds = 1.2f;
 
 struct MissionOptions {
     int level = 1;
-    int robotFlag = -1;      ///< -1: what level selection would write
-    int spawnPoints = 6;     ///< on a line along +Z, 10 m apart, starting 5 m from the player
+    int robotFlag = -1;   ///< -1: what level selection would write
+    int spawnPoints = 6;  ///< on a line along +Z, 10 m apart, starting 5 m from the player
     bool bossTemplate = false;
     bool spawnInitially = false;  ///< the spawner's Spawn as the scene sets it
 };

@@ -11,8 +11,8 @@ TEST_F(RewardsTest, CoinsByHitsTaken) {
         int hits, coins;
         const char* sprite;
     };
-    for (const Case& c : {Case{1, 9, "nine"}, Case{2, 6, "six"}, Case{3, 6, "six"}, Case{4, 3, "three"},
-                          Case{7, 3, "three"}}) {
+    for (const Case& c :
+         {Case{1, 9, "nine"}, Case{2, 6, "six"}, Case{3, 6, "six"}, Case{4, 3, "three"}, Case{7, 3, "three"}}) {
         startMission({.level = 2, .spawnInitially = true});
         step(3);
         kill(*liveEnemies().at(0), c.hits);

@@ -12,17 +12,46 @@ constexpr int kScenes = 8;  // every build index the game registers
 constexpr int kLevels = 20;
 constexpr double kDt = 1.0 / 60.0;
 
-const char* const kButtons[] = {
-    "Playbutton", "Button_Rateus", "MoreAppsLink", "ExitButton", "ExitNo", "Onyesclick", "yes", "no",
-    "BuyButton", "SelectButton", "BackButton", "Back", "Play", "Quit_button_click", "Pause_button",
-    "Resume_button", "Restart_gamepause", "Mainmenu_pause", "Next_button", "Restart_gameOver",
-    "Mainmenu_gameover", "GiveReward", "AdCard/AdCloseButton", "ModeSelection0", "ModeSelection1",
-    "SelectGunInside0", "SelectGunInside1", "SelectGunInside2", "SelectGunInside3", "SelectGunInside4",
-    "CheckLevelIslocked1", "CheckLevelIslocked2", "CheckLevelIslocked3", "CheckLevelIslocked5",
-    "CheckLevelIslocked10", "CheckLevelIslocked20"};
+const char* const kButtons[] = {"Playbutton",
+                                "Button_Rateus",
+                                "MoreAppsLink",
+                                "ExitButton",
+                                "ExitNo",
+                                "Onyesclick",
+                                "yes",
+                                "no",
+                                "BuyButton",
+                                "SelectButton",
+                                "BackButton",
+                                "Back",
+                                "Play",
+                                "Quit_button_click",
+                                "Pause_button",
+                                "Resume_button",
+                                "Restart_gamepause",
+                                "Mainmenu_pause",
+                                "Next_button",
+                                "Restart_gameOver",
+                                "Mainmenu_gameover",
+                                "GiveReward",
+                                "AdCard/AdCloseButton",
+                                "ModeSelection0",
+                                "ModeSelection1",
+                                "SelectGunInside0",
+                                "SelectGunInside1",
+                                "SelectGunInside2",
+                                "SelectGunInside3",
+                                "SelectGunInside4",
+                                "CheckLevelIslocked1",
+                                "CheckLevelIslocked2",
+                                "CheckLevelIslocked3",
+                                "CheckLevelIslocked5",
+                                "CheckLevelIslocked10",
+                                "CheckLevelIslocked20"};
 // Buttons that end the program; the monkey presses them rarely so runs are not all restarts.
 const char* const kQuitButtons[] = {"Onyesclick", "Quit_button_click"};
-const char* const kKeys[] = {"w", "a", "s", "d", "r", "g", "1", "2", "3", "4", "5", "space", "escape", "return", "f1", "tab", "up", "left"};
+const char* const kKeys[] = {"w", "a", "s",     "d",      "r",      "g",  "1",   "2",  "3",
+                             "4", "5", "space", "escape", "return", "f1", "tab", "up", "left"};
 const char* const kInputButtons[] = {"Attack", "Aim", "Reload", "Pause"};
 const char* const kDialogs[] = {"game_pause_dialog", "game_over_dialog", "rewardedDialog", "nointernetDialog",
                                 "ExitDialog",        "consentDialaog",   "AdCard"};
@@ -69,10 +98,14 @@ struct Budget {
     // Counts what the game will run, roughly; a line the game refuses may count a little.
     void add(const std::string& line) {
         double n = 0;
-        if (line.starts_with("step ")) n = std::strtod(line.c_str() + 5, nullptr);
-        else if (line == "step") n = 1;
-        else if (line.starts_with("wait ")) n = std::strtod(line.c_str() + 5, nullptr) / kDt;
-        else if (line.starts_with("load ") || line.starts_with("click ")) n = 2;
+        if (line.starts_with("step "))
+            n = std::strtod(line.c_str() + 5, nullptr);
+        else if (line == "step")
+            n = 1;
+        else if (line.starts_with("wait "))
+            n = std::strtod(line.c_str() + 5, nullptr) / kDt;
+        else if (line.starts_with("load ") || line.starts_with("click "))
+            n = 2;
         if (std::isfinite(n) && n > 0 && n <= 1e6) frames += static_cast<long long>(n);
     }
     static bool runsLong(const std::string& line) {
@@ -101,7 +134,8 @@ Group monkeyAction(Gen& g, int scene) {
         case 4: {
             const std::string id = std::to_string(g.range(0, 3));
             Group t = {"touch down " + id + " " + xy()};
-            for (int i = g.range(0, 4); i > 0; --i) t.insert(t.end(), {"step " + std::to_string(g.range(1, 4)), "touch move " + id + " " + xy()});
+            for (int i = g.range(0, 4); i > 0; --i)
+                t.insert(t.end(), {"step " + std::to_string(g.range(1, 4)), "touch move " + id + " " + xy()});
             t.insert(t.end(), {"step 1", "touch up " + id + " " + xy()});
             return t;
         }
@@ -118,10 +152,13 @@ Group monkeyAction(Gen& g, int scene) {
         case 8: {
             switch (g.upTo(4)) {
                 case 0: return {"mouse move " + xy()};
-                case 1: return {"mouse delta " + std::to_string(g.range(-200, 200)) + " " + std::to_string(g.range(-100, 100))};
+                case 1:
+                    return {"mouse delta " + std::to_string(g.range(-200, 200)) + " " +
+                            std::to_string(g.range(-100, 100))};
                 case 2: {
                     const std::string b = std::to_string(g.upTo(2));
-                    return {"mouse move " + xy(), "mouse down " + b, "step " + std::to_string(g.range(1, 20)), "mouse up " + b};
+                    return {"mouse move " + xy(), "mouse down " + b, "step " + std::to_string(g.range(1, 20)),
+                            "mouse up " + b};
                 }
                 default: return {"scroll " + std::to_string(g.range(-3, 3))};
             }
@@ -173,19 +210,72 @@ Replay monkey(uint64_t seed, long long frames) {
     return r;
 }
 
-const char* const kCommands[] = {"step",  "wait",   "scene", "load", "click", "tap",    "text",    "image", "key",
-                                 "button", "mouse", "scroll", "touch", "find",  "active", "pref",    "timescale",
-                                 "time",  "log",    "net",   "ads",  "player", "enemies", "hit",     "quit"};
+const char* const kCommands[] = {"step",   "wait",  "scene",  "load",   "click",   "tap",    "text", "image",     "key",
+                                 "button", "mouse", "scroll", "touch",  "find",    "active", "pref", "timescale", "time",
+                                 "log",    "net",   "ads",    "player", "enemies", "hit",    "quit"};
 
 std::string junkArg(Gen& g) {
-    static const char* const pool[] = {
-        "0", "-1", "1", "1e308", "-1e308", "1e-300", "nan", "NaN", "-nan", "inf", "-inf", "Infinity",
-        "99999999999999999999", "-9223372036854775808", "9223372036854775807", "2147483648", "0x10", "1.5",
-        "1e", ".", "-", "+1", "1,5", "down", "up", "press", "move", "delta", "on", "off", "get", "set", "head",
-        "body", "god", "damage", "fill", "result", "online", "offline", "Escape", "Attack", "TotalReward",
-        "levels1", "AdCard", "AdCard/AdCloseButton", "Playbutton", "GameManager", "a/b/c", "/", "//", "\xff",
-        "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82", "caf\xc3\xa9", "\x1b[2J", "\x7f", "\t",
-        "\r"};
+    static const char* const pool[] = {"0",
+                                       "-1",
+                                       "1",
+                                       "1e308",
+                                       "-1e308",
+                                       "1e-300",
+                                       "nan",
+                                       "NaN",
+                                       "-nan",
+                                       "inf",
+                                       "-inf",
+                                       "Infinity",
+                                       "99999999999999999999",
+                                       "-9223372036854775808",
+                                       "9223372036854775807",
+                                       "2147483648",
+                                       "0x10",
+                                       "1.5",
+                                       "1e",
+                                       ".",
+                                       "-",
+                                       "+1",
+                                       "1,5",
+                                       "down",
+                                       "up",
+                                       "press",
+                                       "move",
+                                       "delta",
+                                       "on",
+                                       "off",
+                                       "get",
+                                       "set",
+                                       "head",
+                                       "body",
+                                       "god",
+                                       "damage",
+                                       "fill",
+                                       "result",
+                                       "online",
+                                       "offline",
+                                       "Escape",
+                                       "Attack",
+                                       "TotalReward",
+                                       "levels1",
+                                       "AdCard",
+                                       "AdCard/AdCloseButton",
+                                       "Playbutton",
+                                       "GameManager",
+                                       "a/b/c",
+                                       "/",
+                                       "//",
+                                       "\xff",
+                                       "\xc0\xaf",
+                                       "\xed\xa0\x80",
+                                       "\xf4\x90\x80\x80",
+                                       "\xe2\x82",
+                                       "caf\xc3\xa9",
+                                       "\x1b[2J",
+                                       "\x7f",
+                                       "\t",
+                                       "\r"};
     switch (g.upTo(8)) {
         case 0: {
             std::string s;
@@ -203,13 +293,15 @@ std::string junkArg(Gen& g) {
 }
 
 // Values a pref set must refuse: the fuzzer never writes a key through the back door.
-const char* const kBadValues[] = {"1.5", "nan", "inf", "1e99", "99999999999", "-99999999999", "", "x", "\xff", "0x1", "1 2"};
+const char* const kBadValues[] = {"1.5", "nan", "inf",  "1e99", "99999999999", "-99999999999",
+                                  "",    "x",   "\xff", "0x1",  "1 2"};
 
 std::string fuzzLine(Gen& g) {
     switch (g.upTo(10)) {
         case 0: {
             // Near and far past the line limit.
-            const size_t n = g.chance(0.5) ? static_cast<size_t>(g.range(4090, 4100)) : static_cast<size_t>(g.range(5000, 200000));
+            const size_t n = g.chance(0.5) ? static_cast<size_t>(g.range(4090, 4100))
+                                           : static_cast<size_t>(g.range(5000, 200000));
             std::string s = "find ";
             while (s.size() < n) s += static_cast<char>('a' + g.upTo(26));
             return s;
@@ -289,18 +381,26 @@ Replay kill(uint64_t seed, long long frames) {
         if (g.chance(0.5)) {
             // Banking: a mission ends (lost, after a few kills) and its coins are added.
             const int level = g.range(1, kLevels);
-            c = {"pref set currentLevel " + std::to_string(level), "pref set levels" + std::to_string(level) + " 1",
-                 "pref set TotalReward " + std::string(g.pick(balances)), "load " + std::to_string(g.chance(0.5) ? 4 : 5),
-                 "step " + std::to_string(g.range(240, 420)), "enemies"};
+            c = {"pref set currentLevel " + std::to_string(level),
+                 "pref set levels" + std::to_string(level) + " 1",
+                 "pref set TotalReward " + std::string(g.pick(balances)),
+                 "load " + std::to_string(g.chance(0.5) ? 4 : 5),
+                 "step " + std::to_string(g.range(240, 420)),
+                 "enemies"};
             // The first wave is in by then, numbered from 1.
-            for (int i = g.range(0, 4); i > 0; --i)
-                c.push_back("hit " + std::to_string(g.range(1, 6)) + " head 1000");
-            c.insert(c.end(), {"player damage 100000", "step " + std::to_string(g.range(1, 200)), "pref get TotalReward"});
+            for (int i = g.range(0, 4); i > 0; --i) c.push_back("hit " + std::to_string(g.range(1, 6)) + " head 1000");
+            c.insert(c.end(),
+                     {"player damage 100000", "step " + std::to_string(g.range(1, 200)), "pref get TotalReward"});
         } else {
             // Buying: pick a gun and buy it with whatever the balance is.
-            c = {"load 2", "pref set TotalReward " + std::string(g.pick(balances)), "step 5",
-                 "click SelectGunInside" + std::to_string(g.range(0, 4)), "step " + std::to_string(g.range(1, 8)),
-                 "click BuyButton", "step " + std::to_string(g.range(1, 30)), "pref get TotalReward"};
+            c = {"load 2",
+                 "pref set TotalReward " + std::string(g.pick(balances)),
+                 "step 5",
+                 "click SelectGunInside" + std::to_string(g.range(0, 4)),
+                 "step " + std::to_string(g.range(1, 8)),
+                 "click BuyButton",
+                 "step " + std::to_string(g.range(1, 30)),
+                 "pref get TotalReward"};
         }
         b.add(c);
         const int during = g.range(1, 400);

@@ -77,8 +77,8 @@ private:
         frame_ = 0;
         resetWatch();
         stderrMark_ = std::filesystem::exists(stderr_) ? std::filesystem::file_size(stderr_) : 0;
-        std::vector<std::string> args = {"--prefs", store_, "--seed", std::to_string(seed_), "--scene",
-                                         std::to_string(scene)};
+        std::vector<std::string> args = {
+            "--prefs", store_, "--seed", std::to_string(seed_), "--scene", std::to_string(scene)};
         if (config_.dt != 1.0 / 60.0) {
             std::ostringstream dt;
             dt.precision(17);
@@ -130,7 +130,8 @@ private:
             const std::string answer = game_->readLine(config_.answerTimeoutMs, timedOut, eof);
             // A game that quit on an earlier line has nothing left to answer with.
             if (!eof) checkAnswer(bytes, answer, timedOut, eof);
-            if (!out_.failure && game_->moreOutput(200)) fail("invariant: one answer per line", "output after the last answer");
+            if (!out_.failure && game_->moreOutput(200))
+                fail("invariant: one answer per line", "output after the last answer");
             exitCheck();
             game_.reset();
         } else if (d == "end") {
@@ -152,8 +153,10 @@ private:
         const int code = game_->waitExit(config_.answerTimeoutMs);
         checkStderr();
         if (out_.failure) return;
-        if (game_->hungOnExit()) fail("hang", "the game did not exit after quit / end of input");
-        else if (code != 0) fail("crash", "exit code " + std::to_string(code));
+        if (game_->hungOnExit())
+            fail("hang", "the game did not exit after quit / end of input");
+        else if (code != 0)
+            fail("crash", "exit code " + std::to_string(code));
         checkStore("after exit");
     }
 
@@ -204,7 +207,8 @@ private:
 
     void checkAnswer(const std::string& l, const std::string& answer, bool timedOut, bool eof) {
         if (timedOut) {
-            fail("hang", "no answer within " + std::to_string(config_.answerTimeoutMs / 1000) + " s to '" + clip(l) + "'");
+            fail("hang",
+                 "no answer within " + std::to_string(config_.answerTimeoutMs / 1000) + " s to '" + clip(l) + "'");
             return;
         }
         if (eof) {
@@ -252,8 +256,10 @@ private:
             dialogs_[name] = open;
             if (name == "AdCard" && closeClicked_) {
                 closeClicked_ = false;
-                if (!open) cardFailSince_ = -1;
-                else if (cardFailSince_ < 0) cardFailSince_ = real_;
+                if (!open)
+                    cardFailSince_ = -1;
+                else if (cardFailSince_ < 0)
+                    cardFailSince_ = real_;
             }
         } else if (l.starts_with("click AdCard/AdCloseButton")) {
             closeClicked_ = true;
@@ -263,7 +269,8 @@ private:
         } else if (l.starts_with("pref get ") && ok) {
             const std::string key = l.substr(9);
             const long long v = a["value"].get<long long>();
-            if (key == "TotalReward" && v < 0) fail("invariant: TotalReward never negative", "TotalReward = " + std::to_string(v));
+            if (key == "TotalReward" && v < 0)
+                fail("invariant: TotalReward never negative", "TotalReward = " + std::to_string(v));
             if (key.starts_with("levels")) levelSeen(key, v, "drive");
         }
     }
@@ -272,7 +279,8 @@ private:
         bool anyOpen = arenaMenu_;
         for (const char* d : kDialogs) anyOpen = anyOpen || dialogs_[d];
         if (timeScale_ == 0 && !anyOpen) {
-            if (frozenSince_ < 0) frozenSince_ = real_;
+            if (frozenSince_ < 0)
+                frozenSince_ = real_;
             else if (real_ - frozenSince_ > config_.stuckSeconds)
                 fail("invariant: stuck at time scale 0", "time scale 0 with no dialog open for " +
                                                              std::to_string(real_ - frozenSince_) + " s in scene " +
@@ -281,13 +289,15 @@ private:
             frozenSince_ = -1;
         }
         if (cardFailSince_ >= 0 && real_ - cardFailSince_ > config_.stuckSeconds)
-            fail("invariant: a card cannot be closed", "the ad card stayed open through its Close button for " +
-                                                           std::to_string(real_ - cardFailSince_) + " s");
+            fail("invariant: a card cannot be closed",
+                 "the ad card stayed open through its Close button for " + std::to_string(real_ - cardFailSince_) + " s");
     }
 
     void levelSeen(const std::string& key, long long v, const char* where) {
-        if (v != 0) unlocked_.insert(key);
-        else if (unlocked_.contains(key)) fail("invariant: unlocked levels never disappear", key + " went back to 0 (" + where + ")");
+        if (v != 0)
+            unlocked_.insert(key);
+        else if (unlocked_.contains(key))
+            fail("invariant: unlocked levels never disappear", key + " went back to 0 (" + where + ")");
     }
 
     void checkStore(const char* when) {
@@ -300,7 +310,8 @@ private:
         }
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
             const std::string r = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
             if (r != "ok") fail("invariant: the store stays usable", std::string("integrity ") + when + ": " + r);
         }
@@ -313,14 +324,17 @@ private:
                 const long long v = sqlite3_column_int64(stmt, 1);
                 if (!knownKey(key)) fail("invariant: no key outside the known set", "'" + clip(key) + "' " + when);
                 if (key == "TotalReward" && v < 0)
-                    fail("invariant: TotalReward never negative", "stored TotalReward = " + std::to_string(v) + " " + when);
+                    fail("invariant: TotalReward never negative",
+                         "stored TotalReward = " + std::to_string(v) + " " + when);
                 if (key.starts_with("levels")) {
                     levelSeen(key, v, when);
                     if (v != 0) seenLevels.insert(key);
                 }
             }
-        } else if (sqlite3_errcode(db) != SQLITE_OK && std::string(sqlite3_errmsg(db)).find("no such table") == std::string::npos) {
-            fail("invariant: the store stays usable", std::string("cannot read prefs ") + when + ": " + sqlite3_errmsg(db));
+        } else if (sqlite3_errcode(db) != SQLITE_OK &&
+                   std::string(sqlite3_errmsg(db)).find("no such table") == std::string::npos) {
+            fail("invariant: the store stays usable",
+                 std::string("cannot read prefs ") + when + ": " + sqlite3_errmsg(db));
         }
         sqlite3_finalize(stmt);
         sqlite3_close(db);
@@ -416,8 +430,10 @@ std::string escapeBytes(const std::string& s) {
     static const char* const hex = "0123456789abcdef";
     std::string out;
     for (unsigned char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c >= 0x20 && c < 0x7f)
+            out += static_cast<char>(c);
         else {
             out += "\\x";
             out += hex[c >> 4];
@@ -449,9 +465,12 @@ std::string formatReplay(const Replay& replay) {
     std::string out;
     for (const Group& g : replay)
         for (const std::string& l : g) {
-            if (l.starts_with("\n")) out += "#" + l.substr(1);
-            else if (l.starts_with("#")) out += "\\x23" + escapeBytes(l.substr(1));
-            else out += escapeBytes(l);
+            if (l.starts_with("\n"))
+                out += "#" + l.substr(1);
+            else if (l.starts_with("#"))
+                out += "\\x23" + escapeBytes(l.substr(1));
+            else
+                out += escapeBytes(l);
             out += "\n";
         }
     return out;

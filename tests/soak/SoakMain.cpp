@@ -50,16 +50,22 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         const auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--verbose") config.verbose = true;
-        else if (a == "--mode" && (v = next())) modeArg = v;
-        else if (a == "--seed" && (v = next()) && number(v, seed) && seed >= 0) {}
-        else if (a == "--frames" && (v = next()) && number(v, frames) && frames > 0) {}
-        else if (a == "--shrink-runs" && (v = next()) && number(v, shrinkRuns) && shrinkRuns >= 0) {}
-        else if (a == "--shrink-seconds" && (v = next()) && number(v, shrinkSeconds) && shrinkSeconds >= 0) {}
-        else if (a == "--bin" && (v = next())) config.binary = std::string(v) + "/strikepoint";
-        else if (a == "--work" && (v = next())) config.workDir = v;
-        else if (a == "--replay" && (v = next())) replayFile = v;
-        else return usage();
+        if (a == "--verbose")
+            config.verbose = true;
+        else if (a == "--mode" && (v = next()))
+            modeArg = v;
+        else if (a == "--seed" && (v = next()) && number(v, seed) && seed >= 0) {
+        } else if (a == "--frames" && (v = next()) && number(v, frames) && frames > 0) {
+        } else if (a == "--shrink-runs" && (v = next()) && number(v, shrinkRuns) && shrinkRuns >= 0) {
+        } else if (a == "--shrink-seconds" && (v = next()) && number(v, shrinkSeconds) && shrinkSeconds >= 0) {
+        } else if (a == "--bin" && (v = next()))
+            config.binary = std::string(v) + "/strikepoint";
+        else if (a == "--work" && (v = next()))
+            config.workDir = v;
+        else if (a == "--replay" && (v = next()))
+            replayFile = v;
+        else
+            return usage();
     }
     if (::access(config.binary.c_str(), X_OK) != 0) {
         std::cerr << "soak: no game binary at " << config.binary << "\n";
@@ -117,8 +123,8 @@ int main(int argc, char** argv) {
                     dir.c_str());
         std::printf("  shrinking (at most %lld plays, %lld s)...\n", shrinkRuns, shrinkSeconds);
         std::fflush(stdout);
-        const Replay small =
-            shrink(config, replay, s, o.failure->kind, static_cast<int>(shrinkRuns), static_cast<double>(shrinkSeconds));
+        const Replay small = shrink(config, replay, s, o.failure->kind, static_cast<int>(shrinkRuns),
+                                    static_cast<double>(shrinkSeconds));
         const std::string file = config.workDir + "/failing-" + modeName(mode) + "-" + std::to_string(s) + ".replay";
         std::ofstream(file, std::ios::binary) << formatReplay(small);
         std::printf("  shortest replay found (soak --seed %llu --replay %s):\n", static_cast<unsigned long long>(s),

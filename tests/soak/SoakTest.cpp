@@ -37,15 +37,21 @@ TEST(SoakInvariants, EachBreakIsCaughtAndACleanRunPasses) {
          "invariant: TotalReward never negative"},
         {"negative balance found only in the store", lines({"pref set TotalReward -5", "step 1"}),
          "invariant: TotalReward never negative"},
-        {"level locked again", lines({"pref set levels3 1", "pref get levels3", "pref set levels3 0", "pref get levels3"}),
+        {"level locked again",
+         lines({"pref set levels3 1", "pref get levels3", "pref set levels3 0", "pref get levels3"}),
          "invariant: unlocked levels never disappear"},
         {"level lost across a restart",
-         Replay{{directive("start 1")}, {"pref set levels4 1", "step 1"}, {directive("restart 1")},
-                {"pref set levels4 0", "step 1"}, {directive("end")}},
+         Replay{{directive("start 1")},
+                {"pref set levels4 1", "step 1"},
+                {directive("restart 1")},
+                {"pref set levels4 0", "step 1"},
+                {directive("end")}},
          "invariant: unlocked levels never disappear"},
         {"unknown key", lines({"pref set Cheat 1", "step 1"}), "invariant: no key outside the known set"},
         {"killed after saving",
-         Replay{{directive("start 2")}, {"pref set levels2 1", "step 3", "pref get levels2"}, {directive("kill")},
+         Replay{{directive("start 2")},
+                {"pref set levels2 1", "step 3", "pref get levels2"},
+                {directive("kill")},
                 {"pref get levels2"}},
          nullptr},
         {"partial last line", Replay{{directive("start 0")}, {"step 2"}, {directive("partial step 3")}}, nullptr},
@@ -117,8 +123,7 @@ TEST(SoakGenerate, SameSeedSameReplayAndEveryModeStartsInEveryScene) {
         std::set<std::string> scenes;
         for (const Group& g : generate(m, 1, 6000))
             for (const std::string& l : g)
-                if (l.starts_with("\nstart ") || l.starts_with("\nrestart "))
-                    scenes.insert(l.substr(l.rfind(' ') + 1));
+                if (l.starts_with("\nstart ") || l.starts_with("\nrestart ")) scenes.insert(l.substr(l.rfind(' ') + 1));
         EXPECT_EQ(scenes.size(), 8u) << modeName(m);
     }
 }

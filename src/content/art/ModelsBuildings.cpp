@@ -81,8 +81,8 @@ void compound(MeshBuilder& b, float w, float d, float h) {
 void industrial(MeshBuilder& b, float w, float d, float h) {
     const vec4 clad = rgb(0x6D7C88), band = rgb(0x4A5661), glass = rgb(0x9FC3D6), steel = pal::kSteel;
     b.box(vec3(w, h, d), vec3(0.f, h * 0.5f, 0.f), clad);
-    b.box(vec3(w + 0.1f, 0.6f, d + 0.1f), vec3(0.f, 0.3f, 0.f), pal::kConcrete);   // plinth
-    b.box(vec3(w + 0.08f, 0.3f, d + 0.08f), vec3(0.f, h - 0.17f, 0.f), band);      // fascia, under the roof face
+    b.box(vec3(w + 0.1f, 0.6f, d + 0.1f), vec3(0.f, 0.3f, 0.f), pal::kConcrete);  // plinth
+    b.box(vec3(w + 0.08f, 0.3f, d + 0.08f), vec3(0.f, h - 0.17f, 0.f), band);     // fascia, under the roof face
     b.box(vec3(w + 0.05f, 0.12f, d + 0.05f), vec3(0.f, std::min(2.4f, h * 0.5f), 0.f), band);
     // Roll-up door with slats, a side door and orange bollards.
     const float doorW = std::min(4.f, w * 0.45f), doorH = std::min(3.6f, h - 1.f);
@@ -103,7 +103,8 @@ void industrial(MeshBuilder& b, float w, float d, float h) {
             if (y > h - 0.5f) break;
             b.box(vec3(f.span * 0.8f, 0.6f, 0.06f), f.centre + f.out * 0.02f + vec3(0.f, y, 0.f), glass, rot);
             if (floors <= 2)  // sills on low sheds only: tall blocks spend their triangles on more rows
-                b.box(vec3(f.span * 0.8f + 0.1f, 0.08f, 0.14f), f.centre + f.out * 0.05f + vec3(0.f, y - 0.34f, 0.f), band, rot);
+                b.box(vec3(f.span * 0.8f + 0.1f, 0.08f, 0.14f), f.centre + f.out * 0.05f + vec3(0.f, y - 0.34f, 0.f),
+                      band, rot);
         }
     }
     // Roof vents.
@@ -121,8 +122,10 @@ ModelPart buildingModel(float width, float depth, float height, BuildingStyle st
     depth = checked(depth, 2.f, 40.f, 8.f, "building depth");
     height = checked(height, 2.5f, 30.f, 3.5f, "building height");
     MeshBuilder b;
-    if (style == BuildingStyle::Industrial) industrial(b, width, depth, height);
-    else compound(b, width, depth, height);
+    if (style == BuildingStyle::Industrial)
+        industrial(b, width, depth, height);
+    else
+        compound(b, width, depth, height);
     return part("Building", finish(b));
 }
 
@@ -133,8 +136,8 @@ ModelPart wallSegmentModel(float length, float height) {
     const float t = 0.35f;
     MeshBuilder b;
     b.box(vec3(length, height, t), vec3(0.f, height * 0.5f, 0.f), plaster);
-    b.box(vec3(length, 0.3f, t + 0.1f), vec3(0.f, 0.15f, 0.f), trim);              // footing
-    b.box(vec3(length, 0.1f, t + 0.08f), vec3(0.f, height + 0.05f, 0.f), trim);    // coping
+    b.box(vec3(length, 0.3f, t + 0.1f), vec3(0.f, 0.15f, 0.f), trim);            // footing
+    b.box(vec3(length, 0.1f, t + 0.08f), vec3(0.f, height + 0.05f, 0.f), trim);  // coping
     // Pillars at both ends and about every four metres between.
     const int bays = std::max(1, static_cast<int>(std::lround(length / 4.f)));
     for (int i = 0; i <= bays; ++i) {

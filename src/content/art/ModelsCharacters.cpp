@@ -20,10 +20,11 @@ struct Outfit {
 Outfit outfitFor(int tier) {
     switch (tier) {
         case 0: return {rgb(0xC9B07A), pal::kOlive, pal::kWoodDark, pal::kSkin, pal::kOliveDark, pal::kRed};
-        case 1: return {pal::kOlive, pal::kOliveDark, rgb(0x3A3328), rgb(0x3A3328), rgb(0x4E5A2C), pal::kSand, true, true};
+        case 1:
+            return {pal::kOlive, pal::kOliveDark, rgb(0x3A3328), rgb(0x3A3328), rgb(0x4E5A2C), pal::kSand, true, true};
         default:
-            return {rgb(0x2E3338), rgb(0x25292E), rgb(0x16191C), rgb(0x16191C), pal::kGunmetal, pal::kOrange,
-                    true, true, true, 1.12f};
+            return {rgb(0x2E3338), rgb(0x25292E), rgb(0x16191C), rgb(0x16191C), pal::kGunmetal,
+                    pal::kOrange,  true,          true,          true,          1.12f};
     }
 }
 
@@ -51,12 +52,12 @@ ModelPart arm(const char* name, const ArmPose& pose, const Outfit& o) {
 ModelPart leg(const char* name, float side, const Outfit& o) {
     MeshBuilder b;
     const float w = 0.16f * o.bulk;
-    b.box(vec3(w, 0.46f, w * 1.05f), vec3(0.f, -0.22f, 0.f), o.pants);       // thigh
+    b.box(vec3(w, 0.46f, w * 1.05f), vec3(0.f, -0.22f, 0.f), o.pants);          // thigh
     b.box(vec3(w * 0.85f, 0.42f, w * 0.92f), vec3(0.f, -0.63f, 0.f), o.pants);  // shin
-    b.box(vec3(0.14f, 0.1f, 0.27f), vec3(0.f, -0.85f, 0.04f), o.boots);      // boot
+    b.box(vec3(0.14f, 0.1f, 0.27f), vec3(0.f, -0.85f, 0.04f), o.boots);         // boot
     b.box(vec3(0.13f, 0.05f, 0.06f), vec3(0.f, -0.77f, 0.15f), o.boots);
-    if (o.vest) b.box(vec3(w * 0.9f, 0.12f, 0.05f), vec3(0.f, -0.45f, w * 0.55f), o.gear);  // knee pad
-    if (o.armour) b.box(vec3(w * 1.05f, 0.3f, 0.05f), vec3(0.f, -0.2f, w * 0.55f), o.gear);  // thigh plate
+    if (o.vest) b.box(vec3(w * 0.9f, 0.12f, 0.05f), vec3(0.f, -0.45f, w * 0.55f), o.gear);      // knee pad
+    if (o.armour) b.box(vec3(w * 1.05f, 0.3f, 0.05f), vec3(0.f, -0.2f, w * 0.55f), o.gear);     // thigh plate
     if (!o.vest) b.box(vec3(0.06f, 0.12f, 0.1f), vec3(side * w * 0.55f, -0.25f, 0.f), o.gear);  // cargo pocket
     return part(name, finish(b), vec3(side * 0.1f, -0.05f, 0.f));
 }
@@ -65,7 +66,7 @@ ModelPart head(const Outfit& o, int tier) {
     MeshBuilder b;
     b.cylinder(0.055f, 0.08f, vec3(0.f, 0.03f, 0.f), pal::kSkinDark, quat(1, 0, 0, 0), 6);  // neck
     b.box(vec3(0.2f, 0.24f, 0.22f), vec3(0.f, 0.17f, 0.01f), pal::kSkin);
-    b.box(vec3(0.05f, 0.06f, 0.04f), vec3(0.f, 0.15f, 0.13f), pal::kSkinDark);  // nose
+    b.box(vec3(0.05f, 0.06f, 0.04f), vec3(0.f, 0.15f, 0.13f), pal::kSkinDark);                            // nose
     for (float x : {-0.05f, 0.05f}) b.box(vec3(0.04f, 0.025f, 0.01f), vec3(x, 0.2f, 0.122f), pal::kInk);  // eyes
     if (tier == 0) {
         // Cap and a red scarf.
@@ -76,7 +77,7 @@ ModelPart head(const Outfit& o, int tier) {
         b.add(mesh::sphere(0.15f, 10, 6), trsMatrix(vec3(0.f, 0.27f, 0.f), quat(1, 0, 0, 0), vec3(1.f, 0.75f, 1.05f)),
               o.gear);
         b.box(vec3(0.3f, 0.025f, 0.3f), vec3(0.f, 0.245f, 0.f), tone(o.gear, -0.2f));  // brim
-        b.box(vec3(0.16f, 0.04f, 0.03f), vec3(0.f, 0.31f, 0.14f), o.accent);          // goggles on the helmet
+        b.box(vec3(0.16f, 0.04f, 0.03f), vec3(0.f, 0.31f, 0.14f), o.accent);           // goggles on the helmet
     } else {
         // Closed helmet with a glowing visor slit.
         b.box(vec3(0.26f, 0.3f, 0.27f), vec3(0.f, 0.19f, 0.f), o.gear);
@@ -118,7 +119,7 @@ ModelPart torso(const Outfit& o, int tier) {
     }
     if (o.armour) {
         b.box(vec3(0.46f * k, 0.2f, 0.33f * k), vec3(0.f, 0.42f, 0.f), tone(o.gear, -0.15f));  // collar plate
-        b.box(vec3(0.36f, 0.3f, 0.16f), vec3(0.f, 0.3f, -0.22f), tone(o.gear, -0.2f));      // power pack
+        b.box(vec3(0.36f, 0.3f, 0.16f), vec3(0.f, 0.3f, -0.22f), tone(o.gear, -0.2f));         // power pack
         b.box(vec3(0.05f, 0.05f, 0.02f), vec3(0.f, 0.3f, -0.305f), o.accent);
     }
     ModelPart spine = part("Spine", finish(b), vec3(0.f, 0.08f, 0.f));
@@ -170,7 +171,7 @@ ModelPart workerTorso(const Worker& w) {
     b.box(vec3(0.43f, 0.42f, 0.28f), vec3(0.f, 0.3f, 0.f), w.vest);  // the vest, open at the collar
     for (float y : {0.2f, 0.36f}) b.box(vec3(0.44f, 0.035f, 0.29f), vec3(0.f, y, 0.f), kReflective);
     for (float x : {-0.1f, 0.1f}) b.box(vec3(0.035f, 0.4f, 0.02f), vec3(x, 0.3f, 0.145f), kReflective);
-    b.box(vec3(0.42f, 0.06f, 0.27f), vec3(0.f, 0.04f, 0.f), rgb(0x3A2A1C));  // tool belt
+    b.box(vec3(0.42f, 0.06f, 0.27f), vec3(0.f, 0.04f, 0.f), rgb(0x3A2A1C));   // tool belt
     b.box(vec3(0.08f, 0.1f, 0.06f), vec3(0.17f, 0.f, 0.11f), rgb(0x3A2A1C));  // its pouch
     ModelPart spine = part("Spine", finish(b), vec3(0.f, 0.08f, 0.f));
     spine.children.push_back(workerHead(w));

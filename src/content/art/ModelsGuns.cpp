@@ -24,18 +24,16 @@ void triggerGuard(MeshBuilder& b, float z0, float z1, float y) {
     b.box(vec3(0.004f, 0.022f, 0.006f), vec3(0.f, y + 0.02f, z0 + 0.022f), kSteel, deg(-15, 0, 0));
 }
 
-ModelPart magazine(MeshBuilder& b, const vec3& at, const quat& rot) {
-    return part("Magazine", finish(b), at, rot);
-}
+ModelPart magazine(MeshBuilder& b, const vec3& at, const quat& rot) { return part("Magazine", finish(b), at, rot); }
 
 ModelPart pistol() {
     MeshBuilder body;
-    body.box(vec3(0.03f, 0.034f, 0.19f), vec3(0.f, 0.078f, 0.06f), kSteel);         // slide
+    body.box(vec3(0.03f, 0.034f, 0.19f), vec3(0.f, 0.078f, 0.06f), kSteel);                 // slide
     body.box(vec3(0.031f, 0.012f, 0.035f), vec3(0.f, 0.08f, -0.01f), tone(kSteel, -0.3f));  // serrations band
-    body.box(vec3(0.006f, 0.008f, 0.008f), vec3(0.f, 0.099f, 0.145f), kDark);       // front sight
-    body.box(vec3(0.02f, 0.008f, 0.008f), vec3(0.f, 0.099f, -0.025f), kDark);       // rear sight
-    body.box(vec3(0.028f, 0.024f, 0.15f), vec3(0.f, 0.05f, 0.065f), kDark);         // frame
-    body.cylinder(0.007f, 0.01f, vec3(0.f, 0.078f, 0.158f), kDark, yToZ(), 8);      // barrel crown
+    body.box(vec3(0.006f, 0.008f, 0.008f), vec3(0.f, 0.099f, 0.145f), kDark);               // front sight
+    body.box(vec3(0.02f, 0.008f, 0.008f), vec3(0.f, 0.099f, -0.025f), kDark);               // rear sight
+    body.box(vec3(0.028f, 0.024f, 0.15f), vec3(0.f, 0.05f, 0.065f), kDark);                 // frame
+    body.cylinder(0.007f, 0.01f, vec3(0.f, 0.078f, 0.158f), kDark, yToZ(), 8);              // barrel crown
     grip(body, 0.1f, 0.045f, kDark, 16.f);
     triggerGuard(body, 0.015f, 0.06f, 0.012f);
     MeshBuilder mag;
@@ -50,16 +48,16 @@ ModelPart pistol() {
 
 ModelPart smg() {
     MeshBuilder body;
-    body.box(vec3(0.045f, 0.07f, 0.3f), vec3(0.f, 0.075f, 0.1f), kMetal);          // receiver
-    body.box(vec3(0.026f, 0.012f, 0.22f), vec3(0.f, 0.116f, 0.09f), kDark);         // rail
-    body.box(vec3(0.006f, 0.02f, 0.01f), vec3(0.f, 0.13f, 0.22f), kDark);           // front sight
-    body.box(vec3(0.022f, 0.018f, 0.012f), vec3(0.f, 0.13f, -0.02f), kDark);        // rear sight
-    body.cylinder(0.021f, 0.1f, vec3(0.f, 0.078f, 0.3f), kDark, yToZ(), 8);         // shroud
-    body.cylinder(0.014f, 0.03f, vec3(0.f, 0.078f, 0.365f), kMetal, yToZ(), 8);     // muzzle
+    body.box(vec3(0.045f, 0.07f, 0.3f), vec3(0.f, 0.075f, 0.1f), kMetal);                 // receiver
+    body.box(vec3(0.026f, 0.012f, 0.22f), vec3(0.f, 0.116f, 0.09f), kDark);               // rail
+    body.box(vec3(0.006f, 0.02f, 0.01f), vec3(0.f, 0.13f, 0.22f), kDark);                 // front sight
+    body.box(vec3(0.022f, 0.018f, 0.012f), vec3(0.f, 0.13f, -0.02f), kDark);              // rear sight
+    body.cylinder(0.021f, 0.1f, vec3(0.f, 0.078f, 0.3f), kDark, yToZ(), 8);               // shroud
+    body.cylinder(0.014f, 0.03f, vec3(0.f, 0.078f, 0.365f), kMetal, yToZ(), 8);           // muzzle
     beam(body, vec3(0.f, 0.1f, -0.05f), vec3(0.f, 0.1f, -0.24f), 0.012f, 0.012f, kDark);  // wire stock
     beam(body, vec3(0.f, 0.05f, -0.05f), vec3(0.f, 0.06f, -0.24f), 0.012f, 0.012f, kDark);
-    body.box(vec3(0.045f, 0.11f, 0.02f), vec3(0.f, 0.07f, -0.25f), pal::kOrange);  // butt pad
-    body.box(vec3(0.046f, 0.03f, 0.03f), vec3(0.f, 0.09f, -0.035f), pal::kOrange);  // sling loop block
+    body.box(vec3(0.045f, 0.11f, 0.02f), vec3(0.f, 0.07f, -0.25f), pal::kOrange);         // butt pad
+    body.box(vec3(0.046f, 0.03f, 0.03f), vec3(0.f, 0.09f, -0.035f), pal::kOrange);        // sling loop block
     body.box(vec3(0.03f, 0.07f, 0.032f), vec3(0.f, 0.01f, 0.23f), kDark, deg(-8, 0, 0));  // foregrip
     grip(body, 0.1f, 0.04f, kDark, 12.f);
     triggerGuard(body, 0.015f, 0.065f, 0.02f);
@@ -76,13 +74,13 @@ ModelPart smg() {
 ModelPart rifle() {
     const vec4 olive = pal::kOlive, oliveDark = pal::kOliveDark;
     MeshBuilder body;
-    body.box(vec3(0.05f, 0.075f, 0.28f), vec3(0.f, 0.085f, 0.04f), kMetal);         // receiver
-    body.box(vec3(0.028f, 0.012f, 0.3f), vec3(0.f, 0.128f, 0.06f), kDark);          // top rail
-    body.cylinder(0.034f, 0.22f, vec3(0.f, 0.088f, 0.29f), olive, yToZ(), 8);       // handguard
+    body.box(vec3(0.05f, 0.075f, 0.28f), vec3(0.f, 0.085f, 0.04f), kMetal);    // receiver
+    body.box(vec3(0.028f, 0.012f, 0.3f), vec3(0.f, 0.128f, 0.06f), kDark);     // top rail
+    body.cylinder(0.034f, 0.22f, vec3(0.f, 0.088f, 0.29f), olive, yToZ(), 8);  // handguard
     for (float z : {0.22f, 0.29f, 0.36f}) body.box(vec3(0.07f, 0.012f, 0.03f), vec3(0.f, 0.088f, z), oliveDark);
-    body.cylinder(0.011f, 0.14f, vec3(0.f, 0.088f, 0.47f), kDark, yToZ(), 8);       // barrel
-    body.cylinder(0.018f, 0.045f, vec3(0.f, 0.088f, 0.56f), kMetal, yToZ(), 8);     // flash hider
-    body.box(vec3(0.008f, 0.05f, 0.012f), vec3(0.f, 0.12f, 0.42f), kDark);          // front sight post
+    body.cylinder(0.011f, 0.14f, vec3(0.f, 0.088f, 0.47f), kDark, yToZ(), 8);    // barrel
+    body.cylinder(0.018f, 0.045f, vec3(0.f, 0.088f, 0.56f), kMetal, yToZ(), 8);  // flash hider
+    body.box(vec3(0.008f, 0.05f, 0.012f), vec3(0.f, 0.12f, 0.42f), kDark);       // front sight post
     // Red dot sight on the rail.
     body.box(vec3(0.036f, 0.04f, 0.07f), vec3(0.f, 0.155f, 0.05f), kDark);
     body.box(vec3(0.028f, 0.026f, 0.004f), vec3(0.f, 0.16f, 0.087f), pal::kRed);
@@ -105,19 +103,19 @@ ModelPart rifle() {
 ModelPart battleRifle() {
     const vec4 tan = pal::kSand, tanDark = pal::kSandDark, scope = pal::kOliveDark;
     MeshBuilder body;
-    body.box(vec3(0.055f, 0.08f, 0.34f), vec3(0.f, 0.085f, 0.05f), tanDark);          // receiver
-    body.box(vec3(0.03f, 0.012f, 0.42f), vec3(0.f, 0.131f, 0.12f), kDark);            // long rail
-    body.box(vec3(0.06f, 0.07f, 0.3f), vec3(0.f, 0.088f, 0.37f), tan);                // handguard
+    body.box(vec3(0.055f, 0.08f, 0.34f), vec3(0.f, 0.085f, 0.05f), tanDark);  // receiver
+    body.box(vec3(0.03f, 0.012f, 0.42f), vec3(0.f, 0.131f, 0.12f), kDark);    // long rail
+    body.box(vec3(0.06f, 0.07f, 0.3f), vec3(0.f, 0.088f, 0.37f), tan);        // handguard
     for (float z : {0.28f, 0.34f, 0.4f, 0.46f}) body.box(vec3(0.062f, 0.02f, 0.03f), vec3(0.f, 0.088f, z), tanDark);
-    body.cylinder(0.012f, 0.17f, vec3(0.f, 0.09f, 0.605f), kDark, yToZ(), 8);         // barrel
-    body.box(vec3(0.05f, 0.05f, 0.07f), vec3(0.f, 0.09f, 0.72f), kMetal);             // muzzle brake
+    body.cylinder(0.012f, 0.17f, vec3(0.f, 0.09f, 0.605f), kDark, yToZ(), 8);  // barrel
+    body.box(vec3(0.05f, 0.05f, 0.07f), vec3(0.f, 0.09f, 0.72f), kMetal);      // muzzle brake
     for (float x : {-0.026f, 0.026f}) body.box(vec3(0.004f, 0.03f, 0.05f), vec3(x, 0.09f, 0.72f), kDark);
     // Scope with rings, bells and glass.
     body.cylinder(0.02f, 0.24f, vec3(0.f, 0.175f, 0.1f), scope, yToZ(), 12);
     frustum(body, 0.022f, 0.032f, 0.07f, vec3(0.f, 0.175f, 0.25f), scope, yToZ(), 12);
     frustum(body, 0.026f, 0.02f, 0.06f, vec3(0.f, 0.175f, -0.05f), scope, yToZ(), 12);
     body.cylinder(0.027f, 0.004f, vec3(0.f, 0.175f, 0.287f), pal::kSky, yToZ(), 12);
-    body.box(vec3(0.016f, 0.02f, 0.02f), vec3(0.f, 0.2f, 0.1f), kDark);               // turret
+    body.box(vec3(0.016f, 0.02f, 0.02f), vec3(0.f, 0.2f, 0.1f), kDark);  // turret
     for (float z : {0.03f, 0.17f}) body.box(vec3(0.03f, 0.03f, 0.02f), vec3(0.f, 0.148f, z), kDark);
     // Stock with cheek riser.
     body.box(vec3(0.045f, 0.06f, 0.14f), vec3(0.f, 0.09f, -0.19f), tanDark);
@@ -157,14 +155,14 @@ ModelPart gunModel(int index) {
 ModelPart assaultRifleModel() {
     const vec4 wood = pal::kWood, woodDark = pal::kWoodDark;
     MeshBuilder body;
-    body.box(vec3(0.05f, 0.07f, 0.3f), vec3(0.f, 0.085f, 0.05f), kMetal);           // receiver
-    body.box(vec3(0.046f, 0.022f, 0.26f), vec3(0.f, 0.13f, 0.04f), kDark);          // dust cover
-    body.box(vec3(0.056f, 0.06f, 0.2f), vec3(0.f, 0.08f, 0.3f), wood);              // lower handguard
-    body.box(vec3(0.044f, 0.026f, 0.16f), vec3(0.f, 0.122f, 0.28f), woodDark);      // upper handguard
-    body.cylinder(0.011f, 0.2f, vec3(0.f, 0.09f, 0.5f), kDark, yToZ(), 8);          // barrel
-    body.cylinder(0.007f, 0.2f, vec3(0.f, 0.122f, 0.44f), kDark, yToZ(), 6);        // gas tube
-    body.box(vec3(0.01f, 0.05f, 0.015f), vec3(0.f, 0.12f, 0.56f), kDark);           // front sight
-    body.cylinder(0.016f, 0.04f, vec3(0.f, 0.09f, 0.61f), kMetal, yToZ(), 8);       // muzzle brake
+    body.box(vec3(0.05f, 0.07f, 0.3f), vec3(0.f, 0.085f, 0.05f), kMetal);                 // receiver
+    body.box(vec3(0.046f, 0.022f, 0.26f), vec3(0.f, 0.13f, 0.04f), kDark);                // dust cover
+    body.box(vec3(0.056f, 0.06f, 0.2f), vec3(0.f, 0.08f, 0.3f), wood);                    // lower handguard
+    body.box(vec3(0.044f, 0.026f, 0.16f), vec3(0.f, 0.122f, 0.28f), woodDark);            // upper handguard
+    body.cylinder(0.011f, 0.2f, vec3(0.f, 0.09f, 0.5f), kDark, yToZ(), 8);                // barrel
+    body.cylinder(0.007f, 0.2f, vec3(0.f, 0.122f, 0.44f), kDark, yToZ(), 6);              // gas tube
+    body.box(vec3(0.01f, 0.05f, 0.015f), vec3(0.f, 0.12f, 0.56f), kDark);                 // front sight
+    body.cylinder(0.016f, 0.04f, vec3(0.f, 0.09f, 0.61f), kMetal, yToZ(), 8);             // muzzle brake
     body.box(vec3(0.04f, 0.055f, 0.12f), vec3(0.f, 0.085f, -0.16f), wood, deg(4, 0, 0));  // stock
     body.box(vec3(0.042f, 0.12f, 0.14f), vec3(0.f, 0.06f, -0.27f), wood, deg(-8, 0, 0));
     body.box(vec3(0.044f, 0.13f, 0.014f), vec3(0.f, 0.055f, -0.345f), woodDark);
@@ -182,11 +180,11 @@ ModelPart assaultRifleModel() {
 ModelPart sniperRifleModel() {
     const vec4 olive = pal::kOlive, oliveDark = pal::kOliveDark;
     MeshBuilder body;
-    body.box(vec3(0.05f, 0.06f, 0.3f), vec3(0.f, 0.08f, 0.03f), kMetal);            // action
-    body.box(vec3(0.058f, 0.05f, 0.3f), vec3(0.f, 0.06f, 0.32f), olive);            // fore-end
-    body.cylinder(0.012f, 0.52f, vec3(0.f, 0.09f, 0.62f), kDark, yToZ(), 8);        // long barrel
-    body.cylinder(0.018f, 0.06f, vec3(0.f, 0.09f, 0.9f), kMetal, yToZ(), 8);        // suppressor-ish brake
-    body.cylinder(0.01f, 0.05f, vec3(0.034f, 0.1f, -0.06f), kSteel, yToX(), 6);     // bolt handle
+    body.box(vec3(0.05f, 0.06f, 0.3f), vec3(0.f, 0.08f, 0.03f), kMetal);         // action
+    body.box(vec3(0.058f, 0.05f, 0.3f), vec3(0.f, 0.06f, 0.32f), olive);         // fore-end
+    body.cylinder(0.012f, 0.52f, vec3(0.f, 0.09f, 0.62f), kDark, yToZ(), 8);     // long barrel
+    body.cylinder(0.018f, 0.06f, vec3(0.f, 0.09f, 0.9f), kMetal, yToZ(), 8);     // suppressor-ish brake
+    body.cylinder(0.01f, 0.05f, vec3(0.034f, 0.1f, -0.06f), kSteel, yToX(), 6);  // bolt handle
     body.sphere(0.013f, vec3(0.06f, 0.1f, -0.06f), kSteel, 6, 4);
     // Thumbhole stock.
     body.box(vec3(0.044f, 0.07f, 0.2f), vec3(0.f, 0.07f, -0.2f), olive);
@@ -218,14 +216,14 @@ ModelPart rocketLauncherModel() {
     const vec4 olive = pal::kOlive, oliveDark = pal::kOliveDark;
     const float axis = 0.1f;
     MeshBuilder body;
-    body.cylinder(0.055f, 1.0f, vec3(0.f, axis, 0.05f), olive, yToZ(), 12);          // tube
+    body.cylinder(0.055f, 1.0f, vec3(0.f, axis, 0.05f), olive, yToZ(), 12);               // tube
     frustum(body, 0.085f, 0.058f, 0.14f, vec3(0.f, axis, -0.5f), oliveDark, yToZ(), 12);  // rear flare
-    body.cylinder(0.066f, 0.08f, vec3(0.f, axis, 0.52f), oliveDark, yToZ(), 12);     // front ring
+    body.cylinder(0.066f, 0.08f, vec3(0.f, axis, 0.52f), oliveDark, yToZ(), 12);          // front ring
     body.cylinder(0.058f, 0.05f, vec3(0.f, axis, -0.15f), oliveDark, yToZ(), 12);
     body.cylinder(0.0565f, 0.12f, vec3(0.f, axis, 0.2f), pal::kOrange, yToZ(), 12);  // hazard band
     body.box(vec3(0.04f, 0.05f, 0.12f), vec3(-0.05f, axis + 0.07f, 0.12f), kDark);   // sight box
     body.box(vec3(0.03f, 0.03f, 0.004f), vec3(-0.05f, axis + 0.075f, 0.182f), pal::kSky);
-    body.box(vec3(0.034f, 0.07f, 0.04f), vec3(0.f, axis - 0.08f, 0.28f), kDark);     // front grip
+    body.box(vec3(0.034f, 0.07f, 0.04f), vec3(0.f, axis - 0.08f, 0.28f), kDark);       // front grip
     body.box(vec3(0.05f, 0.03f, 0.22f), vec3(0.f, axis - 0.065f, -0.05f), oliveDark);  // shoulder pad
     grip(body, 0.1f, 0.042f, kDark, 12.f);
     triggerGuard(body, 0.02f, 0.07f, 0.02f);
@@ -256,9 +254,10 @@ ModelPart grenadeModel() {
     MeshBuilder b;
     b.add(mesh::sphere(0.034f, 10, 7), trsMatrix(vec3(0.f, -0.01f, 0.f), quat(1, 0, 0, 0), vec3(1.f, 1.2f, 1.f)),
           pal::kOlive);
-    for (float y : {-0.025f, 0.005f}) b.cylinder(0.0345f, 0.006f, vec3(0.f, y, 0.f), pal::kOliveDark, quat(1, 0, 0, 0), 10);
-    b.cylinder(0.012f, 0.018f, vec3(0.f, 0.038f, 0.f), pal::kSteel, quat(1, 0, 0, 0), 8);  // fuse
-    beam(b, vec3(0.f, 0.046f, 0.006f), vec3(0.f, 0.04f, 0.03f), 0.014f, 0.004f, pal::kSteel);   // spoon
+    for (float y : {-0.025f, 0.005f})
+        b.cylinder(0.0345f, 0.006f, vec3(0.f, y, 0.f), pal::kOliveDark, quat(1, 0, 0, 0), 10);
+    b.cylinder(0.012f, 0.018f, vec3(0.f, 0.038f, 0.f), pal::kSteel, quat(1, 0, 0, 0), 8);      // fuse
+    beam(b, vec3(0.f, 0.046f, 0.006f), vec3(0.f, 0.04f, 0.03f), 0.014f, 0.004f, pal::kSteel);  // spoon
     beam(b, vec3(0.f, 0.04f, 0.03f), vec3(0.f, -0.01f, 0.038f), 0.012f, 0.004f, pal::kSteel);
     // Pull ring: a square of thin bars is plenty at this size.
     for (int i = 0; i < 6; ++i) {

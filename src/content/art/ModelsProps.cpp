@@ -38,9 +38,11 @@ ModelPart barrelModel(bool explosive) {
     const float r = 0.3f, h = 0.9f;
     MeshBuilder b;
     b.cylinder(r, h, vec3(0.f, h * 0.5f, 0.f), body, quat(1, 0, 0, 0), 12);
-    for (float y : {0.3f, 0.6f}) b.cylinder(r + 0.012f, 0.04f, vec3(0.f, y, 0.f), tone(body, -0.2f), quat(1, 0, 0, 0), 12);
+    for (float y : {0.3f, 0.6f})
+        b.cylinder(r + 0.012f, 0.04f, vec3(0.f, y, 0.f), tone(body, -0.2f), quat(1, 0, 0, 0), 12);
     // End rims stop short of the lids so the faces do not fight for the same depth.
-    for (float y : {0.025f, h - 0.025f}) b.cylinder(r + 0.008f, 0.03f, vec3(0.f, y, 0.f), tone(body, -0.3f), quat(1, 0, 0, 0), 12);
+    for (float y : {0.025f, h - 0.025f})
+        b.cylinder(r + 0.008f, 0.03f, vec3(0.f, y, 0.f), tone(body, -0.3f), quat(1, 0, 0, 0), 12);
     b.cylinder(0.04f, 0.02f, vec3(0.14f, h + 0.01f, 0.f), pal::kSteel, quat(1, 0, 0, 0), 6);  // bung
     if (explosive) {
         b.cylinder(r + 0.006f, 0.12f, vec3(0.f, 0.45f, 0.f), band, quat(1, 0, 0, 0), 12);
@@ -59,10 +61,10 @@ ModelPart lampPostModel() {
     b.cylinder(0.16f, 0.3f, vec3(0.f, 0.15f, 0.f), pal::kConcreteDark, quat(1, 0, 0, 0), 8);  // footing
     frustum(b, 0.09f, 0.06f, 0.6f, vec3(0.f, 0.6f, 0.f), dark, quat(1, 0, 0, 0), 8);
     b.cylinder(0.055f, 3.4f, vec3(0.f, 2.3f, 0.f), pole, quat(1, 0, 0, 0), 8);
-    beam(b, vec3(0.f, 3.9f, 0.f), vec3(0.f, 4.02f, 0.8f), 0.07f, 0.07f, pole);  // arm
+    beam(b, vec3(0.f, 3.9f, 0.f), vec3(0.f, 4.02f, 0.8f), 0.07f, 0.07f, pole);   // arm
     beam(b, vec3(0.f, 3.5f, 0.f), vec3(0.f, 3.95f, 0.45f), 0.04f, 0.04f, pole);  // strut
-    b.box(vec3(0.3f, 0.12f, 0.5f), vec3(0.f, 4.0f, 0.95f), dark);               // lamp head
-    b.box(vec3(0.24f, 0.02f, 0.42f), vec3(0.f, 3.935f, 0.95f), rgb(0xFFF1B8));  // lit pane
+    b.box(vec3(0.3f, 0.12f, 0.5f), vec3(0.f, 4.0f, 0.95f), dark);                // lamp head
+    b.box(vec3(0.24f, 0.02f, 0.42f), vec3(0.f, 3.935f, 0.95f), rgb(0xFFF1B8));   // lit pane
     ModelPart root = part("LampPost", finish(b));
     root.children.push_back(empty("Light", vec3(0.f, 3.88f, 0.95f)));
     return root;
@@ -84,7 +86,8 @@ ModelPart healthBoxModel() {
     cross(vec3(0.f, size.y * 0.45f, -size.z * 0.5f - 0.005f), quat(1, 0, 0, 0));
     b.box(vec3(0.16f, 0.03f, 0.03f), vec3(0.f, size.y + 0.04f, 0.f), pal::kGunmetal);  // handle
     for (float x : {-0.08f, 0.08f}) b.box(vec3(0.02f, 0.04f, 0.03f), vec3(x, size.y + 0.02f, 0.f), pal::kGunmetal);
-    for (float x : {-0.18f, 0.18f}) b.box(vec3(0.04f, 0.05f, 0.02f), vec3(x, size.y * 0.85f, size.z * 0.5f + 0.01f), pal::kSteel);
+    for (float x : {-0.18f, 0.18f})
+        b.box(vec3(0.04f, 0.05f, 0.02f), vec3(x, size.y * 0.85f, size.z * 0.5f + 0.01f), pal::kSteel);
     return part("HealthBox", finish(b));
 }
 
@@ -95,9 +98,8 @@ ModelPart sandbagWallModel(float length) {
     const int perRow = std::clamp(static_cast<int>(std::lround(length / 0.55f)), 1, kMaxPerRow);
     const float bagL = length / perRow;
     // A bag seen end-on: flat underneath, bulging sides, rounded top.
-    const std::vector<vec2> profile = {{-depth * 0.5f, 0.f},          {depth * 0.5f, 0.f},
-                                       {depth * 0.52f, bagH * 0.45f}, {depth * 0.4f, bagH},
-                                       {-depth * 0.4f, bagH},         {-depth * 0.52f, bagH * 0.45f}};
+    const std::vector<vec2> profile = {{-depth * 0.5f, 0.f}, {depth * 0.5f, 0.f},   {depth * 0.52f, bagH * 0.45f},
+                                       {depth * 0.4f, bagH}, {-depth * 0.4f, bagH}, {-depth * 0.52f, bagH * 0.45f}};
     const vec4 cloth[3] = {pal::kSand, pal::kSandDark, tone(pal::kSand, -0.1f)};
     MeshBuilder b;
     int n = 0;
@@ -119,8 +121,8 @@ ModelPart sandbagWallModel(float length) {
 }
 
 ModelPart concreteBarrierModel() {
-    const std::vector<vec2> profile = {{-0.3f, 0.f},    {0.3f, 0.f},     {0.3f, 0.08f},  {0.17f, 0.3f},
-                                       {0.09f, 0.81f},  {-0.09f, 0.81f}, {-0.17f, 0.3f}, {-0.3f, 0.08f}};
+    const std::vector<vec2> profile = {{-0.3f, 0.f},   {0.3f, 0.f},     {0.3f, 0.08f},  {0.17f, 0.3f},
+                                       {0.09f, 0.81f}, {-0.09f, 0.81f}, {-0.17f, 0.3f}, {-0.3f, 0.08f}};
     MeshBuilder b;
     b.add(prism(profile, 2.f), glm::mat4(1.f), pal::kConcrete);
     // Reflective stripes and lifting loops.
@@ -142,7 +144,8 @@ ModelPart containerModel(const vec4& colour) {
     // Corner posts and the top and bottom rails.
     for (float x : {-1.f, 1.f})
         for (float z : {-1.f, 1.f})
-            b.box(vec3(0.16f, size.y, 0.16f), vec3(x * (size.x * 0.5f - 0.08f), size.y * 0.5f, z * (size.z * 0.5f - 0.08f)), frame);
+            b.box(vec3(0.16f, size.y, 0.16f),
+                  vec3(x * (size.x * 0.5f - 0.08f), size.y * 0.5f, z * (size.z * 0.5f - 0.08f)), frame);
     for (float y : {0.08f, size.y - 0.08f})
         for (float z : {-1.f, 1.f}) b.box(vec3(size.x, 0.16f, 0.14f), vec3(0.f, y, z * (size.z * 0.5f - 0.07f)), frame);
     for (float y : {0.08f, size.y - 0.08f})
@@ -151,13 +154,15 @@ ModelPart containerModel(const vec4& colour) {
     const int ribs = 14;
     for (int i = 0; i < ribs; ++i) {
         const float x = -size.x * 0.5f + 0.4f + (size.x - 0.8f) * (i + 0.5f) / ribs;
-        for (float z : {-1.f, 1.f}) b.box(vec3(0.16f, size.y - 0.34f, 0.04f), vec3(x, size.y * 0.5f, z * (size.z * 0.5f - 0.03f)), rib);
+        for (float z : {-1.f, 1.f})
+            b.box(vec3(0.16f, size.y - 0.34f, 0.04f), vec3(x, size.y * 0.5f, z * (size.z * 0.5f - 0.03f)), rib);
     }
     // Doors at +X with four locking bars.
     b.box(vec3(0.04f, size.y - 0.3f, size.z - 0.3f), vec3(size.x * 0.5f - 0.03f, size.y * 0.5f, 0.f), rib);
     b.box(vec3(0.05f, size.y - 0.3f, 0.02f), vec3(size.x * 0.5f - 0.02f, size.y * 0.5f, 0.f), frame);
     for (float z : {-0.85f, -0.35f, 0.35f, 0.85f})
-        b.cylinder(0.025f, size.y - 0.3f, vec3(size.x * 0.5f + 0.01f, size.y * 0.5f, z), pal::kSteel, quat(1, 0, 0, 0), 6);
+        b.cylinder(0.025f, size.y - 0.3f, vec3(size.x * 0.5f + 0.01f, size.y * 0.5f, z), pal::kSteel, quat(1, 0, 0, 0),
+                   6);
     return part("Container", finish(b));
 }
 
@@ -173,8 +178,9 @@ ModelPart treeModel() {
         vec3 at, scale;
         float k;
     };
-    for (const Crown& c : {Crown{{0.9f, 3.35f, 0.3f}, {1.5f, 0.45f, 1.3f}, 0.f}, Crown{{-0.8f, 3.2f, -0.4f}, {1.4f, 0.4f, 1.2f}, -0.12f},
-                           Crown{{0.1f, 3.7f, -0.4f}, {1.6f, 0.5f, 1.5f}, 0.08f}})
+    for (const Crown& c :
+         {Crown{{0.9f, 3.35f, 0.3f}, {1.5f, 0.45f, 1.3f}, 0.f}, Crown{{-0.8f, 3.2f, -0.4f}, {1.4f, 0.4f, 1.2f}, -0.12f},
+          Crown{{0.1f, 3.7f, -0.4f}, {1.6f, 0.5f, 1.5f}, 0.08f}})
         b.add(mesh::sphere(1.f, 9, 5), trsMatrix(c.at, quat(1, 0, 0, 0), c.scale), tone(pal::kLeaf, c.k));
     return part("Tree", finish(b));
 }
@@ -189,7 +195,8 @@ ModelPart rockModel(uint32_t seed) {
         return x;
     };
     auto unit = [&](uint32_t x) { return static_cast<float>(hash(x) & 0xffffff) / static_cast<float>(0xffffff); };
-    const vec3 scale(0.7f + 0.6f * unit(seed * 3u + 1u), 0.45f + 0.4f * unit(seed * 3u + 2u), 0.6f + 0.5f * unit(seed * 3u + 3u));
+    const vec3 scale(0.7f + 0.6f * unit(seed * 3u + 1u), 0.45f + 0.4f * unit(seed * 3u + 2u),
+                     0.6f + 0.5f * unit(seed * 3u + 3u));
     MeshData m = mesh::sphere(0.5f, 8, 5);
     // Move every corner by an amount keyed on where it sits, so faces sharing it stay joined.
     for (vec3& p : m.positions) {

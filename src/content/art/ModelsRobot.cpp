@@ -113,9 +113,9 @@ ModelPart turret(Kit& k) {
     k.cyl(b, 0.8f, 0.3f, vec3(0.f, 0.1f, 0.f), L.joint, quat(1, 0, 0, 0), 12);  // turret ring
     k.box(b, vec3(1.9f, 1.0f, 1.9f), vec3(0.f, 0.75f, -0.1f), L.hull);
     b.add(mesh::wedge(vec3(1.9f, 0.5f, 0.6f)), trsMatrix(vec3(0.f, 0.5f, 1.1f), deg(0, 180, 0)), L.hull);  // glacis
-    k.box(b, vec3(1.6f, 0.24f, 1.5f), vec3(0.f, 1.37f, -0.2f), L.plate);  // roof
-    k.box(b, vec3(1.3f, 0.16f, 0.06f), vec3(0.f, 1.02f, 0.86f), L.glow);  // visor slit
-    for (float x : {-0.45f, 0.45f}) k.box(b, vec3(0.2f, 0.12f, 0.06f), vec3(x, 0.85f, 0.86f), L.glow);  // eyes
+    k.box(b, vec3(1.6f, 0.24f, 1.5f), vec3(0.f, 1.37f, -0.2f), L.plate);                                   // roof
+    k.box(b, vec3(1.3f, 0.16f, 0.06f), vec3(0.f, 1.02f, 0.86f), L.glow);                                   // visor slit
+    for (float x : {-0.45f, 0.45f}) k.box(b, vec3(0.2f, 0.12f, 0.06f), vec3(x, 0.85f, 0.86f), L.glow);     // eyes
     // Shoulder mounts for the cannons.
     for (float s : {-1.f, 1.f}) {
         k.box(b, vec3(0.45f, 0.6f, 0.9f), vec3(s * 1.1f, 0.45f, 0.3f), L.plate);
@@ -153,7 +153,8 @@ ModelPart body(Kit& k) {
     k.box(b, vec3(1.2f, 0.5f, 0.3f), vec3(0.f, -0.1f, 0.95f), L.plate);  // chest plate
     k.box(b, vec3(1.22f, 0.08f, 0.32f), vec3(0.f, 0.05f, 0.95f), L.accent);
     k.box(b, vec3(0.9f, 0.6f, 0.5f), vec3(0.f, 0.f, -1.05f), L.dark);  // engine block
-    for (float x : {-0.3f, 0.f, 0.3f}) k.cyl(b, 0.07f, 0.5f, vec3(x, 0.45f, -1.2f), L.joint, quat(1, 0, 0, 0), 6);  // exhausts
+    for (float x : {-0.3f, 0.f, 0.3f})
+        k.cyl(b, 0.07f, 0.5f, vec3(x, 0.45f, -1.2f), L.joint, quat(1, 0, 0, 0), 6);  // exhausts
     for (float s : {-1.f, 1.f}) k.box(b, vec3(0.3f, 0.5f, 0.6f), vec3(s * 0.85f, -0.15f, 0.f), L.joint);
     ModelPart p = part("Body", finish(b), vec3(0.f, 2.6f, 0.f));
     p.children.push_back(turret(k));

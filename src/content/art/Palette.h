@@ -42,8 +42,8 @@ inline const glm::vec4 kAmber = rgb(0xF3B233);
 inline const glm::vec4 kGold = rgb(0xF0C040);
 inline const glm::vec4 kGoldDark = rgb(0xB07A18);
 inline const glm::vec4 kGoldLight = rgb(0xFFE68A);
-inline const glm::vec4 kInk = rgb(0x14181D);     ///< icon outlines and text shadows
-inline const glm::vec4 kPaper = rgb(0xF5F2EA);   ///< off-white glyphs
+inline const glm::vec4 kInk = rgb(0x14181D);    ///< icon outlines and text shadows
+inline const glm::vec4 kPaper = rgb(0xF5F2EA);  ///< off-white glyphs
 
 // People.
 inline const glm::vec4 kSkin = rgb(0xC68E65);

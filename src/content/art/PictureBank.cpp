@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 
 #include "content/art/Pictures.h"
 #include "platform/engine/CacheFolder.h"
@@ -28,7 +28,7 @@ constexpr size_t kStoreBytes = 64 * 1024;
 // The drawing code's version, and the headline font it may rasterise (a font update redraws).
 uint64_t pictureKey(std::string_view name) {
     uint64_t key = SP_ART_VERSION;
-    struct stat st{};
+    struct stat st {};
     if (::stat("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf", &st) == 0)
         key = contentHash(&st.st_size, sizeof st.st_size, key);
     return contentHash(name.data(), name.size(), key);
@@ -89,23 +89,25 @@ void PictureBank::prefetch(std::vector<std::string> names, PictureReady ready) {
     if (names.empty()) return;
     prefetching_ = names;
     try {
-        prefetch_ = std::async(std::launch::async, [folder = folder_, names = std::move(names), ready = std::move(ready)] {
-            Prefetched found;
-            for (const std::string& name : names) {
-                const std::string file = folder + "pictures/" + name + ".pic";
-                std::shared_ptr<Image> pic;
-                bool read = false;
-                if (auto data = readCacheEntry(file, kMagic, pictureKey(name))) read = (pic = decode(std::move(*data))) != nullptr;
-                // A first start has none stored: drawn here, while the window and renderer come up.
-                bool stored = false;
-                if (!pic) pic = draw(name, file, stored);
-                if (!pic) continue;
-                pic->setDrawOnly();
-                if (ready) ready(pic);
-                found.emplace(name, Fetched{std::move(pic), read});
-            }
-            return found;
-        });
+        prefetch_ = std::async(std::launch::async,
+                               [folder = folder_, names = std::move(names), ready = std::move(ready)] {
+                                   Prefetched found;
+                                   for (const std::string& name : names) {
+                                       const std::string file = folder + "pictures/" + name + ".pic";
+                                       std::shared_ptr<Image> pic;
+                                       bool read = false;
+                                       if (auto data = readCacheEntry(file, kMagic, pictureKey(name)))
+                                           read = (pic = decode(std::move(*data))) != nullptr;
+                                       // A first start has none stored: drawn here, while the window and renderer come up.
+                                       bool stored = false;
+                                       if (!pic) pic = draw(name, file, stored);
+                                       if (!pic) continue;
+                                       pic->setDrawOnly();
+                                       if (ready) ready(pic);
+                                       found.emplace(name, Fetched{std::move(pic), read});
+                                   }
+                                   return found;
+                               });
     } catch (const std::system_error&) {
         prefetching_.clear();  // get() reads them itself
     }

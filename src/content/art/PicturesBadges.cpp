@@ -156,9 +156,9 @@ Picture starPicture() {
 Picture healthCrossPicture() {
     Image img(128, 128);
     const float a = 20.f;  // half the arm width
-    const std::vector<glm::vec2> cross = {{64 - a, 18},     {64 + a, 18},      {64 + a, 64 - a}, {110, 64 - a},
-                                          {110, 64 + a},    {64 + a, 64 + a},  {64 + a, 110},    {64 - a, 110},
-                                          {64 - a, 64 + a}, {18, 64 + a},      {18, 64 - a},     {64 - a, 64 - a}};
+    const std::vector<glm::vec2> cross = {{64 - a, 18},     {64 + a, 18},     {64 + a, 64 - a}, {110, 64 - a},
+                                          {110, 64 + a},    {64 + a, 64 + a}, {64 + a, 110},    {64 - a, 110},
+                                          {64 - a, 64 + a}, {18, 64 + a},     {18, 64 - a},     {64 - a, 64 - a}};
     img.fillPolygon(cross, pal::kRed);
     Image light = layerLike(img);
     light.fillPolygon({{64 - a, 18}, {64 + a, 18}, {64 + a, 64 - a}, {110, 64 - a}, {110, 50}, {64 - a, 50}}, kWhite);

@@ -65,8 +65,8 @@ const glm::vec4 kMetal = pal::kGunmetal, kDark = pal::kGunmetalDark;
 Picture pistol() {
     GunCanvas g(210.f, 140.f);
     g.poly({{14, 40}, {66, 40}, {60, 56}, {54, 134}, {14, 134}, {6, 128}}, kDark);  // grip
-    g.rect(10, 128, 58, 138, kMetal);                                              // magazine base
-    g.rect(60, 40, 196, 56, kDark);                                                // frame
+    g.rect(10, 128, 58, 138, kMetal);                                               // magazine base
+    g.rect(60, 40, 196, 56, kDark);                                                 // frame
     g.line({72, 56}, {72, 74}, 6, kDark);
     g.line({72, 74}, {112, 74}, 6, kDark);
     g.line({112, 74}, {122, 56}, 6, kDark);
@@ -87,18 +87,18 @@ Picture smg() {
     g.line({60, 34}, {4, 30}, 8, kDark);  // folding wire stock
     g.line({60, 58}, {4, 66}, 8, kDark);
     g.rect(0, 24, 12, 74, pal::kOrange);
-    g.poly({{110, 58}, {142, 58}, {132, 122}, {102, 122}}, kDark);  // grip
+    g.poly({{110, 58}, {142, 58}, {132, 122}, {102, 122}}, kDark);   // grip
     g.poly({{172, 58}, {200, 58}, {208, 146}, {180, 148}}, kMetal);  // magazine
     g.rect(180, 140, 210, 148, pal::kOrange, false);
     g.line({142, 62}, {146, 84}, 5, kDark);
     g.line({146, 84}, {170, 84}, 5, kDark);
-    g.rect(60, 20, 300, 62, kMetal);     // receiver
-    g.rect(86, 10, 262, 20, kDark);      // rail
+    g.rect(60, 20, 300, 62, kMetal);  // receiver
+    g.rect(86, 10, 262, 20, kDark);   // rail
     g.slots(90, 260, 10, 14, 12, kMetal);
-    g.rect(300, 28, 352, 54, kDark);     // shroud
+    g.rect(300, 28, 352, 54, kDark);  // shroud
     g.slots(306, 348, 34, 46, 4, kMetal);
-    g.rect(352, 33, 370, 49, kMetal);    // muzzle
-    g.rect(230, 62, 262, 92, kDark);     // stub foregrip
+    g.rect(352, 33, 370, 49, kMetal);  // muzzle
+    g.rect(230, 62, 262, 92, kDark);   // stub foregrip
     g.rect(150, 30, 200, 40, pal::shade(kMetal, 0.6f), false);
     g.rect(64, 26, 80, 56, pal::kOrange, false);
     return g.finish();
@@ -130,10 +130,10 @@ Picture battleRifle() {
     GunCanvas g(610.f, 190.f);
     const glm::vec4 tan = pal::kSand, tanDark = pal::kSandDark;
     g.poly({{0, 40}, {150, 44}, {150, 80}, {34, 80}, {0, 102}}, tan);  // stock
-    g.rect(40, 30, 120, 44, tanDark);                                   // cheek riser
+    g.rect(40, 30, 120, 44, tanDark);                                  // cheek riser
     g.rect(0, 40, 10, 102, kDark, false);
     g.poly({{170, 82}, {206, 82}, {194, 146}, {160, 146}}, tanDark);  // grip
-    g.rect(254, 82, 300, 150, kDark);                                  // box mag
+    g.rect(254, 82, 300, 150, kDark);                                 // box mag
     g.rect(254, 142, 300, 150, pal::kOrange, false);
     g.rect(148, 38, 344, 82, tanDark);  // receiver
     g.rect(344, 42, 504, 76, tan);      // handguard
@@ -173,8 +173,7 @@ Picture woodRifle() {
 
 Picture sniper() {
     GunCanvas g(640.f, 170.f);
-    g.poly({{0, 56}, {60, 52}, {200, 60}, {200, 84}, {150, 88}, {120, 118}, {90, 118}, {96, 88}, {0, 108}},
-           pal::kOlive);
+    g.poly({{0, 56}, {60, 52}, {200, 60}, {200, 84}, {150, 88}, {120, 118}, {90, 118}, {96, 88}, {0, 108}}, pal::kOlive);
     g.rect(0, 56, 10, 108, kDark, false);
     g.rect(36, 44, 110, 56, pal::kOliveDark);  // cheek piece
     g.rect(198, 52, 330, 86, kMetal);          // action
@@ -206,7 +205,7 @@ Picture rocketLauncher() {
     g.rect(440, 38, 488, 106, pal::kOliveDark);                         // front ring
     g.rect(120, 44, 140, 100, pal::kOliveDark, false);
     g.rect(320, 44, 336, 100, pal::kOliveDark, false);
-    g.rect(200, 50, 300, 60, pal::kOrange, false);  // hazard band
+    g.rect(200, 50, 300, 60, pal::kOrange, false);                    // hazard band
     g.poly({{200, 100}, {236, 100}, {226, 150}, {196, 150}}, kDark);  // grip
     g.rect(290, 100, 318, 134, kDark);                                // front grip
     g.rect(180, 16, 246, 44, kDark);                                  // sight box

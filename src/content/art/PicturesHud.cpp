@@ -74,8 +74,24 @@ void drawShop(Image& g) {
 
 void drawWeapon(Image& g) {
     // A rifle over two swap arrows.
-    g.fillPolygon({{10, 40}, {40, 42}, {40, 36}, {96, 36}, {96, 40}, {118, 40}, {118, 48}, {96, 48}, {96, 54},
-                   {70, 54}, {76, 76}, {62, 80}, {56, 56}, {50, 56}, {46, 66}, {34, 66}, {38, 54}, {10, 62}},
+    g.fillPolygon({{10, 40},
+                   {40, 42},
+                   {40, 36},
+                   {96, 36},
+                   {96, 40},
+                   {118, 40},
+                   {118, 48},
+                   {96, 48},
+                   {96, 54},
+                   {70, 54},
+                   {76, 76},
+                   {62, 80},
+                   {56, 56},
+                   {50, 56},
+                   {46, 66},
+                   {34, 66},
+                   {38, 54},
+                   {10, 62}},
                   kGlyph);
     g.fillRect({42.f, 30.f, 22.f, 6.f}, kGlyph);
     polyline(g, {{28.f, 96.f}, {92.f, 96.f}}, 8.f, kGlyph);
@@ -252,12 +268,14 @@ Picture sniperScopePicture() {
     const glm::vec4 ink = rgb(0x05070A);
     img.line({c.x - lens, c.y}, {c.x + lens, c.y}, 2.f, ink);
     img.line({c.x, c.y - lens}, {c.x, c.y + lens}, 2.f, ink);
-    for (float deg : {90.f, 180.f, 270.f, 0.f}) img.line(c + clock(deg) * (lens * 0.42f), c + clock(deg) * lens, 9.f, ink);
+    for (float deg : {90.f, 180.f, 270.f, 0.f})
+        img.line(c + clock(deg) * (lens * 0.42f), c + clock(deg) * lens, 9.f, ink);
     const float mil = lens * 0.075f;
     for (int i = 1; i <= 5; ++i)
         for (float deg : {0.f, 90.f, 180.f, 270.f}) img.fillCircle(c + clock(deg) * (mil * i), 4.f, ink);
     // Small range marks under the centre.
-    for (int i = 1; i <= 3; ++i) img.line({c.x - 10.f * i, c.y + mil * i * 0.5f}, {c.x + 10.f * i, c.y + mil * i * 0.5f}, 1.5f, ink);
+    for (int i = 1; i <= 3; ++i)
+        img.line({c.x - 10.f * i, c.y + mil * i * 0.5f}, {c.x + 10.f * i, c.y + mil * i * 0.5f}, 1.5f, ink);
     img.fillCircle(c, 2.5f, pal::kRed);
     return share(std::move(img));
 }
@@ -279,7 +297,8 @@ Picture damageMarkerPicture() {
     }
     Image mark = layerLike(img);
     mark.fillPolygon(crescent, pal::kRed);
-    mark.fillPolygon({{128.f, 6.f}, {156.f, 30.f}, {146.f, 36.f}, {128.f, 21.f}, {110.f, 36.f}, {100.f, 30.f}}, pal::kRed);
+    mark.fillPolygon({{128.f, 6.f}, {156.f, 30.f}, {146.f, 36.f}, {128.f, 21.f}, {110.f, 36.f}, {100.f, 30.f}},
+                     pal::kRed);
     Image hot = layerLike(img);
     hot.arc(c, outer - 9.f, 5.f, -half * 0.6f, half * 1.2f, rgb(0xFF8A6A), true);
     composite(mark, hot);

@@ -15,8 +15,8 @@ Picture buttonPicture(bool pressed) {
     const Rect r{1.f, 1.f, 94.f, 46.f};
     img.fillRoundedRect(r, 14.f, pal::kInk);
     if (!pressed) {
-        img.fillRoundedRect({3.f, 3.f, 90.f, 42.f}, 12.f, rgb(0xAEB6BF));         // lower lip
-        img.fillRoundedRect({3.f, 3.f, 90.f, 39.f}, 10.f, rgb(0xEEF1F4));         // face
+        img.fillRoundedRect({3.f, 3.f, 90.f, 42.f}, 12.f, rgb(0xAEB6BF));           // lower lip
+        img.fillRoundedRect({3.f, 3.f, 90.f, 39.f}, 10.f, rgb(0xEEF1F4));           // face
         img.fillRoundedRect({6.f, 5.f, 84.f, 9.f}, 6.f, pal::alpha(kWhite, 0.9f));  // top light
     } else {
         img.fillRoundedRect({3.f, 3.f, 90.f, 42.f}, 12.f, rgb(0xC9CFD6));

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
-#include <system_error>
 #include <iterator>
+#include <system_error>
 
 namespace sp {
 
@@ -26,9 +26,11 @@ glm::vec4 skyAt(float y) {
         float y;
         glm::vec4 c;
     };
-    static const Stop stops[] = {{0.f, rgb(0x141B33)}, {200.f, rgb(0x3A2550)}, {370.f, rgb(0xB9464B)}, {kHorizon, rgb(0xFFB347)}};
+    static const Stop stops[] = {
+        {0.f, rgb(0x141B33)}, {200.f, rgb(0x3A2550)}, {370.f, rgb(0xB9464B)}, {kHorizon, rgb(0xFFB347)}};
     for (size_t i = 1; i < std::size(stops); ++i)
-        if (y <= stops[i].y) return glm::mix(stops[i - 1].c, stops[i].c, (y - stops[i - 1].y) / (stops[i].y - stops[i - 1].y));
+        if (y <= stops[i].y)
+            return glm::mix(stops[i - 1].c, stops[i].c, (y - stops[i - 1].y) / (stops[i].y - stops[i - 1].y));
     return stops[std::size(stops) - 1].c;
 }
 
@@ -116,7 +118,9 @@ void soldier(Image& img, glm::vec2 foot, float s, const glm::vec4& ink, bool kne
     img.fillRect({P(-0.2f, kneel ? -1.4f : -1.76f).x, P(0, kneel ? -1.4f : -1.76f).y, 0.36f * s, 0.06f * s}, ink);
     if (kneel) {
         img.fillPolygon({P(-0.18f, -1.25f), P(0.2f, -1.25f), P(0.24f, -0.62f), P(-0.2f, -0.6f)}, ink);
-        img.fillPolygon({P(-0.2f, -0.66f), P(0.36f, -0.62f), P(0.4f, 0.f), P(0.24f, 0.f), P(0.2f, -0.42f), P(-0.2f, -0.4f)}, ink);
+        img.fillPolygon({P(-0.2f, -0.66f), P(0.36f, -0.62f), P(0.4f, 0.f), P(0.24f, 0.f), P(0.2f, -0.42f),
+                         P(-0.2f, -0.4f)},
+                        ink);
         img.fillPolygon({P(-0.2f, -0.66f), P(-0.02f, -0.6f), P(-0.5f, 0.f), P(-0.66f, -0.02f)}, ink);
         img.line(P(-0.1f, -1.08f), P(0.95f, -1.14f), 0.07f * s, ink);  // rifle
         img.line(P(0.12f, -1.1f), P(0.5f, -1.1f), 0.14f * s, ink);
@@ -138,7 +142,8 @@ void walker(Image& img, glm::vec2 foot, float s, const glm::vec4& ink) {
         img.fillPolygon({P(o + 0.3f, -1.6f), P(o + 0.55f, -1.5f), P(o + 0.2f, -0.1f), P(o - 0.05f, -0.1f)}, ink);
         img.fillPolygon({P(o - 0.45f, 0.f), P(o + 0.55f, 0.f), P(o + 0.4f, -0.22f), P(o - 0.3f, -0.22f)}, ink);
     }
-    img.fillPolygon({P(-1.0f, -3.3f), P(1.0f, -3.3f), P(1.2f, -2.9f), P(0.9f, -2.5f), P(-0.9f, -2.5f), P(-1.2f, -2.9f)}, ink);
+    img.fillPolygon({P(-1.0f, -3.3f), P(1.0f, -3.3f), P(1.2f, -2.9f), P(0.9f, -2.5f), P(-0.9f, -2.5f), P(-1.2f, -2.9f)},
+                    ink);
     img.fillPolygon({P(-0.8f, -4.3f), P(0.7f, -4.3f), P(1.1f, -3.8f), P(0.8f, -3.3f), P(-0.8f, -3.3f)}, ink);
     for (float y : {-4.0f, -3.65f}) img.fillRect({P(0.6f, y).x, P(0, y).y, 1.5f * s, 0.14f * s}, ink);
     img.fillRect({P(-0.45f, -4.55f).x, P(0, -4.55f).y, 0.06f * s, 0.3f * s}, ink);  // antenna

@@ -49,7 +49,8 @@ Image grow(const Image& src, float radius, const glm::vec4& color) {
     std::vector<Tap> taps;
     for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx) {
-            const float w = std::clamp(radius + 1.f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f, 1.f);
+            const float w = std::clamp(radius + 1.f - std::hypot(static_cast<float>(dx), static_cast<float>(dy)), 0.f,
+                                       1.f);
             if (w > 0.f) taps.push_back({dx, dy, w});
         }
     const int w = src.width(), h = src.height();
@@ -61,8 +62,8 @@ Image grow(const Image& src, float radius, const glm::vec4& color) {
             const uint8_t a = alpha(x, y);
             if (a == 0) continue;
             // A pixel whose four neighbours are at least as opaque adds nothing their disks miss.
-            const bool inner = x > 0 && y > 0 && x + 1 < w && y + 1 < h && alpha(x - 1, y) >= a &&
-                               alpha(x + 1, y) >= a && alpha(x, y - 1) >= a && alpha(x, y + 1) >= a;
+            const bool inner = x > 0 && y > 0 && x + 1 < w && y + 1 < h && alpha(x - 1, y) >= a && alpha(x + 1, y) >= a &&
+                               alpha(x, y - 1) >= a && alpha(x, y + 1) >= a;
             if (inner) {
                 uint8_t& c = cover[static_cast<size_t>(y) * w + x];
                 c = std::max(c, a);

@@ -8,6 +8,7 @@
 #include "arena/Health_BlackTexture.h"
 #include "arena/Listener_Control.h"
 #include "arena/Pause.h"
+#include "arena/WeaponManager.h"
 #include "content/art/Palette.h"
 #include "content/prefabs/ArenaPrefabs.h"
 #include "content/prefabs/ArenaPrefabs_internal.h"
@@ -15,7 +16,6 @@
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/camera/CameraEffects.h"
-#include "arena/WeaponManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
 #include "platform/kit/KitLookInput.h"
@@ -41,12 +41,12 @@ constexpr float kLookScale = 0.2f;
 
 // A touch button that presses a keyboard key (the weapon keys have no named button).
 class TouchKey : public Component {
-  public:
+public:
     std::string key;
     void onPointerDown(const PointerEvent&) override { send(InputEvent::Kind::KeyDown); }
     void onPointerUp(const PointerEvent&) override { send(InputEvent::Kind::KeyUp); }
 
-  private:
+private:
     void send(InputEvent::Kind kind) {
         InputEvent ev;
         ev.kind = kind;
@@ -58,7 +58,7 @@ class TouchKey : public Component {
 // The number keys' hint (and its picture) is for a keyboard: it goes once a finger or a pad has played. The text's
 // object stays active (the weapon switcher switches it on); only its drawing is left out.
 class KeyboardHint : public Component {
-  public:
+public:
     void lateUpdate() override {
         Engine& e = engine();
         const Gamepad* pad = Gamepad::of(e);
@@ -69,7 +69,7 @@ class KeyboardHint : public Component {
 
 // The rounds readout's picture is the weapon in hand; holstered, there is none.
 class DrawnWeaponIcon : public Component {
-  public:
+public:
     Ref<SceneObject> weapons[3];
     ui::Sprite icons[3];
     void lateUpdate() override {
@@ -92,8 +92,7 @@ std::shared_ptr<const AnimClip> dieClip() {
     return c;
 }
 
-SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sprite, vec2 anchor,
-                           const Rect& inset) {
+SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sprite, vec2 anchor, const Rect& inset) {
     SceneObject& o = parent.engine().createObject(name, &parent.transform());
     auto& t = o.addComponent<ui::ScreenTexture>();
     t.anchor = anchor;
@@ -104,8 +103,8 @@ SceneObject& screenPicture(SceneObject& parent, const char* name, const char* sp
     return o;
 }
 
-ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::string& text, vec2 anchor,
-                           vec2 offset, float size, ui::TextAnchor align, const vec4& colour) {
+ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::string& text, vec2 anchor, vec2 offset,
+                           float size, ui::TextAnchor align, const vec4& colour) {
     SceneObject& o = parent.engine().createObject(name, &parent.transform());
     auto& t = o.addComponent<ui::ScreenText>();
     t.text = text;
@@ -120,10 +119,8 @@ ui::ScreenText& screenText(SceneObject& parent, const char* name, const std::str
     return t;
 }
 
-ui::Image& touchButton(SceneObject& parent, const std::string& name, const char* icon, vec2 anchor,
-                       float size, vec2 at) {
-    return ui::makePanel(parent, name, Place::at(anchor, vec2(size), at), gameSprite(icon),
-                         vec4(1.f, 1.f, 1.f, 0.85f));
+ui::Image& touchButton(SceneObject& parent, const std::string& name, const char* icon, vec2 anchor, float size, vec2 at) {
+    return ui::makePanel(parent, name, Place::at(anchor, vec2(size), at), gameSprite(icon), vec4(1.f, 1.f, 1.f, 0.85f));
 }
 
 void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
@@ -136,8 +133,8 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     auto& touch = root.addComponent<KitTouchControls>();
     touch.alwaysShow = alwaysShow;
 
-    ui::Image& padImage = ui::makePanel(
-        root, "LookPad", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)}, vec4(0.f));
+    ui::Image& padImage = ui::makePanel(root, "LookPad",
+                                        Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)}, vec4(0.f));
     auto& pad = padImage.object().addComponent<KitTouchLookPad>();
     pad.look = &look;
     touch.lookPad = &padImage.object();
@@ -146,8 +143,7 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     touch.controls = &g;
     ui::Image& base = ui::makePanel(g, "MoveStick", Place::at(vec2(0.f), vec2(220.f), vec2(70.f, 60.f)),
                                     gameSprite("stick_base"), vec4(1.f, 1.f, 1.f, 0.6f));
-    ui::Image& knob =
-        ui::makePanel(base.object(), "Knob", Place::center(vec2(100.f)), gameSprite("stick_knob"));
+    ui::Image& knob = ui::makePanel(base.object(), "Knob", Place::center(vec2(100.f)), gameSprite("stick_knob"));
     knob.raycastTarget = false;
     auto& stick = base.object().addComponent<KitTouchStick>();
     stick.radius = 80.f;
@@ -182,11 +178,10 @@ void touchControls(SceneObject& gui, KitLookInput& look, bool alwaysShow) {
     // Right to left from the corner, a finger's size and gap each, clear of the pause button.
     constexpr float kKeyWidth = 160.f;
     for (int i = 0; i < 3; ++i) {
-        ui::Image& img =
-            ui::makePanel(g, "WeaponKey" + std::to_string(i + 1),
-                          Place::at(vec2(1.f, 1.f), vec2(kKeyWidth, ui::kFingerUnits),
-                                    vec2(-20.f - (kKeyWidth + gap) * static_cast<float>(2 - i), -12.f)),
-                          gameSprite(icons[i]), vec4(1.f, 1.f, 1.f, 0.85f));
+        ui::Image& img = ui::makePanel(g, "WeaponKey" + std::to_string(i + 1),
+                                       Place::at(vec2(1.f, 1.f), vec2(kKeyWidth, ui::kFingerUnits),
+                                                 vec2(-20.f - (kKeyWidth + gap) * static_cast<float>(2 - i), -12.f)),
+                                       gameSprite(icons[i]), vec4(1.f, 1.f, 1.f, 0.85f));
         img.preserveAspect = true;
         img.object().addComponent<TouchKey>().key = std::to_string(i + 1);
     }
@@ -201,7 +196,8 @@ SceneObject& hud(Engine& e, Health& health, KitLookInput& look, bool alwaysShowT
     health.HP = &screenText(gui, "hptext", "100", vec2(0.f), vec2(86.f, 18.f), 44.f, ui::TextAnchor::UpperLeft,
                             pal::kPaper);
     // Under the touch pause button's row (116 high from 12 down), which it would reach into.
-    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f), Rect{24.f, 128.f, 96.f, 48.f}).addComponent<KeyboardHint>();
+    screenPicture(gui, "grentexture", "rocket_icon", vec2(0.f), Rect{24.f, 128.f, 96.f, 48.f})
+        .addComponent<KeyboardHint>();
     screenText(gui, "grentext", "1 RIFLE   2 SNIPER   3 ROCKETS   0 HOLSTER", vec2(0.f), vec2(128.f, 140.f), 20.f,
                ui::TextAnchor::UpperLeft, pal::alpha(pal::kPaper, 0.8f))
         .object()

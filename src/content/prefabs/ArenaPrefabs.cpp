@@ -96,8 +96,7 @@ Template arenaMetalHitTemplate() {
                         MeshBuilder b;
                         b.box(vec3(0.09f, 0.004f, 0.09f), vec3(0.f), vec4(0.08f, 0.07f, 0.06f, 1.f));
                         b.box(vec3(0.04f, 0.006f, 0.04f), vec3(0.f), vec4(0.55f, 0.5f, 0.42f, 1.f));
-                        root.addComponent<MeshRenderer>(std::make_shared<const MeshData>(b.take()),
-                                                        Material{});
+                        root.addComponent<MeshRenderer>(std::make_shared<const MeshData>(b.take()), Material{});
                         root.addComponent<waitAndDestroy>().waitTime = kArenaMarkSeconds;
                     }};
 }
@@ -127,33 +126,32 @@ Template arenaBlastTemplate() {
 }
 
 Template arenaBurstTemplate() {
-    return Template{
-        "RocketBurst", [](SceneObject& root) {
-            Engine& e = root.engine();
-            auto& fire = root.addComponent<ParticleSystem>(fireball(), 31u);
-            fire.additive = true;
-            SceneObject& smoke = e.createObject("Smoke", &root.transform());
-            smoke.addComponent<ParticleSystem>(blastSmoke(), 37u);
-            auto& flash = root.addComponent<SceneLight>();
-            flash.color = vec3(1.f, 0.65f, 0.3f);
-            flash.intensity = 5.f;
-            flash.range = 16.f;
-            auto& sound = root.addComponent<AudioSource>();
-            sound.spatialBlend = 1.f;
-            sound.minDistance = 5.f;
-            sound.maxDistance = 120.f;
-            auto& blast = root.addComponent<explosionForce>();
-            blast.radius = 6.f;
-            blast.power = 300.f;
-            blast.waitTime = 4.f;
-            blast.damage = 150.f;
-            blast.explodeSounds = {gameSound("explosion1"), gameSound("explosion2"), gameSound("explosion3")};
-            root.addComponent<arena_prefab::FadeLight>();
-            // The ball of fire the burst shader draws, as every blast has.
-            SceneObject& ball = e.createObject("GraphicExplosion", &root.transform());
-            ball.transform().setLocalPosition(vec3(0.f, 0.6f, 0.f));
-            graphicExplosionTemplate().build(ball);
-        }};
+    return Template{"RocketBurst", [](SceneObject& root) {
+                        Engine& e = root.engine();
+                        auto& fire = root.addComponent<ParticleSystem>(fireball(), 31u);
+                        fire.additive = true;
+                        SceneObject& smoke = e.createObject("Smoke", &root.transform());
+                        smoke.addComponent<ParticleSystem>(blastSmoke(), 37u);
+                        auto& flash = root.addComponent<SceneLight>();
+                        flash.color = vec3(1.f, 0.65f, 0.3f);
+                        flash.intensity = 5.f;
+                        flash.range = 16.f;
+                        auto& sound = root.addComponent<AudioSource>();
+                        sound.spatialBlend = 1.f;
+                        sound.minDistance = 5.f;
+                        sound.maxDistance = 120.f;
+                        auto& blast = root.addComponent<explosionForce>();
+                        blast.radius = 6.f;
+                        blast.power = 300.f;
+                        blast.waitTime = 4.f;
+                        blast.damage = 150.f;
+                        blast.explodeSounds = {gameSound("explosion1"), gameSound("explosion2"), gameSound("explosion3")};
+                        root.addComponent<arena_prefab::FadeLight>();
+                        // The ball of fire the burst shader draws, as every blast has.
+                        SceneObject& ball = e.createObject("GraphicExplosion", &root.transform());
+                        ball.transform().setLocalPosition(vec3(0.f, 0.6f, 0.f));
+                        graphicExplosionTemplate().build(ball);
+                    }};
 }
 
 Template arenaRocketTemplate() {

@@ -12,7 +12,7 @@ namespace arena_prefab {
 
 /// Dims the object's light to nothing over half a second (a blast's flash).
 class FadeLight : public Component {
-  public:
+public:
     void update() override;
 };
 

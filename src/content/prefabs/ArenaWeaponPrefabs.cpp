@@ -47,12 +47,10 @@ ClipRef viewClip(const char* name, float length, WrapMode wrap, const Keys& at, 
 }
 
 ClipRef idle(const char* name, const vec3& hold) {
-    return viewClip(name, 2.4f, WrapMode::Loop,
-                    {{0.f, hold}, {1.2f, hold + vec3(0.f, -0.006f, 0.f)}, {2.4f, hold}});
+    return viewClip(name, 2.4f, WrapMode::Loop, {{0.f, hold}, {1.2f, hold + vec3(0.f, -0.006f, 0.f)}, {2.4f, hold}});
 }
 ClipRef recoil(const char* name, const vec3& hold, float kick, float length) {
-    return viewClip(name, length, WrapMode::Once,
-                    {{0.f, hold}, {0.04f, hold - vec3(0.f, 0.f, kick)}, {length, hold}},
+    return viewClip(name, length, WrapMode::Once, {{0.f, hold}, {0.04f, hold - vec3(0.f, 0.f, kick)}, {length, hold}},
                     {{0.f, vec3(0.f)}, {0.04f, vec3(-kick * 60.f, 0.f, 0.f)}, {length, vec3(0.f)}});
 }
 ClipRef reload(const char* name, const vec3& hold, float length) {
@@ -99,8 +97,7 @@ ParticleSettings muzzle(float size) {
 
 // The weapon object named `name` under the holder: arms and model under "View", a flash and light
 // at the model's muzzle, an audio source, an Animation and a counter shown while the weapon is.
-Parts weapon(SceneObject& holder, const char* name, const ModelPart& model, const vec3& hold,
-             float flashSize) {
+Parts weapon(SceneObject& holder, const char* name, const ModelPart& model, const vec3& hold, float flashSize) {
     Engine& e = holder.engine();
     Parts p;
     p.object = &e.createObject(name, &holder.transform());
@@ -167,9 +164,7 @@ Gun& assaultRifle(SceneObject& holder, SceneObject& camera) {
     return g;
 }
 
-std::shared_ptr<const Image> blackPicture() {
-    return std::make_shared<const Image>(1, 1, vec4(0.f, 0.f, 0.f, 1.f));
-}
+std::shared_ptr<const Image> blackPicture() { return std::make_shared<const Image>(1, 1, vec4(0.f, 0.f, 0.f, 1.f)); }
 
 SnaiperRifle& sniperRifle(SceneObject& holder, SceneObject& camera) {
     Parts p = weapon(holder, "weapon2", sniperRifleModel(), kSniperHold, 0.18f);
@@ -199,12 +194,10 @@ SnaiperRifle& sniperRifle(SceneObject& holder, SceneObject& camera) {
     };
     const Keys still{{0.f, vec3(0.f)}};
     const vec3 low = kSniperHold + vec3(-0.04f, -0.12f, -0.05f);
-    s._Idle =
-        clip("SR_Idle", 2.4f, WrapMode::Loop,
-             {{0.f, kSniperHold}, {1.2f, kSniperHold + vec3(0.f, -0.006f, 0.f)}, {2.4f, kSniperHold}}, still);
-    s._Reload = clip(
-        "SR_Reload", 2.f, WrapMode::Once, {{0.f, kSniperHold}, {0.5f, low}, {1.5f, low}, {2.f, kSniperHold}},
-        {{0.f, vec3(0.f)}, {0.5f, vec3(15.f, 0.f, 30.f)}, {1.5f, vec3(15.f, 0.f, 30.f)}, {2.f, vec3(0.f)}});
+    s._Idle = clip("SR_Idle", 2.4f, WrapMode::Loop,
+                   {{0.f, kSniperHold}, {1.2f, kSniperHold + vec3(0.f, -0.006f, 0.f)}, {2.4f, kSniperHold}}, still);
+    s._Reload = clip("SR_Reload", 2.f, WrapMode::Once, {{0.f, kSniperHold}, {0.5f, low}, {1.5f, low}, {2.f, kSniperHold}},
+                     {{0.f, vec3(0.f)}, {0.5f, vec3(15.f, 0.f, 30.f)}, {1.5f, vec3(15.f, 0.f, 30.f)}, {2.f, vec3(0.f)}});
     s._Shoot = clip("SR_Shoot", 0.5f, WrapMode::Once,
                     {{0.f, kSniperHold}, {0.05f, kSniperHold - vec3(0.f, 0.f, 0.06f)}, {0.5f, kSniperHold}},
                     {{0.f, vec3(0.f)}, {0.05f, vec3(-6.f, 0.f, 0.f)}, {0.5f, vec3(0.f)}});

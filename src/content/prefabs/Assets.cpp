@@ -42,9 +42,9 @@ ArtAsks artAsksSoFar() { return {meshesModelled(), g_soundAsks.load(), g_picture
 void prefetchMissionSounds() {
     std::vector<std::string> names;
     for (int i = 0; i < kKitGunCount; ++i) names.emplace_back(kitGunStats(i).shotSound);
-    for (const char* n : {"reload", "empty_click", "ui_click", "footstep", "grenade_throw", "grenade_bounce",
-                          "impact1", "impact2", "impact3", "explosion1", "explosion2", "explosion3",
-                          "headshot", "pickup", "full_health", "shot_rifle", "shot_assault"})
+    for (const char* n : {"reload", "empty_click", "ui_click", "footstep", "grenade_throw", "grenade_bounce", "impact1",
+                          "impact2", "impact3", "explosion1", "explosion2", "explosion3", "headshot", "pickup",
+                          "full_health", "shot_rifle", "shot_assault"})
         names.emplace_back(n);
     soundBank().prefetch(names);
 }

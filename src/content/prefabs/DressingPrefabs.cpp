@@ -9,13 +9,13 @@
 #include "content/art/Palette.h"
 #include "content/prefabs/Assets.h"
 #include "dressing/ExampleScript.h"
+#include "dressing/GraphicExplosion.h"
 #include "dressing/ImpactAudio.h"
 #include "dressing/Lightflicker.h"
 #include "dressing/Rotate.h"
 #include "dressing/breakablelight.h"
 #include "dressing/crate.h"
 #include "dressing/explosive.h"
-#include "dressing/GraphicExplosion.h"
 #include "dressing/light_delete.h"
 #include "dressing/playrandomsound.h"
 #include "dressing/rotate_drag.h"
@@ -140,13 +140,14 @@ MeshPtr lampStandMesh(bool broken) {
 
 Template brokenLampTemplate() {
     return Template{"BrokenLamp", [](SceneObject& root) {
-        meshOn(root, lampStandMesh(true));
-        root.addComponent<BoxCollider>(vec3(0.5f, 1.2f, 0.5f), vec3(0.f, 0.6f, 0.f));
-        SceneObject& sparks = root.engine().createObject("Sparks", &root.transform());
-        sparks.transform().setLocalPosition(vec3(0.f, 1.3f, 0.f));
-        debris(sparks, "SparkShower",
-               burstOf(40, vec4(1.f, 0.9f, 0.5f, 1.f), vec4(1.f, 0.4f, 0.1f, 0.f), 4.f, 0.08f), true, 2.f);
-    }};
+                        meshOn(root, lampStandMesh(true));
+                        root.addComponent<BoxCollider>(vec3(0.5f, 1.2f, 0.5f), vec3(0.f, 0.6f, 0.f));
+                        SceneObject& sparks = root.engine().createObject("Sparks", &root.transform());
+                        sparks.transform().setLocalPosition(vec3(0.f, 1.3f, 0.f));
+                        debris(sparks, "SparkShower",
+                               burstOf(40, vec4(1.f, 0.9f, 0.5f, 1.f), vec4(1.f, 0.4f, 0.1f, 0.f), 4.f, 0.08f), true,
+                               2.f);
+                    }};
 }
 
 MeshPtr plankMesh() {
@@ -161,28 +162,29 @@ MeshPtr plankMesh() {
 
 Template cratePiecesTemplate() {
     return Template{"CratePieces", [](SceneObject& root) {
-        Engine& e = root.engine();
-        // Where the boards sat in the crate: sides, top and floor.
-        const struct {
-            vec3 at;
-            vec3 euler;
-        } boards[] = {{{0.f, 0.9f, 0.f}, {0.f, 10.f, 0.f}},   {{0.f, 0.1f, 0.f}, {0.f, -15.f, 0.f}},
-                      {{0.4f, 0.5f, 0.f}, {0.f, 0.f, 80.f}},  {{-0.4f, 0.5f, 0.f}, {0.f, 0.f, -80.f}},
-                      {{0.f, 0.5f, 0.4f}, {80.f, 90.f, 0.f}}, {{0.f, 0.5f, -0.4f}, {-80.f, 90.f, 0.f}}};
-        int i = 0;
-        for (const auto& board : boards) {
-            SceneObject& p = e.createObject("Plank" + std::to_string(i), &root.transform());
-            p.transform().setLocalPosition(board.at);
-            p.transform().setLocalRotation(fromEuler(board.euler));
-            meshOn(p, plankMesh());
-            p.addComponent<BoxCollider>(vec3(0.9f, 0.07f, 0.24f));
-            p.addComponent<Rigidbody>().mass = 0.6f;
-            addImpactAudio(p);
-            p.addComponent<waitAndDestroy>().waitTime = 12.f + 0.5f * static_cast<float>(i++);
-        }
-        debris(root, "Splinters", burstOf(30, vec4(0.75f, 0.55f, 0.32f, 1.f), vec4(0.5f, 0.4f, 0.3f, 0.f), 5.f, 0.1f),
-               false, 2.f);
-    }};
+                        Engine& e = root.engine();
+                        // Where the boards sat in the crate: sides, top and floor.
+                        const struct {
+                            vec3 at;
+                            vec3 euler;
+                        } boards[] = {{{0.f, 0.9f, 0.f}, {0.f, 10.f, 0.f}},   {{0.f, 0.1f, 0.f}, {0.f, -15.f, 0.f}},
+                                      {{0.4f, 0.5f, 0.f}, {0.f, 0.f, 80.f}},  {{-0.4f, 0.5f, 0.f}, {0.f, 0.f, -80.f}},
+                                      {{0.f, 0.5f, 0.4f}, {80.f, 90.f, 0.f}}, {{0.f, 0.5f, -0.4f}, {-80.f, 90.f, 0.f}}};
+                        int i = 0;
+                        for (const auto& board : boards) {
+                            SceneObject& p = e.createObject("Plank" + std::to_string(i), &root.transform());
+                            p.transform().setLocalPosition(board.at);
+                            p.transform().setLocalRotation(fromEuler(board.euler));
+                            meshOn(p, plankMesh());
+                            p.addComponent<BoxCollider>(vec3(0.9f, 0.07f, 0.24f));
+                            p.addComponent<Rigidbody>().mass = 0.6f;
+                            addImpactAudio(p);
+                            p.addComponent<waitAndDestroy>().waitTime = 12.f + 0.5f * static_cast<float>(i++);
+                        }
+                        debris(root, "Splinters",
+                               burstOf(30, vec4(0.75f, 0.55f, 0.32f, 1.f), vec4(0.5f, 0.4f, 0.3f, 0.f), 5.f, 0.1f), false,
+                               2.f);
+                    }};
 }
 
 MeshPtr barrelStubMesh() {
@@ -203,35 +205,35 @@ MeshPtr barrelStubMesh() {
 
 Template barrelRemainsTemplate() {
     return Template{"BarrelRemains", [](SceneObject& root) {
-        Engine& e = root.engine();
-        meshOn(root, barrelStubMesh());
-        root.addComponent<BoxCollider>(vec3(0.6f, 0.4f, 0.6f), vec3(0.f, 0.2f, 0.f));
-        // The lid flies off; it knocks where it lands and goes after a while.
-        SceneObject& lid = e.createObject("Lid", &root.transform());
-        lid.transform().setLocalPosition(vec3(0.f, 1.0f, 0.f));
-        MeshBuilder b;
-        b.cylinder(0.3f, 0.03f, vec3(0.f), rgb(0x3A2A26), quat(1, 0, 0, 0), 12);
-        static const MeshPtr lidMesh = shared(b);
-        meshOn(lid, lidMesh);
-        lid.addComponent<BoxCollider>(vec3(0.56f, 0.04f, 0.56f));
-        lid.addComponent<Rigidbody>().mass = 1.5f;
-        addImpactAudio(lid);
-        lid.addComponent<waitAndDestroy>().waitTime = 15.f;
-        // Smoke for a while after the fire.
-        SceneObject& smoke = e.createObject("Smoke", &root.transform());
-        smoke.transform().setLocalPosition(vec3(0.f, 0.4f, 0.f));
-        ParticleSettings s;
-        s.rate = 10.f;
-        s.lifetime = {1.5f, 2.5f};
-        s.speed = {0.6f, 1.2f};
-        s.coneAngle = 15.f;
-        s.startSize = 0.4f;
-        s.endSize = 1.6f;
-        s.startColor = vec4(0.15f, 0.14f, 0.13f, 0.65f);
-        s.endColor = vec4(0.3f, 0.3f, 0.3f, 0.f);
-        smoke.addComponent<ParticleSystem>(s, 53u);
-        smoke.addComponent<waitAndDestroy>().waitTime = 8.f;
-    }};
+                        Engine& e = root.engine();
+                        meshOn(root, barrelStubMesh());
+                        root.addComponent<BoxCollider>(vec3(0.6f, 0.4f, 0.6f), vec3(0.f, 0.2f, 0.f));
+                        // The lid flies off; it knocks where it lands and goes after a while.
+                        SceneObject& lid = e.createObject("Lid", &root.transform());
+                        lid.transform().setLocalPosition(vec3(0.f, 1.0f, 0.f));
+                        MeshBuilder b;
+                        b.cylinder(0.3f, 0.03f, vec3(0.f), rgb(0x3A2A26), quat(1, 0, 0, 0), 12);
+                        static const MeshPtr lidMesh = shared(b);
+                        meshOn(lid, lidMesh);
+                        lid.addComponent<BoxCollider>(vec3(0.56f, 0.04f, 0.56f));
+                        lid.addComponent<Rigidbody>().mass = 1.5f;
+                        addImpactAudio(lid);
+                        lid.addComponent<waitAndDestroy>().waitTime = 15.f;
+                        // Smoke for a while after the fire.
+                        SceneObject& smoke = e.createObject("Smoke", &root.transform());
+                        smoke.transform().setLocalPosition(vec3(0.f, 0.4f, 0.f));
+                        ParticleSettings s;
+                        s.rate = 10.f;
+                        s.lifetime = {1.5f, 2.5f};
+                        s.speed = {0.6f, 1.2f};
+                        s.coneAngle = 15.f;
+                        s.startSize = 0.4f;
+                        s.endSize = 1.6f;
+                        s.startColor = vec4(0.15f, 0.14f, 0.13f, 0.65f);
+                        s.endColor = vec4(0.3f, 0.3f, 0.3f, 0.f);
+                        smoke.addComponent<ParticleSystem>(s, 53u);
+                        smoke.addComponent<waitAndDestroy>().waitTime = 8.f;
+                    }};
 }
 
 }  // namespace
@@ -245,27 +247,28 @@ Template flashLightTemplate() {
 Template blastTemplate() {
     // Slot 0 is never picked first; all three are heard over a run.
     return Template{"Blast", [clips = sounds({"explosion1", "explosion2", "explosion3"})](SceneObject& root) {
-        Engine& e = root.engine();
-        worldVoice(root, 5.f, 120.f);
-        auto& blast = root.addComponent<explosionForce>();
-        blast.radius = 5.f;
-        blast.power = 200.f;
-        blast.damage = 150.f;
-        blast.waitTime = 5.f;
-        blast.explodeSounds = clips;
-        // The area lives 0.2 s on its own object, so the rest of the blast outlives it.
-        auto& area = e.createObject("Area", &root.transform()).addComponent<Explosion>();
-        area.Radius = 5.f;
-        area.Force = 600.f;
-        SceneObject& burst = e.createObject("GraphicExplosion", &root.transform());
-        burst.transform().setLocalPosition(vec3(0.f, 0.8f, 0.f));
-        buildBurst(burst);
-        SceneObject& flash = e.createObject("FlashLight", &root.transform());
-        flash.transform().setLocalPosition(vec3(0.f, 1.2f, 0.f));
-        buildFlash(flash, vec3(1.f, 0.65f, 0.3f));
-        debris(root, "Debris", burstOf(60, vec4(1.f, 0.75f, 0.3f, 1.f), vec4(0.3f, 0.28f, 0.26f, 0.f), 9.f, 0.35f),
-               true, 3.f);
-    }};
+                        Engine& e = root.engine();
+                        worldVoice(root, 5.f, 120.f);
+                        auto& blast = root.addComponent<explosionForce>();
+                        blast.radius = 5.f;
+                        blast.power = 200.f;
+                        blast.damage = 150.f;
+                        blast.waitTime = 5.f;
+                        blast.explodeSounds = clips;
+                        // The area lives 0.2 s on its own object, so the rest of the blast outlives it.
+                        auto& area = e.createObject("Area", &root.transform()).addComponent<Explosion>();
+                        area.Radius = 5.f;
+                        area.Force = 600.f;
+                        SceneObject& burst = e.createObject("GraphicExplosion", &root.transform());
+                        burst.transform().setLocalPosition(vec3(0.f, 0.8f, 0.f));
+                        buildBurst(burst);
+                        SceneObject& flash = e.createObject("FlashLight", &root.transform());
+                        flash.transform().setLocalPosition(vec3(0.f, 1.2f, 0.f));
+                        buildFlash(flash, vec3(1.f, 0.65f, 0.3f));
+                        debris(root, "Debris",
+                               burstOf(60, vec4(1.f, 0.75f, 0.3f, 1.f), vec4(0.3f, 0.28f, 0.26f, 0.f), 9.f, 0.35f), true,
+                               3.f);
+                    }};
 }
 
 SceneObject& placeBreakableLamp(Engine& e, const std::string& name, const vec3& at, float yaw) {
@@ -306,11 +309,11 @@ SceneObject& placeExplosiveBarrel(Engine& e, const std::string& name, const vec3
 
 void placeBarrelRow(Engine& e, const std::string& prefix, const vec3& first, const vec3& step, int count) {
     for (int i = 0; i < count; ++i)
-        placeExplosiveBarrel(e, prefix + std::to_string(i), first + step * static_cast<float>(i), 25.f * static_cast<float>(i));
+        placeExplosiveBarrel(e, prefix + std::to_string(i), first + step * static_cast<float>(i),
+                             25.f * static_cast<float>(i));
 }
 
-SceneObject& placeFlickeringLamp(Engine& e, const std::string& name, const vec3& at, float yaw, float minI,
-                                 float maxI) {
+SceneObject& placeFlickeringLamp(Engine& e, const std::string& name, const vec3& at, float yaw, float minI, float maxI) {
     SceneObject& post = placeProp(e, name, lampPostModel(), at, yaw, false);
     post.addComponent<BoxCollider>(vec3(0.3f, 4.f, 0.3f), vec3(0.f, 2.f, 0.f));
     if (Transform* bulb = post.transform().find("LampPost/Light")) {
@@ -342,7 +345,8 @@ SceneObject& placeRadarDish(Engine& e, const std::string& name, const vec3& at, 
     dish.transform().setLocalPosition(vec3(0.f, 4.5f, 0.f));
     MeshBuilder d;
     // A shallow bowl tilted up, with its feed on a boom.
-    d.add(mesh::cylinder(1.1f, 0.5f, 0.35f, 16), trsMatrix(vec3(0.f, 0.6f, 0.2f), euler(-60.f, 0.f, 0.f)), pal::kSteelLight);
+    d.add(mesh::cylinder(1.1f, 0.5f, 0.35f, 16), trsMatrix(vec3(0.f, 0.6f, 0.2f), euler(-60.f, 0.f, 0.f)),
+          pal::kSteelLight);
     d.box(vec3(0.06f, 0.06f, 1.f), vec3(0.f, 0.9f, 0.55f), pal::kGunmetal, euler(-30.f, 0.f, 0.f));
     d.box(vec3(0.15f, 0.15f, 0.15f), vec3(0.f, 1.15f, 1.0f), pal::kRed);
     d.box(vec3(0.3f, 0.5f, 0.3f), vec3(0.f, 0.25f, 0.f), pal::kGunmetalDark);

@@ -46,8 +46,8 @@ SceneObject& placeExplosiveBarrel(Engine& e, const std::string& name, const vec3
 void placeBarrelRow(Engine& e, const std::string& prefix, const vec3& first, const vec3& step, int count);
 
 /// A street lamp whose light wavers (intensity minI..maxI).
-SceneObject& placeFlickeringLamp(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f,
-                                 float minI = 0.6f, float maxI = 1.6f);
+SceneObject& placeFlickeringLamp(Engine& e, const std::string& name, const vec3& at, float yaw = 0.f, float minI = 0.6f,
+                                 float maxI = 1.6f);
 
 /// Makes an existing light flicker between minI and maxI.
 Lightflicker& addFlicker(SceneLight& light, float minI = 0.6f, float maxI = 1.6f);

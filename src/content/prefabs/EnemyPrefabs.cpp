@@ -85,8 +85,8 @@ private:
 };
 
 // Legs, arms and a bob for a stride of `length` seconds.
-std::shared_ptr<const AnimClip> stride(const ModelPart& m, const char* name, float length, float legSwing,
-                                       float lean, float bob) {
+std::shared_ptr<const AnimClip> stride(const ModelPart& m, const char* name, float length, float legSwing, float lean,
+                                       float bob) {
     ClipMaker c(m, name, length, WrapMode::Loop);
     c.rest(0.f).rest(length);
     for (float t : {0.f, length * 0.5f, length}) {
@@ -157,70 +157,71 @@ Template enemyTemplate(int tier) {
     art->headShot = gameSound("headshot");
     art->fire = gameSound(tier == 0 ? "shot_rifle" : "shot_assault");
     return Template{names[tier], [tier, art = std::shared_ptr<const Art>(art)](SceneObject& root) {
-        Engine& engine = root.engine();
-        const ModelPart& model = art->model;
-        const float bulk = tier == 2 ? 1.12f : 1.f;
-        root.setTag("Enemy");
-        spawnModelParts(engine, model, &root.transform());
-        Transform& t = root.transform();
+                        Engine& engine = root.engine();
+                        const ModelPart& model = art->model;
+                        const float bulk = tier == 2 ? 1.12f : 1.f;
+                        root.setTag("Enemy");
+                        spawnModelParts(engine, model, &root.transform());
+                        Transform& t = root.transform();
 
-        if (Transform* head = t.find(kHead)) {
-            head->object().setLayer(kLayerEnemy);
-            head->object().addComponent<BoxCollider>(vec3(0.3f, 0.34f, 0.3f) * bulk, vec3(0.f, 0.17f, 0.01f));
-            auto& zone = head->object().addComponent<KitHitZone>();
-            zone.zone = "head";
-            zone.damageMultiplier = 3.f;
-            zone.headShotSound = art->headShot;
-        }
-        if (Transform* hips = t.find(kHips)) {
-            // From the boots to the shoulders; the head box sits on top without overlapping.
-            hips->object().setLayer(kLayerEnemy);
-            hips->object().addComponent<CapsuleCollider>(0.3f * bulk, 1.54f, vec3(0.f, -0.13f, 0.f));
-            hips->object().addComponent<KitHitZone>().zone = "body";
-        }
+                        if (Transform* head = t.find(kHead)) {
+                            head->object().setLayer(kLayerEnemy);
+                            head->object().addComponent<BoxCollider>(vec3(0.3f, 0.34f, 0.3f) * bulk,
+                                                                     vec3(0.f, 0.17f, 0.01f));
+                            auto& zone = head->object().addComponent<KitHitZone>();
+                            zone.zone = "head";
+                            zone.damageMultiplier = 3.f;
+                            zone.headShotSound = art->headShot;
+                        }
+                        if (Transform* hips = t.find(kHips)) {
+                            // From the boots to the shoulders; the head box sits on top without overlapping.
+                            hips->object().setLayer(kLayerEnemy);
+                            hips->object().addComponent<CapsuleCollider>(0.3f * bulk, 1.54f, vec3(0.f, -0.13f, 0.f));
+                            hips->object().addComponent<KitHitZone>().zone = "body";
+                        }
 
-        auto& agent = root.addComponent<NavMeshAgent>();
-        agent.radius = 0.35f * bulk;
-        agent.height = 1.9f;
-        agent.acceleration = 10.f;
-        agent.angularSpeed = 420.f;
-        root.addComponent<KitEnemyHealth>();
-        auto& gun = root.addComponent<KitEnemyAttack>();
-        gun.fireSound = art->fire;
-        if (Transform* muzzle = t.find(kMuzzle)) {
-            gun.muzzle = muzzle;
-            ParticleSettings flash;
-            flash.rate = 0.f;
-            flash.lifetime = {0.04f, 0.07f};
-            flash.speed = {0.5f, 1.5f};
-            flash.direction = kForward;
-            flash.coneAngle = 20.f;
-            flash.startSize = 0.28f;
-            flash.endSize = 0.1f;
-            flash.startColor = vec4(1.f, 0.86f, 0.45f, 1.f);
-            flash.endColor = vec4(1.f, 0.45f, 0.1f, 0.f);
-            flash.maxParticles = 24;
-            auto& fx = engine.createObject("MuzzleFlash", muzzle);
-            auto& particles = fx.addComponent<ParticleSystem>(flash, 7u + static_cast<uint32_t>(tier));
-            particles.additive = true;
-            gun.muzzleFlash = &particles;
-            auto& light = fx.addComponent<SceneLight>();
-            light.color = vec3(1.f, 0.75f, 0.4f);
-            light.intensity = 2.5f;
-            light.range = 6.f;
-            light.setEnabled(false);
-            gun.flashLight = &light;
-        }
-        root.addComponent<KitEnemyAI>();
-        auto& anim = root.addComponent<Animation>();
-        for (auto& clip : art->clips) anim.addClip(clip);
-        anim.play("idle");
-        auto& voice = root.addComponent<AudioSource>();
-        voice.spatialBlend = 1.f;
-        voice.minDistance = 2.f;
-        voice.maxDistance = 60.f;
-        applyKitEnemyTier(root, kitEnemyTier(tier));
-    }};
+                        auto& agent = root.addComponent<NavMeshAgent>();
+                        agent.radius = 0.35f * bulk;
+                        agent.height = 1.9f;
+                        agent.acceleration = 10.f;
+                        agent.angularSpeed = 420.f;
+                        root.addComponent<KitEnemyHealth>();
+                        auto& gun = root.addComponent<KitEnemyAttack>();
+                        gun.fireSound = art->fire;
+                        if (Transform* muzzle = t.find(kMuzzle)) {
+                            gun.muzzle = muzzle;
+                            ParticleSettings flash;
+                            flash.rate = 0.f;
+                            flash.lifetime = {0.04f, 0.07f};
+                            flash.speed = {0.5f, 1.5f};
+                            flash.direction = kForward;
+                            flash.coneAngle = 20.f;
+                            flash.startSize = 0.28f;
+                            flash.endSize = 0.1f;
+                            flash.startColor = vec4(1.f, 0.86f, 0.45f, 1.f);
+                            flash.endColor = vec4(1.f, 0.45f, 0.1f, 0.f);
+                            flash.maxParticles = 24;
+                            auto& fx = engine.createObject("MuzzleFlash", muzzle);
+                            auto& particles = fx.addComponent<ParticleSystem>(flash, 7u + static_cast<uint32_t>(tier));
+                            particles.additive = true;
+                            gun.muzzleFlash = &particles;
+                            auto& light = fx.addComponent<SceneLight>();
+                            light.color = vec3(1.f, 0.75f, 0.4f);
+                            light.intensity = 2.5f;
+                            light.range = 6.f;
+                            light.setEnabled(false);
+                            gun.flashLight = &light;
+                        }
+                        root.addComponent<KitEnemyAI>();
+                        auto& anim = root.addComponent<Animation>();
+                        for (auto& clip : art->clips) anim.addClip(clip);
+                        anim.play("idle");
+                        auto& voice = root.addComponent<AudioSource>();
+                        voice.spatialBlend = 1.f;
+                        voice.minDistance = 2.f;
+                        voice.maxDistance = 60.f;
+                        applyKitEnemyTier(root, kitEnemyTier(tier));
+                    }};
 }
 
 Template aidBoxTemplate() {
@@ -229,23 +230,23 @@ Template aidBoxTemplate() {
         ClipPtr pickup = gameSound("pickup"), fullHealth = gameSound("full_health");
     };
     return Template{"HealthAid", [art = std::make_shared<const Art>()](SceneObject& root) {
-        Engine& engine = root.engine();
-        root.setLayer(kLayerPickup);
-        spawnModelParts(engine, art->model, &root.transform());
-        // Wider than the case so that walking over it is enough.
-        auto& trigger = root.addComponent<BoxCollider>(vec3(1.1f, 1.4f, 1.1f), vec3(0.f, 0.7f, 0.f));
-        trigger.isTrigger = true;
-        auto& pickup = root.addComponent<KitAidPickup>();
-        pickup.amount = 50.f;
-        pickup.pickupSound = art->pickup;
-        pickup.fullHealthSound = art->fullHealth;
-        auto& glow = engine.createObject("Glow", &root.transform());
-        glow.transform().setLocalPosition(vec3(0.f, 0.8f, 0.f));
-        auto& light = glow.addComponent<SceneLight>();
-        light.color = vec3(0.5f, 1.f, 0.6f);
-        light.intensity = 0.8f;
-        light.range = 3.f;
-    }};
+                        Engine& engine = root.engine();
+                        root.setLayer(kLayerPickup);
+                        spawnModelParts(engine, art->model, &root.transform());
+                        // Wider than the case so that walking over it is enough.
+                        auto& trigger = root.addComponent<BoxCollider>(vec3(1.1f, 1.4f, 1.1f), vec3(0.f, 0.7f, 0.f));
+                        trigger.isTrigger = true;
+                        auto& pickup = root.addComponent<KitAidPickup>();
+                        pickup.amount = 50.f;
+                        pickup.pickupSound = art->pickup;
+                        pickup.fullHealthSound = art->fullHealth;
+                        auto& glow = engine.createObject("Glow", &root.transform());
+                        glow.transform().setLocalPosition(vec3(0.f, 0.8f, 0.f));
+                        auto& light = glow.addComponent<SceneLight>();
+                        light.color = vec3(0.5f, 1.f, 0.6f);
+                        light.intensity = 0.8f;
+                        light.range = 3.f;
+                    }};
 }
 
 }  // namespace sp

@@ -7,10 +7,10 @@
 #include "platform/camera/CameraEffects.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitCameraRig.h"
 #include "platform/kit/KitGrenade.h"
-#include "platform/kit/KitAimAssist.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitPlayerMotor.h"
@@ -88,7 +88,8 @@ void buildGrenade(SceneObject& root, const GrenadeArt& art) {
 }  // namespace
 
 Template playerGrenadeTemplate() {
-    return Template{"Grenade", [art = std::make_shared<const GrenadeArt>()](SceneObject& root) { buildGrenade(root, *art); }};
+    return Template{"Grenade",
+                    [art = std::make_shared<const GrenadeArt>()](SceneObject& root) { buildGrenade(root, *art); }};
 }
 
 void buildPlayer(SceneObject& root, const PlayerPrefabOptions& options) {

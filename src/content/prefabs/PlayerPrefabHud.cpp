@@ -3,13 +3,13 @@
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/PlayerPrefab_internal.h"
 #include "platform/engine/Engine.h"
-#include "platform/options/Settings.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitPlayerHud.h"
 #include "platform/kit/KitTouchControls.h"
 #include "platform/kit/KitTouchLayout.h"
+#include "platform/options/Settings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Ui.h"
 
@@ -25,7 +25,8 @@ const vec4 kPlate(0.08f, 0.1f, 0.14f, 0.7f);
 KitTouchButton& touchButton(SceneObject& parent, const std::string& name, const char* icon, const char* button,
                             const char* control) {
     ui::Image& plate = ui::makePanel(parent, name, Place::center(vec2(100.f)), gameSprite("button_plate"), kPlate);
-    ui::Image& img = ui::makePanel(plate.object(), "Icon", Place::fill(12.f), gameSprite(icon), vec4(1.f, 1.f, 1.f, 0.95f));
+    ui::Image& img = ui::makePanel(plate.object(), "Icon", Place::fill(12.f), gameSprite(icon),
+                                   vec4(1.f, 1.f, 1.f, 0.95f));
     img.preserveAspect = true;
     img.raycastTarget = false;
     plate.object().addComponent<KitTouchLayoutItem>().control = control;
@@ -37,8 +38,8 @@ KitTouchButton& touchButton(SceneObject& parent, const std::string& name, const 
 
 void buildTouchControls(SceneObject& hud, KitTouchControls& touch, KitLookInput& look, bool pauseButton) {
     // The look pad comes first so the buttons over it catch their presses.
-    ui::Image& padImage = ui::makePanel(hud, "LookPad", Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)},
-                                        vec4(0.f));
+    ui::Image& padImage = ui::makePanel(hud, "LookPad",
+                                        Place{vec2(0.5f, 0.f), vec2(1.f), vec2(0.5f), vec2(0.f), vec2(0.f)}, vec4(0.f));
     auto& pad = padImage.object().addComponent<KitTouchLookPad>();
     pad.look = &look;
     padImage.object().addComponent<KitTouchLayoutItem>().control = "look";
@@ -101,7 +102,8 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
 
     // Hit points, top left.
     const vec2 tl(0.f, 1.f);
-    ui::Image& heart = ui::makePanel(hud, "HealthIcon", Place::at(tl, vec2(44.f), vec2(24.f, -20.f)), gameSprite("health_cross"));
+    ui::Image& heart = ui::makePanel(hud, "HealthIcon", Place::at(tl, vec2(44.f), vec2(24.f, -20.f)),
+                                     gameSprite("health_cross"));
     heart.raycastTarget = false;
     ui::Image& back = ui::makePanel(hud, "HealthBarBack", Place::at(tl, vec2(220.f, 22.f), vec2(80.f, -31.f)),
                                     gameSprite("bar_back"), vec4(1.f, 1.f, 1.f, 0.8f));
@@ -114,17 +116,18 @@ void buildHud(SceneObject& body, KitPlayer& player, KitArmory& armory, KitLookIn
     readouts.healthText = &ui::makeText(hud, "HealthText", Place::at(tl, vec2(80.f, 40.f), vec2(310.f, -22.f)), "100",
                                         28.f, palette::kPaper, ui::TextAnchor::MiddleLeft);
     // Grenades left, under the hit points: they are thrown without being held.
-    ui::Image& nade = ui::makePanel(hud, "GrenadeIcon", Place::at(tl, vec2(36.f), vec2(28.f, -74.f)), gameSprite("icon_grenade"));
+    ui::Image& nade = ui::makePanel(hud, "GrenadeIcon", Place::at(tl, vec2(36.f), vec2(28.f, -74.f)),
+                                    gameSprite("icon_grenade"));
     nade.raycastTarget = false;
-    readouts.grenadeText = &ui::makeText(hud, "GrenadeText", Place::at(tl, vec2(80.f, 36.f), vec2(72.f, -74.f)), "",
-                                         26.f, palette::kAmber, ui::TextAnchor::MiddleLeft);
+    readouts.grenadeText = &ui::makeText(hud, "GrenadeText", Place::at(tl, vec2(80.f, 36.f), vec2(72.f, -74.f)), "", 26.f,
+                                         palette::kAmber, ui::TextAnchor::MiddleLeft);
 
     // The held weapon, top right under the pause button.
     const vec2 tr(1.f, 1.f);
     readouts.weaponText = &ui::makeText(hud, "WeaponText", Place::at(tr, vec2(300.f, 32.f), vec2(-150.f, -24.f)), "",
                                         24.f, palette::kPaper, ui::TextAnchor::MiddleRight);
-    readouts.ammoText = &ui::makeText(hud, "AmmoText", Place::at(tr, vec2(300.f, 40.f), vec2(-150.f, -58.f)), "",
-                                      32.f, palette::kAmber, ui::TextAnchor::MiddleRight);
+    readouts.ammoText = &ui::makeText(hud, "AmmoText", Place::at(tr, vec2(300.f, 40.f), vec2(-150.f, -58.f)), "", 32.f,
+                                      palette::kAmber, ui::TextAnchor::MiddleRight);
 }
 
 }  // namespace sp::prefab

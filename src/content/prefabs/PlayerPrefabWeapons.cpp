@@ -66,7 +66,7 @@ constexpr float kAimDrop[kKitGunCount] = {5.f, 5.f, 7.f, 10.f};
 // The left hand reaches forward to a long gun's handguard. Held that way over a pistol or a
 // grenade, hand and sleeve read as a rifle, so those hold it close instead.
 constexpr vec3 kPistolSupport(-0.035f, -0.05f, 0.03f);  // cupped under the grip
-constexpr vec3 kGrenadeSupport(-0.42f, -0.2f, 0.05f);  // low at the side, out of the way
+constexpr vec3 kGrenadeSupport(-0.42f, -0.2f, 0.05f);   // low at the side, out of the way
 
 // The arms with the model in the right hand, and the left hand where the weapon wants it.
 Held heldModel(SceneObject& weapon, const ModelPart& model, std::optional<vec3> supportHand = std::nullopt) {

@@ -43,10 +43,8 @@ void makeMetal(SceneObject& o) {
 
 void cover(Engine& e) {
     // Steel: containers and a row of plates; they take marks and spark.
-    const std::pair<vec3, float> containers[] = {{{-16.f, 0.f, -4.f}, 90.f},
-                                                 {{15.f, 0.f, 4.f}, 90.f},
-                                                 {{-4.f, 0.f, 9.f}, 0.f},
-                                                 {{22.f, 0.f, -16.f}, 0.f}};
+    const std::pair<vec3, float> containers[] = {
+        {{-16.f, 0.f, -4.f}, 90.f}, {{15.f, 0.f, 4.f}, 90.f}, {{-4.f, 0.f, 9.f}, 0.f}, {{22.f, 0.f, -16.f}, 0.f}};
     const vec4 tints[] = {pal::kSteel, pal::kRedDark, pal::kOliveDark, pal::kGunmetal};
     for (size_t i = 0; i < std::size(containers); ++i)
         makeMetal(placeProp(e, "Container" + std::to_string(i), containerModel(tints[i]), containers[i].first,
@@ -54,8 +52,8 @@ void cover(Engine& e) {
     // The plates leave the middle lane open from the start to the fire pit.
     const float plates[] = {-11.f, -5.f, 9.f};
     for (size_t i = 0; i < std::size(plates); ++i)
-        makeMetal(placeProp(e, "SteelPlate" + std::to_string(i), wallSegmentModel(3.f, 2.2f),
-                            vec3(plates[i], 0.f, -10.f), 0.f));
+        makeMetal(placeProp(e, "SteelPlate" + std::to_string(i), wallSegmentModel(3.f, 2.2f), vec3(plates[i], 0.f, -10.f),
+                            0.f));
     // Beside the last one, a painted plate: just off metal's friction, so it takes no marks.
     SceneObject& painted = placeProp(e, "PaintedPlate", wallSegmentModel(3.f, 2.2f), vec3(12.f, 0.f, -10.f), 0.f);
     for (Collider* c : painted.getComponents<Collider>()) c->material.staticFriction = kPainted;
@@ -71,8 +69,7 @@ void cover(Engine& e) {
 void crates(Engine& e) {
     const auto& spots = arenaCrateSpots();
     for (size_t i = 0; i < spots.size(); ++i) {
-        SceneObject& c =
-            placeProp(e, "Crate" + std::to_string(i), crateModel(), spots[i], 23.f * static_cast<float>(i));
+        SceneObject& c = placeProp(e, "Crate" + std::to_string(i), crateModel(), spots[i], 23.f * static_cast<float>(i));
         // A blast turns it into a loose body, of a crate's weight.
         c.setTag("CanBeRigidbody");
         c.addComponent<BodyMass>(kCrateMass);
@@ -125,10 +122,9 @@ void fires(Engine& e) {
     // A ring of stones round the pit.
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 60.f * kDeg2Rad;
-        SceneObject& stone =
-            placeProp(e, "PitStone" + std::to_string(i), rockModel(70u + static_cast<uint32_t>(i)),
-                      pit.transform().position() + vec3(std::cos(a), 0.f, std::sin(a)) * 1.6f,
-                      static_cast<float>(i) * 40.f, false);
+        SceneObject& stone = placeProp(e, "PitStone" + std::to_string(i), rockModel(70u + static_cast<uint32_t>(i)),
+                                       pit.transform().position() + vec3(std::cos(a), 0.f, std::sin(a)) * 1.6f,
+                                       static_cast<float>(i) * 40.f, false);
         stone.transform().setLocalScale(vec3(0.5f));
     }
 }

@@ -141,8 +141,8 @@ void gunButtons(SceneObject& root, GunSelection& shop, ShopHighlights& lit) {
         // Finger-sized and a finger's gap apart on the smallest phone, under the back arrow.
         const float y = -154.f - ui::kFingerStep * static_cast<float>(i);
         ui::ButtonParts b = button(root, "SelectGunInside" + std::to_string(i), "",
-                                   Place::at(vec2(0.f, 1.f), vec2(290.f, ui::kFingerUnits), vec2(20.f, y)), pal::kSlateLight,
-                                   [s, i] {
+                                   Place::at(vec2(0.f, 1.f), vec2(290.f, ui::kFingerUnits), vec2(20.f, y)),
+                                   pal::kSlateLight, [s, i] {
                                        if (GunSelection* g = s.get()) g->SelectGunInside(i);
                                    });
         SceneObject& o = b.button->object();
@@ -151,8 +151,9 @@ void gunButtons(SceneObject& root, GunSelection& shop, ShopHighlights& lit) {
                 ("gun_icon" + std::to_string(i)).c_str());
         label(o, "Name", Place::at(vec2(0.f, 0.f), vec2(270.f, 26.f), vec2(12.f, 6.f)), kGunNames[static_cast<size_t>(i)],
               17.f, pal::kPaper, ui::TextAnchor::MiddleLeft);
-        lit.prices[static_cast<size_t>(i)] = &label(o, "Price", Place::at(vec2(1.f, 0.f), vec2(100.f, 26.f), vec2(-12.f, 6.f)),
-                                                     "", 17.f, pal::kGold, ui::TextAnchor::MiddleRight);
+        lit.prices[static_cast<size_t>(i)] = &label(o, "Price",
+                                                    Place::at(vec2(1.f, 0.f), vec2(100.f, 26.f), vec2(-12.f, 6.f)), "",
+                                                    17.f, pal::kGold, ui::TextAnchor::MiddleRight);
         ui::Image& lock = picture(o, "locks" + std::to_string(i), Place::at(vec2(1.f), vec2(56.f), vec2(-10.f, -8.f)),
                                   "lock");
         shop.locks.emplace_back(&lock.object().transform());
@@ -160,7 +161,8 @@ void gunButtons(SceneObject& root, GunSelection& shop, ShopHighlights& lit) {
 }
 
 void specPanel(SceneObject& root, GunSelection& shop, ShopHighlights& lit) {
-    ui::Image& panel = ui::makePanel(root, "SpecPanel", Place::at(vec2(1.f, 0.5f), vec2(380.f, 440.f), vec2(-20.f, -10.f)),
+    ui::Image& panel = ui::makePanel(root, "SpecPanel",
+                                     Place::at(vec2(1.f, 0.5f), vec2(380.f, 440.f), vec2(-20.f, -10.f)),
                                      gameSprite("dialog"), vec4(1.f, 1.f, 1.f, 0.94f));
     panel.raycastTarget = false;
     SceneObject& p = panel.object();
@@ -203,10 +205,11 @@ void actionButtons(SceneObject& root, GunSelection& shop) {
         ui::makeElement(root, "buybutton", Place::at(vec2(1.f, 0.f), vec2(180.f, ui::kFingerUnits), vec2(-228.f, 26.f)));
     button(buySlot.object(), "BuyButton", "BUY", Place::fill(), pal::kGreen, call(&GunSelection::BuyButton), 32.f);
     shop.buybutton = &buySlot.object().transform();
-    button(root, "SelectButton", "SELECT", Place::at(vec2(1.f, 0.f), vec2(180.f, ui::kFingerUnits), vec2(-20.f, 26.f)), pal::kOrange,
-           call(&GunSelection::SelectButton), 32.f);
-    ui::ButtonParts back = button(root, "BackButton", "", Place::at(vec2(0.f, 1.f), vec2(ui::kFingerUnits), vec2(16.f, -10.f)),
-                                  vec4(1.f), call(&GunSelection::BackButton));
+    button(root, "SelectButton", "SELECT", Place::at(vec2(1.f, 0.f), vec2(180.f, ui::kFingerUnits), vec2(-20.f, 26.f)),
+           pal::kOrange, call(&GunSelection::SelectButton), 32.f);
+    ui::ButtonParts back = button(root, "BackButton", "",
+                                  Place::at(vec2(0.f, 1.f), vec2(ui::kFingerUnits), vec2(16.f, -10.f)), vec4(1.f),
+                                  call(&GunSelection::BackButton));
     back.image->sprite = gameSprite("icon_back");
     back.image->preserveAspect = true;
 }

@@ -57,29 +57,30 @@ void modeTabs(SceneObject& root, LevelSelectionScript& script, LevelCaptions& ca
     Ref<LevelSelectionScript> s = &script;
     const char* const titles[2] = {"MODE 1   LEVELS 1-10", "MODE 2   LEVELS 11-20"};
     for (int m = 0; m < 2; ++m) {
-        ui::ButtonParts b = button(root, "ModeSelection" + std::to_string(m), titles[m],
-                                   Place::at(vec2(0.5f, 1.f), vec2(330.f, ui::kFingerUnits),
-                                             vec2(-180.f + 360.f * static_cast<float>(m), -100.f)),
-                                   pal::kSlateMid,
-                                   [s, m] {
-                                       if (LevelSelectionScript* l = s.get()) l->ModeSelection(m);
-                                   },
-                                   22.f);
+        ui::ButtonParts b = button(
+            root, "ModeSelection" + std::to_string(m), titles[m],
+            Place::at(vec2(0.5f, 1.f), vec2(330.f, ui::kFingerUnits),
+                      vec2(-180.f + 360.f * static_cast<float>(m), -100.f)),
+            pal::kSlateMid,
+            [s, m] {
+                if (LevelSelectionScript* l = s.get()) l->ModeSelection(m);
+            },
+            22.f);
         captions.tabs[static_cast<size_t>(m)] = b.image;
     }
 }
 
 void levelGrid(SceneObject& root, LevelSelectionScript& script, LevelCaptions& captions) {
     Ref<LevelSelectionScript> s = &script;
-    ui::RectTransform& grid =
-        ui::makeElement(root, "LevelGrid", Place::at(vec2(0.5f, 1.f), vec2(892.f, 328.f), vec2(-186.f, -244.f)));
+    ui::RectTransform& grid = ui::makeElement(root, "LevelGrid",
+                                              Place::at(vec2(0.5f, 1.f), vec2(892.f, 328.f), vec2(-186.f, -244.f)));
     for (int i = 0; i < kButtons; ++i) {
         const int col = i % 5, row = i / 5;
         // A finger's gap (2 mm on the smallest phone) between neighbours.
-        const vec2 at(static_cast<float>(col) * (156.f + ui::kFingerGapUnits), -static_cast<float>(row) * (150.f + ui::kFingerGapUnits));
+        const vec2 at(static_cast<float>(col) * (156.f + ui::kFingerGapUnits),
+                      -static_cast<float>(row) * (150.f + ui::kFingerGapUnits));
         ui::ButtonParts b = button(grid.object(), "CheckLevelIslocked" + std::to_string(i), "",
-                                   Place::at(vec2(0.f, 1.f), vec2(156.f, 150.f), at), pal::kSlateLight,
-                                   [s, i] {
+                                   Place::at(vec2(0.f, 1.f), vec2(156.f, 150.f), at), pal::kSlateLight, [s, i] {
                                        if (LevelSelectionScript* l = s.get()) l->CheckLevelIslocked(i);
                                    });
         SceneObject& o = b.button->object();
@@ -88,18 +89,20 @@ void levelGrid(SceneObject& root, LevelSelectionScript& script, LevelCaptions& c
             if (ui::PadFocus* focus = ui::PadFocus::of(root.engine())) focus->prefer(b.button);
         const size_t k = static_cast<size_t>(i);
         captions.faces[k] = b.image;
-        captions.numbers[k] = &label(o, "Number", Place::center(vec2(140.f, 80.f), vec2(0.f, 10.f)), std::to_string(i + 1), 58.f,
-                                     pal::kPaper);
+        captions.numbers[k] = &label(o, "Number", Place::center(vec2(140.f, 80.f), vec2(0.f, 10.f)),
+                                     std::to_string(i + 1), 58.f, pal::kPaper);
         captions.bossTags[k] = &label(o, "Boss", Place::at(vec2(0.5f, 0.f), vec2(140.f, 24.f), vec2(0.f, 6.f)), "", 16.f,
                                       pal::kGoldLight);
         // Hung over the corner, clear of a two-digit number.
-        ui::Image& lock = picture(o, "locks" + std::to_string(i), Place::at(vec2(1.f), vec2(46.f), vec2(10.f, 12.f)), "lock");
+        ui::Image& lock = picture(o, "locks" + std::to_string(i), Place::at(vec2(1.f), vec2(46.f), vec2(10.f, 12.f)),
+                                  "lock");
         script.locks.emplace_back(&lock.object().transform());
     }
 }
 
 void missionPanel(SceneObject& root, LevelSelectionScript& script, LevelCaptions& captions) {
-    ui::Image& panel = ui::makePanel(root, "MissionPanel", Place::at(vec2(1.f, 1.f), vec2(330.f, 316.f), vec2(-20.f, -200.f)),
+    ui::Image& panel = ui::makePanel(root, "MissionPanel",
+                                     Place::at(vec2(1.f, 1.f), vec2(330.f, 316.f), vec2(-20.f, -200.f)),
                                      gameSprite("dialog"), vec4(1.f, 1.f, 1.f, 0.94f));
     panel.raycastTarget = false;
     SceneObject& p = panel.object();
@@ -113,17 +116,18 @@ void missionPanel(SceneObject& root, LevelSelectionScript& script, LevelCaptions
 
 void bottomRow(SceneObject& root, LevelSelectionScript& script) {
     Ref<LevelSelectionScript> s = &script;
-    ui::ButtonParts back = button(root, "Back", "", Place::at(vec2(0.f, 1.f), vec2(ui::kFingerUnits), vec2(16.f, -10.f)), vec4(1.f),
-                                  [s] {
+    ui::ButtonParts back = button(root, "Back", "", Place::at(vec2(0.f, 1.f), vec2(ui::kFingerUnits), vec2(16.f, -10.f)),
+                                  vec4(1.f), [s] {
                                       if (LevelSelectionScript* l = s.get()) l->Back();
                                   });
     back.image->sprite = gameSprite("icon_back");
     back.image->preserveAspect = true;
-    button(root, "Play", "PLAY", Place::at(vec2(1.f, 0.f), vec2(330.f, ui::kFingerUnits), vec2(-20.f, 30.f)), pal::kOrange,
-           [s] {
-               if (LevelSelectionScript* l = s.get()) l->Play();
-           },
-           46.f);
+    button(
+        root, "Play", "PLAY", Place::at(vec2(1.f, 0.f), vec2(330.f, ui::kFingerUnits), vec2(-20.f, 30.f)), pal::kOrange,
+        [s] {
+            if (LevelSelectionScript* l = s.get()) l->Play();
+        },
+        46.f);
     label(root, "Hint", Place::at(vec2(0.f, 0.f), vec2(840.f, 30.f), vec2(40.f, 80.f)),
           "Win a level to unlock the next. Levels 8-10 and 18-20 end with the big robot.", 18.f,
           pal::alpha(pal::kPaper, 0.75f), ui::TextAnchor::MiddleLeft);

@@ -32,11 +32,11 @@ void icon(SceneObject& parent, const char* sprite, const Place& place, const vec
 // An icon button with a caption under it, for the menu's smaller actions.
 ui::ButtonParts iconButton(SceneObject& parent, const std::string& name, const char* sprite, const std::string& caption,
                            vec2 at, AudioSource* click, std::function<void()> op) {
-    ui::ButtonParts b = button(parent, name, "", Place::at(vec2(0.5f, 0.f), vec2(ui::kFingerUnits), at), pal::kSlateLight, click,
-                               std::move(op));
+    ui::ButtonParts b = button(parent, name, "", Place::at(vec2(0.5f, 0.f), vec2(ui::kFingerUnits), at), pal::kSlateLight,
+                               click, std::move(op));
     icon(b.button->object(), sprite, Place::center(vec2(64.f)), pal::kPaper);
-    label(b.button->object(), "Caption", Place::at(vec2(0.5f, 0.f), vec2(160.f, 30.f), vec2(0.f, -34.f)), caption,
-          20.f, pal::kPaper);
+    label(b.button->object(), "Caption", Place::at(vec2(0.5f, 0.f), vec2(160.f, 30.f), vec2(0.f, -34.f)), caption, 20.f,
+          pal::kPaper);
     return b;
 }
 
@@ -49,27 +49,34 @@ void menuButtons(SceneObject& root, MainMenuScene& menu, AudioSource& click, Sce
     };
     // Finger-sized on the smallest phone, stacked up from the icon row with a finger's gap.
     ui::ButtonParts play = button(root, "Playbutton", "PLAY",
-                                  Place::at(vec2(0.5f, 0.f), vec2(380.f, ui::kFingerUnits), vec2(0.f, 40.f + ui::kFingerStep)),
+                                  Place::at(vec2(0.5f, 0.f), vec2(380.f, ui::kFingerUnits),
+                                            vec2(0.f, 40.f + ui::kFingerStep)),
                                   pal::kOrange, nullptr, call(&MainMenuScene::Playbutton), 48.f);
     icon(play.button->object(), "icon_play", Place::at(vec2(0.f, 0.5f), vec2(60.f), vec2(34.f, 0.f)), pal::kPaper);
 
     // The arena is a mode of its own, outside the mission flow.
     Ref<SceneObject> self = &root;
-    button(root, "ArenaButton", "ARENA",
-           Place::at(vec2(0.5f, 0.f), vec2(300.f, ui::kFingerUnits), vec2(0.f, 40.f + 2.f * ui::kFingerStep)), pal::kSlateLight,
-           &click, [self] {
-               if (SceneObject* r = self.get()) r->engine().loadScene(ids::kArenaScene);
-           }, 34.f);
+    button(
+        root, "ArenaButton", "ARENA",
+        Place::at(vec2(0.5f, 0.f), vec2(300.f, ui::kFingerUnits), vec2(0.f, 40.f + 2.f * ui::kFingerStep)),
+        pal::kSlateLight, &click,
+        [self] {
+            if (SceneObject* r = self.get()) r->engine().loadScene(ids::kArenaScene);
+        },
+        34.f);
 
-    iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 40.f), nullptr, call(&MainMenuScene::Button_Rateus));
-    iconButton(root, "MoreAppsLink", "icon_more", "MORE GAMES", vec2(0.f, 40.f), nullptr, call(&MainMenuScene::MoreAppsLink));
+    iconButton(root, "Button_Rateus", "icon_rate", "RATE US", vec2(-200.f, 40.f), nullptr,
+               call(&MainMenuScene::Button_Rateus));
+    iconButton(root, "MoreAppsLink", "icon_more", "MORE GAMES", vec2(0.f, 40.f), nullptr,
+               call(&MainMenuScene::MoreAppsLink));
     Ref<SceneObject> question = &exitDialog;
     iconButton(root, "ExitButton", "icon_quit", "QUIT", vec2(200.f, 40.f), &click, [question] {
         if (SceneObject* q = question.get()) q->setActive(true);
     });
     Engine* e = &root.engine();
-    button(root, "SettingsButton", "SETTINGS", Place::at(vec2(1.f), vec2(200.f, ui::kFingerUnits), vec2(-24.f, -24.f)),
-           pal::kSlateLight, &click, [e] { SettingsScreen::open(*e); }, 26.f);
+    button(
+        root, "SettingsButton", "SETTINGS", Place::at(vec2(1.f), vec2(200.f, ui::kFingerUnits), vec2(-24.f, -24.f)),
+        pal::kSlateLight, &click, [e] { SettingsScreen::open(*e); }, 26.f);
 }
 
 SceneObject& exitQuestion(SceneObject& root, MainMenuScene& menu, AudioSource& click) {
@@ -80,13 +87,13 @@ SceneObject& exitQuestion(SceneObject& root, MainMenuScene& menu, AudioSource& c
     ui::makeText(w, "Message", Place::at(vec2(0.5f, 1.f), vec2(540.f, 50.f), vec2(0.f, -140.f)),
                  "Do you really want to quit the game?", 26.f, pal::kPaper);
     Ref<MainMenuScene> m = &menu;
-    button(w, "Onyesclick", "YES", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(-125.f, 40.f)), pal::kRed, nullptr,
-           [m] {
+    button(w, "Onyesclick", "YES", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(-125.f, 40.f)),
+           pal::kRed, nullptr, [m] {
                if (MainMenuScene* s = m.get()) s->Onyesclick();
            });
     Ref<SceneObject> shade = d.shade;
-    button(w, "ExitNo", "NO", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(125.f, 40.f)), pal::kGreen, &click,
-           [shade] {
+    button(w, "ExitNo", "NO", Place::at(vec2(0.5f, 0.f), vec2(220.f, ui::kFingerUnits), vec2(125.f, 40.f)), pal::kGreen,
+           &click, [shade] {
                if (SceneObject* s = shade.get()) s->setActive(false);
            });
     d.shade->setActive(false);
@@ -107,10 +114,10 @@ void consentQuestion(Engine& e, AudioSource& click) {
                                   24.f, pal::kPaper);
     body.wrap = true;
     // The click goes on first; the consent binds its answers when the scene starts.
-    auto yes = button(w, "yes", "YES", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(-135.f, 40.f)), pal::kGreen,
-                      &click, nullptr);
-    auto no = button(w, "no", "NO", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(135.f, 40.f)), pal::kSlateLight,
-                     &click, nullptr);
+    auto yes = button(w, "yes", "YES", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(-135.f, 40.f)),
+                      pal::kGreen, &click, nullptr);
+    auto no = button(w, "no", "NO", Place::at(vec2(0.5f, 0.f), vec2(240.f, ui::kFingerUnits), vec2(135.f, 40.f)),
+                     pal::kSlateLight, &click, nullptr);
     auto& consent = root.addComponent<UserConscent>();
     consent.consentDialaog = d.shade;
     consent.yes = yes.button;

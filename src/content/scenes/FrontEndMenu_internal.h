@@ -16,8 +16,8 @@ namespace sp::frontend_menu {
 /// The lit yard with the boss robot and a camera drifting round it.
 void buildYardBackdrop(Engine& engine);
 
-ui::Text& label(SceneObject& parent, const std::string& name, const ui::Place& place, const std::string& text,
-                float size, const vec4& colour);
+ui::Text& label(SceneObject& parent, const std::string& name, const ui::Place& place, const std::string& text, float size,
+                const vec4& colour);
 
 /// A skinned button that plays click (none: op clicks by itself), then runs op.
 ui::ButtonParts button(SceneObject& parent, const std::string& name, const std::string& text, const ui::Place& place,

@@ -10,8 +10,8 @@
 
 namespace sp::frontend_shop {
 
-ui::Text& label(SceneObject& parent, const std::string& name, const ui::Place& place, const std::string& text,
-                float size, const vec4& colour, ui::TextAnchor align = ui::TextAnchor::MiddleCenter);
+ui::Text& label(SceneObject& parent, const std::string& name, const ui::Place& place, const std::string& text, float size,
+                const vec4& colour, ui::TextAnchor align = ui::TextAnchor::MiddleCenter);
 
 /// A skinned button running op on click.
 ui::ButtonParts button(SceneObject& parent, const std::string& name, const std::string& text, const ui::Place& place,

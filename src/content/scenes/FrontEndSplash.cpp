@@ -61,13 +61,13 @@ void connectivityGuard(Engine& e) {
                                     gameSprite("no_internet"), pal::kAmber);
     icon.preserveAspect = true;
     icon.raycastTarget = false;
-    label(w, "Heading", Place::at(vec2(0.5f, 1.f), vec2(600.f, 60.f), vec2(0.f, -36.f)), "NO INTERNET CONNECTION",
-          34.f, pal::kGold);
+    label(w, "Heading", Place::at(vec2(0.5f, 1.f), vec2(600.f, 60.f), vec2(0.f, -36.f)), "NO INTERNET CONNECTION", 34.f,
+          pal::kGold);
     ui::makeText(w, "Message", Place::at(vec2(0.5f, 1.f), vec2(560.f, 50.f), vec2(0.f, -236.f)),
                  "Connect to the internet to keep playing.", 24.f, pal::kPaper);
     Ref<NoInternetConnection> g = &guard;
-    button(w, "Quit_button_click", "QUIT", Place::at(vec2(0.5f, 0.f), vec2(260.f, ui::kFingerUnits), vec2(0.f, 36.f)), pal::kRed,
-           &click, [g] {
+    button(w, "Quit_button_click", "QUIT", Place::at(vec2(0.5f, 0.f), vec2(260.f, ui::kFingerUnits), vec2(0.f, 36.f)),
+           pal::kRed, &click, [g] {
                if (NoInternetConnection* n = g.get()) n->Quit_button_click();
            });
     dialog.shade->setActive(false);  // online until the guard sees otherwise

@@ -68,7 +68,7 @@ void cover(Engine& e) {
     placeProp(e, "DrumB", barrelModel(true), vec3(-10.8f, 0.f, 3.5f), 0.f);
     for (int i = 0; i < 4; ++i)
         placeProp(e, "Rock" + std::to_string(i), rockModel(11u + static_cast<uint32_t>(i)),
-             vec3(-24.f + 15.f * static_cast<float>(i), 0.f, -26.f + 2.f * static_cast<float>(i % 2)), 40.f * i);
+                  vec3(-24.f + 15.f * static_cast<float>(i), 0.f, -26.f + 2.f * static_cast<float>(i % 2)), 40.f * i);
     for (const vec3& at : {vec3(-25.f, 0.f, 25.f), vec3(25.f, 0.f, -25.f), vec3(25.f, 0.f, 5.f)}) {
         SceneObject& tree = placeProp(e, "Tree", treeModel(), at, 0.f, false);
         tree.addComponent<BoxCollider>(vec3(0.5f, 3.f, 0.5f), vec3(0.f, 1.5f, 0.f));  // the trunk only

@@ -49,8 +49,8 @@ void cover(Engine& e) {
     placeProp(e, "BarrierGateA", concreteBarrierModel(), vec3(-10.f, 0.f, -40.f), 0.f);
     placeProp(e, "BarrierGateB", concreteBarrierModel(), vec3(10.f, 0.f, -40.f), 0.f);
     placeProp(e, "BarrierMid", concreteBarrierModel(), vec3(-16.f, 0.f, 20.f), 45.f);
-    const vec3 crates[] = {{-8.f, 0.f, -20.f}, {-9.1f, 0.f, -19.6f}, {-8.5f, 1.f, -19.8f}, {16.f, 0.f, -14.f},
-                           {17.1f, 0.f, -14.3f}, {4.f, 0.f, 24.f}, {-24.f, 0.f, 16.f}, {31.f, 0.f, 14.f}};
+    const vec3 crates[] = {{-8.f, 0.f, -20.f},   {-9.1f, 0.f, -19.6f}, {-8.5f, 1.f, -19.8f}, {16.f, 0.f, -14.f},
+                           {17.1f, 0.f, -14.3f}, {4.f, 0.f, 24.f},     {-24.f, 0.f, 16.f},   {31.f, 0.f, 14.f}};
     for (size_t i = 0; i < std::size(crates); ++i)
         placeProp(e, "Crate" + std::to_string(i), crateModel(), crates[i], 17.f * static_cast<float>(i));
     placeProp(e, "ContainerWest", containerModel(pal::kOliveDark), vec3(-36.f, 0.f, -18.f), 90.f);
@@ -60,8 +60,9 @@ void cover(Engine& e) {
         placeProp(e, "Drum" + std::to_string(i), barrelModel(i % 2 == 1), drums[i], 0.f);
     for (int i = 0; i < 6; ++i)
         placeProp(e, "Rock" + std::to_string(i), rockModel(40u + static_cast<uint32_t>(i)),
-             vec3(-44.f + 17.f * static_cast<float>(i), 0.f, 46.f - 3.f * static_cast<float>(i % 2)), 50.f * i);
-    for (const vec3& at : {vec3(-44.f, 0.f, -44.f), vec3(44.f, 0.f, 44.f), vec3(-2.f, 0.f, 8.f), vec3(42.f, 0.f, -16.f)}) {
+                  vec3(-44.f + 17.f * static_cast<float>(i), 0.f, 46.f - 3.f * static_cast<float>(i % 2)), 50.f * i);
+    for (const vec3& at :
+         {vec3(-44.f, 0.f, -44.f), vec3(44.f, 0.f, 44.f), vec3(-2.f, 0.f, 8.f), vec3(42.f, 0.f, -16.f)}) {
         SceneObject& tree = placeProp(e, "Palm", treeModel(), at, at.x * 7.f, false);
         tree.addComponent<BoxCollider>(vec3(0.5f, 3.f, 0.5f), vec3(0.f, 1.5f, 0.f));  // the trunk only
     }
@@ -78,8 +79,8 @@ void lights(Engine& e) {
     env.fog.end = 170.f;
     env.fog.color = env.sky.horizon;
     mission_map::sky(e, env, vec3(48.f, -40.f, 0.f), vec3(1.f, 0.94f, 0.82f), 1.15f);
-    const std::pair<vec3, float> lamps[] = {{{-6.f, 0.f, -46.f}, 0.f},  {{6.f, 0.f, -46.f}, 0.f},
-                                            {{-14.f, 0.f, 6.f}, 90.f},  {{15.f, 0.f, 6.f}, 270.f},
+    const std::pair<vec3, float> lamps[] = {{{-6.f, 0.f, -46.f}, 0.f},   {{6.f, 0.f, -46.f}, 0.f},
+                                            {{-14.f, 0.f, 6.f}, 90.f},   {{15.f, 0.f, 6.f}, 270.f},
                                             {{-30.f, 0.f, 26.f}, 180.f}, {{28.f, 0.f, 22.f}, 180.f}};
     for (size_t i = 0; i < std::size(lamps); ++i)
         mission_map::lamp(e, "Lamp" + std::to_string(i), lamps[i].first, lamps[i].second, 11.f);
@@ -105,14 +106,29 @@ void buildMissionCompound(Engine& e) {
 
     mission_map::MissionSite site;
     site.spawnPoints = mission_map::spawnPoints(e, {
-        {-30.f, 0.f, 23.f}, {-4.f, 0.f, 32.f},  {28.f, 0.f, 19.f},  {-28.f, 0.f, 2.f},  {28.f, 0.f, -4.f},
-        {0.f, 0.f, 8.f},    {-26.f, 0.f, -26.f}, {20.f, 0.f, -22.f}, {-40.f, 0.f, 42.f}, {42.f, 0.f, 40.f},
-        {-14.f, 0.f, -24.f}, {12.f, 0.f, -20.f},
-    });
-    site.patrolRoute = &mission_map::patrolRoute(
-        e, {{0.f, 0.f, 10.f}, {-20.f, 0.f, 22.f}, {-24.f, 0.f, -6.f}, {0.f, 0.f, -18.f}, {22.f, 0.f, -8.f}, {20.f, 0.f, 20.f}},
-        1.5f);
-    site.boxPositions = mission_map::aidSpots(e, {{-12.f, 0.f, -28.f}, {12.f, 0.f, -8.f}, {-22.f, 0.f, 8.f}, {10.f, 0.f, 28.f}});
+                                                       {-30.f, 0.f, 23.f},
+                                                       {-4.f, 0.f, 32.f},
+                                                       {28.f, 0.f, 19.f},
+                                                       {-28.f, 0.f, 2.f},
+                                                       {28.f, 0.f, -4.f},
+                                                       {0.f, 0.f, 8.f},
+                                                       {-26.f, 0.f, -26.f},
+                                                       {20.f, 0.f, -22.f},
+                                                       {-40.f, 0.f, 42.f},
+                                                       {42.f, 0.f, 40.f},
+                                                       {-14.f, 0.f, -24.f},
+                                                       {12.f, 0.f, -20.f},
+                                                   });
+    site.patrolRoute = &mission_map::patrolRoute(e,
+                                                 {{0.f, 0.f, 10.f},
+                                                  {-20.f, 0.f, 22.f},
+                                                  {-24.f, 0.f, -6.f},
+                                                  {0.f, 0.f, -18.f},
+                                                  {22.f, 0.f, -8.f},
+                                                  {20.f, 0.f, 20.f}},
+                                                 1.5f);
+    site.boxPositions =
+        mission_map::aidSpots(e, {{-12.f, 0.f, -28.f}, {12.f, 0.f, -8.f}, {-22.f, 0.f, 8.f}, {10.f, 0.f, 28.f}});
     // Guards on their rounds: the courtyard, the east side and the west side.
     mission_map::patrolWalker(e, 0, {{-8.f, 0.f, 2.f}, {8.f, 0.f, 2.f}, {8.f, 0.f, 11.f}, {-8.f, 0.f, 11.f}}, 1.3f);
     mission_map::patrolWalker(e, 1, {{26.f, 0.f, -18.f}, {28.f, 0.f, 4.f}, {16.f, 0.f, 18.f}}, 1.5f);

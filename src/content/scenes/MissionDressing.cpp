@@ -66,8 +66,7 @@ void zonePlate(Engine& e, const std::string& zone) {
 void dressMissionCompound(Engine& e) {
     // By the gate, in throwing range of the start: a crate stack beside a row of three barrels.
     placeBarrelRow(e, "ExplosiveBarrel", vec3(-6.f, 0.f, -26.f), vec3(2.f, 0.f, 0.f), 3);
-    crates(e, "BreakableCrate", {{{-8.2f, 0.f, -26.f}, 10.f}, {{0.3f, 0.f, -25.6f}, 35.f}},
-           {{{-7.f, 0.f, -23.6f}, 5.f}});
+    crates(e, "BreakableCrate", {{{-8.2f, 0.f, -26.f}, 10.f}, {{0.3f, 0.f, -25.6f}, 35.f}}, {{{-7.f, 0.f, -23.6f}, 5.f}});
     // The courtyard, clear of the guard's round: a barrel pair, a crate and a loose one.
     placeBarrelRow(e, "CourtBarrel", vec3(-5.f, 0.f, 7.5f), vec3(2.f, 0.f, 0.5f), 2);
     crates(e, "CourtCrate", {{{4.f, 0.f, 8.f}, 0.f}}, {{{2.f, 0.f, 4.f}, 40.f}});

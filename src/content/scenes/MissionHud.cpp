@@ -30,8 +30,8 @@ public:
     }
 };
 
-ui::Text& label(SceneObject& parent, const std::string& name, const Place& place, const std::string& text,
-                float size, const vec4& colour, ui::TextAnchor align = ui::TextAnchor::MiddleCenter, bool bold = true) {
+ui::Text& label(SceneObject& parent, const std::string& name, const Place& place, const std::string& text, float size,
+                const vec4& colour, ui::TextAnchor align = ui::TextAnchor::MiddleCenter, bool bold = true) {
     ui::Text& t = ui::makeText(parent, name, place, text, size, colour, align);
     t.bold = bold;
     return t;
@@ -58,18 +58,19 @@ void topBar(SceneObject& root, MissionHud& hud) {
     SceneObject& b = bar.object();
     label(b, "TimeCaption", Place::at(vec2(0.f, 1.f), vec2(170.f, 22.f), vec2(14.f, -6.f)), "TIME LEFT", 15.f,
           pal::kSteelLight, ui::TextAnchor::MiddleLeft);
-    hud.timerText = &label(b, "TimerText", Place::at(vec2(0.f, 0.f), vec2(170.f, 44.f), vec2(14.f, 6.f)), "0: 0",
-                           34.f, pal::kPaper, ui::TextAnchor::MiddleLeft);
+    hud.timerText = &label(b, "TimerText", Place::at(vec2(0.f, 0.f), vec2(170.f, 44.f), vec2(14.f, 6.f)), "0: 0", 34.f,
+                           pal::kPaper, ui::TextAnchor::MiddleLeft);
     ui::Image& split = ui::makePanel(b, "Divider", Place::center(vec2(2.f, 50.f)), pal::alpha(pal::kPaper, 0.3f));
     split.raycastTarget = false;
     label(b, "KillCaption", Place::at(vec2(1.f, 1.f), vec2(170.f, 22.f), vec2(-14.f, -6.f)), "KILLS", 15.f,
           pal::kSteelLight, ui::TextAnchor::MiddleRight);
-    hud.text_kill = &label(b, "text_kill", Place::at(vec2(1.f, 0.f), vec2(170.f, 44.f), vec2(-14.f, 6.f)), "0 / 0",
-                           34.f, pal::kAmber, ui::TextAnchor::MiddleRight);
+    hud.text_kill = &label(b, "text_kill", Place::at(vec2(1.f, 0.f), vec2(170.f, 44.f), vec2(-14.f, 6.f)), "0 / 0", 34.f,
+                           pal::kAmber, ui::TextAnchor::MiddleRight);
 }
 
 void pauseButton(SceneObject& root, MissionHud& hud) {
-    ui::ButtonParts b = ui::makeButton(root, "Pause_button", "", Place::at(vec2(1.f), vec2(kFingerUnits), vec2(-14.f, -10.f)),
+    ui::ButtonParts b = ui::makeButton(root, "Pause_button", "",
+                                       Place::at(vec2(1.f), vec2(kFingerUnits), vec2(-14.f, -10.f)),
                                        vec4(1.f, 1.f, 1.f, 0.9f));
     b.image->sprite = gameSprite("icon_pause");
     b.image->preserveAspect = true;
@@ -79,9 +80,10 @@ void pauseButton(SceneObject& root, MissionHud& hud) {
 void waveBanner(SceneObject& root, MissionHud& hud) {
     // The lane puts the banner above the crosshair; the banner itself runs along its middle from
     // off the left edge (-900) to off the right (900).
-    ui::RectTransform& lane = ui::makeElement(root, "WaveLane", Place::at(vec2(0.5f), vec2(1280.f, 110.f), vec2(0.f, 150.f)));
-    ui::Image& banner = ui::makePanel(lane.object(), "waveIndicator", Place::center(vec2(520.f, 100.f), vec2(-900.f, 0.f)),
-                                      gameSprite("wave_banner"));
+    ui::RectTransform& lane = ui::makeElement(root, "WaveLane",
+                                              Place::at(vec2(0.5f), vec2(1280.f, 110.f), vec2(0.f, 150.f)));
+    ui::Image& banner = ui::makePanel(lane.object(), "waveIndicator",
+                                      Place::center(vec2(520.f, 100.f), vec2(-900.f, 0.f)), gameSprite("wave_banner"));
     banner.raycastTarget = false;
     label(banner.object(), "WaveText", Place::fill(), "WAVE1", 54.f, pal::kPaper);
     hud.waveIndicator = &banner.object();
@@ -127,7 +129,8 @@ void pauseDialog(SceneObject& root, MissionHud& hud) {
     hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f)),
                                 pal::kGreen, 32.f);
     hud.Restart_gamepause = &button(w, "Restart_gamepause", "RESTART",
-                                    Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - kPauseStep)), pal::kOrange);
+                                    Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - kPauseStep)),
+                                    pal::kOrange);
     hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU",
                                  Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - 2.f * kPauseStep)),
                                  pal::kSlateLight);
@@ -141,15 +144,16 @@ void pauseDialog(SceneObject& root, MissionHud& hud) {
 }
 
 ui::Text& scoreRow(SceneObject& parent, const std::string& name, const char* caption, const char* icon, float y) {
-    ui::RectTransform& row = ui::makeElement(parent, name + "Row", Place::at(kTopCentre, vec2(420.f, 40.f), vec2(0.f, y)));
+    ui::RectTransform& row = ui::makeElement(parent, name + "Row",
+                                             Place::at(kTopCentre, vec2(420.f, 40.f), vec2(0.f, y)));
     SceneObject& r = row.object();
     if (icon) {
         ui::Image& i = ui::makePanel(r, "Icon", Place::at(vec2(0.f, 0.5f), vec2(34.f), vec2(0.f, 0.f)), gameSprite(icon));
         i.preserveAspect = true;
         i.raycastTarget = false;
     }
-    label(r, "Caption", Place::at(vec2(0.f, 0.5f), vec2(240.f, 40.f), vec2(46.f, 0.f)), caption, 24.f,
-          pal::kSteelLight, ui::TextAnchor::MiddleLeft, false);
+    label(r, "Caption", Place::at(vec2(0.f, 0.5f), vec2(240.f, 40.f), vec2(46.f, 0.f)), caption, 24.f, pal::kSteelLight,
+          ui::TextAnchor::MiddleLeft, false);
     return label(r, name, Place::at(vec2(1.f, 0.5f), vec2(160.f, 40.f)), "0", 28.f, pal::kPaper,
                  ui::TextAnchor::MiddleRight);
 }
@@ -161,7 +165,8 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
     ui::Image& window = ui::makePanel(d, "ResultWindow", Place::center(vec2(560.f, 560.f), vec2(0.f, -20.f)),
                                       gameSprite("dialog"));
     SceneObject& w = window.object();
-    ui::Image& headline = ui::makePanel(w, "game_over_dialog_image", Place::at(kTopCentre, vec2(520.f, 104.f), vec2(0.f, 40.f)),
+    ui::Image& headline = ui::makePanel(w, "game_over_dialog_image",
+                                        Place::at(kTopCentre, vec2(520.f, 104.f), vec2(0.f, 40.f)),
                                         missionHeadlineSprite(true));
     headline.preserveAspect = true;
     headline.raycastTarget = false;
@@ -177,20 +182,23 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 78.f : 60.f;
         ui::Image& s = ui::makePanel(slots.object(), "Slot" + std::to_string(i),
-                                     Place::center(vec2(size), vec2(-80.f + 80.f * static_cast<float>(i), i == 1 ? 8.f : 0.f)),
+                                     Place::center(vec2(size),
+                                                   vec2(-80.f + 80.f * static_cast<float>(i), i == 1 ? 8.f : 0.f)),
                                      gameSprite("star"), vec4(0.f, 0.f, 0.f, 0.45f));
         s.raycastTarget = false;
     }
 
     // Child 1: the buttons; Next comes first so it is what hides after the last level.
-    ui::RectTransform& buttons =
-        ui::makeElement(d, "ResultButtons", Place::center(vec2(560.f, kFingerUnits), vec2(0.f, -240.f)));
+    ui::RectTransform& buttons = ui::makeElement(d, "ResultButtons",
+                                                 Place::center(vec2(560.f, kFingerUnits), vec2(0.f, -240.f)));
     SceneObject& b = buttons.object();
-    hud.Next_button = &button(b, "Next_button", "NEXT", Place::at(vec2(1.f, 0.5f), vec2(150.f, kFingerUnits), vec2(-20.f, 0.f)),
-                              pal::kGreen, 32.f);
-    hud.Restart_gameOver = &button(b, "Restart_gameOver", "RESTART", Place::center(vec2(150.f, kFingerUnits)), pal::kOrange);
+    hud.Next_button = &button(b, "Next_button", "NEXT",
+                              Place::at(vec2(1.f, 0.5f), vec2(150.f, kFingerUnits), vec2(-20.f, 0.f)), pal::kGreen, 32.f);
+    hud.Restart_gameOver = &button(b, "Restart_gameOver", "RESTART", Place::center(vec2(150.f, kFingerUnits)),
+                                   pal::kOrange);
     hud.Mainmenu_gameover = &button(b, "Mainmenu_gameover", "MENU",
-                                    Place::at(vec2(0.f, 0.5f), vec2(150.f, kFingerUnits), vec2(20.f, 0.f)), pal::kSlateLight);
+                                    Place::at(vec2(0.f, 0.5f), vec2(150.f, kFingerUnits), vec2(20.f, 0.f)),
+                                    pal::kSlateLight);
 
     // Child 2: the reward badge; the stars go after a loss.
     ui::RectTransform& badge = ui::makeElement(d, "ResultBadge", Place::center(vec2(300.f, 90.f), vec2(0.f, 168.f)));
@@ -198,7 +206,8 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
     for (int i = 0; i < 3; ++i) {
         const float size = i == 1 ? 78.f : 60.f;
         ui::Image& s = ui::makePanel(stars.object(), "Star" + std::to_string(i),
-                                     Place::center(vec2(size), vec2(-80.f + 80.f * static_cast<float>(i), i == 1 ? 8.f : 0.f)),
+                                     Place::center(vec2(size),
+                                                   vec2(-80.f + 80.f * static_cast<float>(i), i == 1 ? 8.f : 0.f)),
                                      gameSprite("star"));
         s.raycastTarget = false;
     }
@@ -209,7 +218,8 @@ void resultDialog(SceneObject& root, MissionHud& hud) {
 std::shared_ptr<AnimClip> effectClip() {
     auto clip = std::make_shared<AnimClip>(kEffectClip, kEffectSeconds);
     // Pop in past full size, settle, hang, then shrink away before the copy is removed.
-    const std::pair<float, float> keys[] = {{0.f, 0.2f}, {0.16f, 1.18f}, {0.28f, 1.f}, {1.1f, 1.f}, {kEffectSeconds, 0.f}};
+    const std::pair<float, float> keys[] = {
+        {0.f, 0.2f}, {0.16f, 1.18f}, {0.28f, 1.f}, {1.1f, 1.f}, {kEffectSeconds, 0.f}};
     for (const auto& [t, s] : keys) clip->addScale("", t, vec3(s, s, 1.f));
     return clip;
 }
@@ -241,7 +251,8 @@ MissionHud buildMissionHud(Engine& engine) {
     topBar(root, hud);
     pauseButton(root, hud);
     // Coin and head-shot pictures appear here, right of the crosshair.
-    hud.effectsPanel = &ui::makeElement(root, "EffectsPanal", Place::center(vec2(300.f, 240.f), vec2(250.f, 40.f))).object();
+    hud.effectsPanel =
+        &ui::makeElement(root, "EffectsPanal", Place::center(vec2(300.f, 240.f), vec2(250.f, 40.f))).object();
     waveBanner(root, hud);
     rewardedOffer(root, hud);
     pauseDialog(root, hud);

@@ -23,8 +23,8 @@ struct MissionHud {
     ui::Text* text_kill = nullptr;
     ui::Text* timerText = nullptr;  ///< "TimerText"
     ui::Button* Pause_button = nullptr;
-    SceneObject* effectsPanel = nullptr;  ///< "EffectsPanal", parent of the coin and head-shot pictures
-    SceneObject* waveIndicator = nullptr;  ///< child 0 holds the wave's text
+    SceneObject* effectsPanel = nullptr;    ///< "EffectsPanal", parent of the coin and head-shot pictures
+    SceneObject* waveIndicator = nullptr;   ///< child 0 holds the wave's text
     SceneObject* rewardedDialog = nullptr;  ///< child 1 holds the countdown ring
     ui::Image* rewardedRing = nullptr;
     ui::Button* GiveReward = nullptr;

@@ -18,9 +18,7 @@
 #include "platform/anim/scene/AnimationComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
-#include "platform/ui/ScreenElements.h"
 #include "platform/engine/Log.h"
-#include "platform/options/Settings.h"
 #include "platform/kit/KitGrenade.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPatrolRoute.h"
@@ -29,9 +27,11 @@
 #include "platform/kit/KitTouchLayout.h"
 #include "platform/kit/KitWeaponGrenades.h"
 #include "platform/nav/scene/NavComponents.h"
+#include "platform/options/Settings.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/scene/RenderComponents.h"
+#include "platform/ui/ScreenElements.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiBuilders.h"
 
@@ -51,7 +51,8 @@ public:
         ui::Slider* s = slider.get();
         if (!s) return;
         Settings options(engine());
-        if (shown_ > 0.f && std::fabs(s->value() - shown_) > 1e-4f) options.setFraction(opt::kLookTouchX, kNeutral / s->value());
+        if (shown_ > 0.f && std::fabs(s->value() - shown_) > 1e-4f)
+            options.setFraction(opt::kLookTouchX, kNeutral / s->value());
         const float want = kNeutral / options.look(LookDevice::Touch).x;
         if (std::fabs(s->value() - want) > 1e-4f) s->setValueWithoutNotify(want);
         shown_ = s->value();
@@ -83,8 +84,8 @@ void lookPad(SceneObject& player) {
     const vec2 tr(1.f);
     // The look speed is set in the settings; the slider stays as its value, off the HUD, where a
     // look drag could not catch it.
-    ui::SliderParts slider =
-        ui::makeSlider(hud, "touchSenstivityslider", Place::at(tr, vec2(200.f, 30.f), vec2(-24.f, -128.f)), 1.f, 10.f, 3.f);
+    ui::SliderParts slider = ui::makeSlider(hud, "touchSenstivityslider",
+                                            Place::at(tr, vec2(200.f, 30.f), vec2(-24.f, -128.f)), 1.f, 10.f, 3.f);
     slider.slider->object().setActive(false);
     area.object().addComponent<LookSpeedLink>().slider = slider.slider;
 
@@ -156,8 +157,7 @@ void grenadesBurstIntoExplosions(SceneObject& player) {
     const Template plain = grenades->grenadeTemplate;
     grenades->grenadeTemplate = Template{plain.name, [plain, blast = blastTemplate()](SceneObject& root) {
                                              plain.build(root);
-                                             if (auto* g = root.getComponent<KitGrenade>())
-                                                 g->explosionTemplate = blast;
+                                             if (auto* g = root.getComponent<KitGrenade>()) g->explosionTemplate = blast;
                                          }};
 }
 

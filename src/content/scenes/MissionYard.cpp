@@ -45,7 +45,7 @@ void containers(Engine& e) {
     for (const Stack& s : stacks)
         for (int level = 0; level < s.height; ++level, ++n)
             placeProp(e, "Container" + std::to_string(n), containerModel(colours[n % std::size(colours)]),
-                 s.at + vec3(0.f, 2.6f * static_cast<float>(level), 0.f), s.yaw + 4.f * static_cast<float>(level));
+                      s.at + vec3(0.f, 2.6f * static_cast<float>(level), 0.f), s.yaw + 4.f * static_cast<float>(level));
 }
 
 void cover(Engine& e) {
@@ -59,16 +59,16 @@ void cover(Engine& e) {
     placeProp(e, "SandbagsOffice", sandbagWallModel(5.f), vec3(30.f, 0.f, -24.f), 0.f);
     // Drum stores: explosive red ones mixed in with plain steel.
     const vec3 drums[] = {{-14.f, 0.f, -20.f}, {-14.9f, 0.f, -20.4f}, {-14.4f, 0.f, -19.3f}, {14.f, 0.f, 4.f},
-                          {14.8f, 0.f, 4.5f},  {38.f, 0.f, 38.f},    {37.1f, 0.f, 38.4f},   {-40.f, 0.f, 40.f}};
+                          {14.8f, 0.f, 4.5f},  {38.f, 0.f, 38.f},     {37.1f, 0.f, 38.4f},   {-40.f, 0.f, 40.f}};
     for (size_t i = 0; i < std::size(drums); ++i)
         placeProp(e, "Drum" + std::to_string(i), barrelModel(i % 3 == 0), drums[i], 0.f);
-    const vec3 crates[] = {{-20.f, 0.f, 0.f},  {-21.1f, 0.f, 0.3f}, {-20.5f, 1.f, 0.1f}, {20.f, 0.f, 20.f},
-                           {4.f, 0.f, -20.f},  {5.1f, 0.f, -20.2f}, {-6.f, 0.f, -38.f}, {40.f, 0.f, -10.f}};
+    const vec3 crates[] = {{-20.f, 0.f, 0.f}, {-21.1f, 0.f, 0.3f}, {-20.5f, 1.f, 0.1f}, {20.f, 0.f, 20.f},
+                           {4.f, 0.f, -20.f}, {5.1f, 0.f, -20.2f}, {-6.f, 0.f, -38.f},  {40.f, 0.f, -10.f}};
     for (size_t i = 0; i < std::size(crates); ++i)
         placeProp(e, "Crate" + std::to_string(i), crateModel(), crates[i], 23.f * static_cast<float>(i));
     for (int i = 0; i < 4; ++i)
         placeProp(e, "Rubble" + std::to_string(i), rockModel(70u + static_cast<uint32_t>(i)),
-             vec3(44.f - 3.f * static_cast<float>(i), 0.f, -44.f + 26.f * static_cast<float>(i)), 80.f * i);
+                  vec3(44.f - 3.f * static_cast<float>(i), 0.f, -44.f + 26.f * static_cast<float>(i)), 80.f * i);
 }
 
 void lights(Engine& e) {
@@ -83,10 +83,9 @@ void lights(Engine& e) {
     env.fog.end = 130.f;
     env.fog.color = vec3(0.72f, 0.55f, 0.45f);
     mission_map::sky(e, env, vec3(18.f, 65.f, 0.f), vec3(1.f, 0.72f, 0.5f), 0.95f);
-    const std::pair<vec3, float> lamps[] = {{{-46.f, 0.f, -30.f}, 90.f}, {{-10.f, 0.f, 4.f}, 90.f},
-                                            {{10.f, 0.f, 4.f}, 270.f},   {{-14.f, 0.f, 28.f}, 180.f},
-                                            {{26.f, 0.f, 10.f}, 90.f},   {{30.f, 0.f, -28.f}, 180.f},
-                                            {{-4.f, 0.f, -30.f}, 0.f},   {{24.f, 0.f, 40.f}, 180.f}};
+    const std::pair<vec3, float> lamps[] = {
+        {{-46.f, 0.f, -30.f}, 90.f}, {{-10.f, 0.f, 4.f}, 90.f},   {{10.f, 0.f, 4.f}, 270.f}, {{-14.f, 0.f, 28.f}, 180.f},
+        {{26.f, 0.f, 10.f}, 90.f},   {{30.f, 0.f, -28.f}, 180.f}, {{-4.f, 0.f, -30.f}, 0.f}, {{24.f, 0.f, 40.f}, 180.f}};
     for (size_t i = 0; i < std::size(lamps); ++i)
         mission_map::lamp(e, "Lamp" + std::to_string(i), lamps[i].first, lamps[i].second, 13.f);
 }
@@ -112,16 +111,32 @@ void buildMissionYard(Engine& e) {
 
     mission_map::MissionSite site;
     site.spawnPoints = mission_map::spawnPoints(e, {
-        {-14.f, 0.f, 25.f}, {0.f, 0.f, 22.f},  {24.f, 0.f, 22.f},  {26.f, 0.f, 4.f},   {0.f, 0.f, 2.f},
-        {-28.f, 0.f, 8.f},  {12.f, 0.f, -20.f}, {28.f, 0.f, -20.f}, {40.f, 0.f, 40.f},  {-40.f, 0.f, 30.f},
-        {-10.f, 0.f, -16.f}, {10.f, 0.f, -38.f},
-    });
-    site.patrolRoute = &mission_map::patrolRoute(
-        e, {{-14.f, 0.f, 24.f}, {16.f, 0.f, 24.f}, {24.f, 0.f, -6.f}, {8.f, 0.f, -14.f}, {-12.f, 0.f, -6.f}, {-16.f, 0.f, 10.f}},
-        2.f);
-    site.boxPositions = mission_map::aidSpots(e, {{-34.f, 0.f, -30.f}, {6.f, 0.f, -12.f}, {0.f, 0.f, 18.f}, {22.f, 0.f, 0.f}});
+                                                       {-14.f, 0.f, 25.f},
+                                                       {0.f, 0.f, 22.f},
+                                                       {24.f, 0.f, 22.f},
+                                                       {26.f, 0.f, 4.f},
+                                                       {0.f, 0.f, 2.f},
+                                                       {-28.f, 0.f, 8.f},
+                                                       {12.f, 0.f, -20.f},
+                                                       {28.f, 0.f, -20.f},
+                                                       {40.f, 0.f, 40.f},
+                                                       {-40.f, 0.f, 30.f},
+                                                       {-10.f, 0.f, -16.f},
+                                                       {10.f, 0.f, -38.f},
+                                                   });
+    site.patrolRoute = &mission_map::patrolRoute(e,
+                                                 {{-14.f, 0.f, 24.f},
+                                                  {16.f, 0.f, 24.f},
+                                                  {24.f, 0.f, -6.f},
+                                                  {8.f, 0.f, -14.f},
+                                                  {-12.f, 0.f, -6.f},
+                                                  {-16.f, 0.f, 10.f}},
+                                                 2.f);
+    site.boxPositions =
+        mission_map::aidSpots(e, {{-34.f, 0.f, -30.f}, {6.f, 0.f, -12.f}, {0.f, 0.f, 18.f}, {22.f, 0.f, 0.f}});
     // Yard hands on their rounds: the west aisles and the east side.
-    mission_map::patrolWalker(e, 0, {{-26.f, 0.f, -6.f}, {-28.f, 0.f, 18.f}, {-12.f, 0.f, 24.f}, {-14.f, 0.f, 6.f}}, 1.4f);
+    mission_map::patrolWalker(e, 0, {{-26.f, 0.f, -6.f}, {-28.f, 0.f, 18.f}, {-12.f, 0.f, 24.f}, {-14.f, 0.f, 6.f}},
+                              1.4f);
     mission_map::patrolWalker(e, 1, {{22.f, 0.f, -22.f}, {26.f, 0.f, -2.f}, {26.f, 0.f, 22.f}, {14.f, 0.f, 22.f}}, 1.3f);
     mission_map::setUpMission(e, site);
 }

@@ -12,10 +12,10 @@
 #include "ids/SettingsOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/KitTouchLayout.h"
+#include "platform/options/Settings.h"
 #include "platform/render/Font.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiBuilders.h"
-#include "platform/options/Settings.h"
 
 namespace sp {
 namespace {
@@ -44,8 +44,7 @@ ui::ButtonParts skinnedButton(SceneObject& parent, const std::string& name, cons
 // window's middle, sizes the desktop's; the layout only makes controls taller.
 class Page {
 public:
-    Page(SceneObject& window, const std::string& name)
-        : root_(ui::makeElement(window, name, Place::fill()).object()) {
+    Page(SceneObject& window, const std::string& name) : root_(ui::makeElement(window, name, Place::fill()).object()) {
         layout_.root = &root_;
     }
     SceneObject& root() { return root_; }
@@ -53,8 +52,9 @@ public:
 
     void caption(const std::string& text) {
         // Starts clear of the window's rivets at its lower corners.
-        ui::Text& t = ui::makeText(row(), "Caption" + std::to_string(row_), Place::center(vec2(420.f, 44.f), vec2(-205.f, 0.f)),
-                                   text, 24.f, pal::kPaper, ui::TextAnchor::MiddleLeft);
+        ui::Text& t = ui::makeText(row(), "Caption" + std::to_string(row_),
+                                   Place::center(vec2(420.f, 44.f), vec2(-205.f, 0.f)), text, 24.f, pal::kPaper,
+                                   ui::TextAnchor::MiddleLeft);
         t.bold = true;
     }
     void slider(const std::string& name, const std::string& text, const OptionKey& key) {
@@ -73,7 +73,8 @@ public:
     }
     OptionChoice& choice(const std::string& name, const std::string& text, const OptionKey& key) {
         caption(text);
-        ui::ButtonParts b = skinnedButton(row(), name, "", Place::center(vec2(220.f, 52.f), vec2(90.f, 0.f)), pal::kSlateLight);
+        ui::ButtonParts b = skinnedButton(row(), name, "", Place::center(vec2(220.f, 52.f), vec2(90.f, 0.f)),
+                                          pal::kSlateLight);
         control(b.button->object());
         auto& o = b.button->object().addComponent<OptionChoice>();
         o.key = key;
@@ -85,19 +86,21 @@ public:
     /// Column heads over the rows of choicesAcross, one per device.
     void heads(const std::vector<std::string>& names) {
         for (size_t i = 0; i < names.size(); ++i) {
-            ui::Text& t = ui::makeText(row(), "Head" + std::to_string(i), Place::center(vec2(200.f, 40.f), vec2(acrossX(i), 0.f)),
-                                       names[i], 22.f, pal::kAmber);
+            ui::Text& t = ui::makeText(row(), "Head" + std::to_string(i),
+                                       Place::center(vec2(200.f, 40.f), vec2(acrossX(i), 0.f)), names[i], 22.f,
+                                       pal::kAmber);
             t.bold = true;
         }
         next();
     }
     /// One caption and a choice per column (the devices of heads()).
-    std::vector<OptionChoice*> choicesAcross(const std::string& text, const std::vector<std::pair<std::string, OptionKey>>& keys) {
+    std::vector<OptionChoice*> choicesAcross(const std::string& text,
+                                             const std::vector<std::pair<std::string, OptionKey>>& keys) {
         caption(text);
         std::vector<OptionChoice*> out;
         for (size_t i = 0; i < keys.size(); ++i) {
-            ui::ButtonParts b = skinnedButton(row(), keys[i].first, "", Place::center(vec2(190.f, 52.f), vec2(acrossX(i), 0.f)),
-                                              pal::kSlateLight);
+            ui::ButtonParts b = skinnedButton(row(), keys[i].first, "",
+                                              Place::center(vec2(190.f, 52.f), vec2(acrossX(i), 0.f)), pal::kSlateLight);
             control(b.button->object());
             auto& o = b.button->object().addComponent<OptionChoice>();
             o.key = keys[i].second;
@@ -109,7 +112,8 @@ public:
         return out;
     }
     ui::ButtonParts action(const std::string& name, const std::string& text) {
-        ui::ButtonParts b = skinnedButton(row(), name, text, Place::center(vec2(320.f, 56.f), vec2(-140.f + 360.f * col_, 0.f)),
+        ui::ButtonParts b = skinnedButton(row(), name, text,
+                                          Place::center(vec2(320.f, 56.f), vec2(-140.f + 360.f * col_, 0.f)),
                                           pal::kOrange);
         control(b.button->object());
         if (++col_ == 2) col_ = 0, next();
@@ -120,9 +124,10 @@ private:
     static float acrossX(size_t column) { return -60.f + 220.f * static_cast<float>(column); }
     SceneObject& row() {
         if (layout_.rows.size() <= static_cast<size_t>(row_)) {
-            ui::RectTransform& r = ui::makeElement(root_, "Row" + std::to_string(row_),
-                                                   Place::at(vec2(0.5f, 1.f), vec2(kWindow.x, kRowHeight),
-                                                             vec2(0.f, -(kFirstRowTop + kRowHeight * static_cast<float>(row_)))));
+            ui::RectTransform& r =
+                ui::makeElement(root_, "Row" + std::to_string(row_),
+                                Place::at(vec2(0.5f, 1.f), vec2(kWindow.x, kRowHeight),
+                                          vec2(0.f, -(kFirstRowTop + kRowHeight * static_cast<float>(row_)))));
             layout_.rows.push_back({&r, {}});
         }
         return layout_.rows.back().row->object();
@@ -148,9 +153,11 @@ void lookPage(Page& p) {
 // A table: one row per aim option, one column per device.
 void aimPage(Page& p) {
     p.heads({"TOUCH", "GAMEPAD", "MOUSE"});
-    p.choicesAcross("AIM SLOWDOWN", {{"assistTouch", opt::kSlowTouch}, {"assistPad", opt::kSlowPad}, {"assistMouse", opt::kSlowMouse}});
-    p.choicesAcross("AUTO-FIRE",
-                    {{"autoFireTouch", opt::kFireTouch}, {"autoFirePad", opt::kFirePad}, {"autoFireMouse", opt::kFireMouse}});
+    p.choicesAcross("AIM SLOWDOWN",
+                    {{"assistTouch", opt::kSlowTouch}, {"assistPad", opt::kSlowPad}, {"assistMouse", opt::kSlowMouse}});
+    p.choicesAcross("AUTO-FIRE", {{"autoFireTouch", opt::kFireTouch},
+                                  {"autoFirePad", opt::kFirePad},
+                                  {"autoFireMouse", opt::kFireMouse}});
     // Missions only: the arena's rifles toggle their scope by their own rules.
     for (OptionChoice* c : p.choicesAcross("AIM IN MISSIONS", {{"aimToggleTouch", opt::kAimToggleTouch},
                                                                {"aimTogglePad", opt::kAimTogglePad},
@@ -184,9 +191,10 @@ SceneObject& layoutEditor(SceneObject& root) {
     auto& editor = ed.addComponent<TouchLayoutEditor>();
     auto handle = [&](const TouchSlot& slot) {
         const std::string name = "Handle_" + slot.name;
-        ui::Image& img = slot.area ? ui::makePanel(ed, name, Place::center(vec2(100.f)), pal::alpha(pal::kSteelLight, 0.18f))
-                                   : ui::makePanel(ed, name, Place::center(vec2(100.f)), gameSprite("stick_base"),
-                                                   pal::alpha(pal::kOrange, 0.85f));
+        ui::Image& img = slot.area
+                             ? ui::makePanel(ed, name, Place::center(vec2(100.f)), pal::alpha(pal::kSteelLight, 0.18f))
+                             : ui::makePanel(ed, name, Place::center(vec2(100.f)), gameSprite("stick_base"),
+                                             pal::alpha(pal::kOrange, 0.85f));
         img.object().addComponent<KitTouchLayoutItem>().control = slot.name;
         img.object().addComponent<TouchLayoutHandle>().control = slot.name;
         std::string caption = slot.name == "look" ? "LOOK AREA" : slot.name;
@@ -194,7 +202,8 @@ SceneObject& layoutEditor(SceneObject& root) {
         // Inside the circle: a long name is set smaller (the circle never shrinks under its size here).
         float px = 20.f;
         if (!slot.area)
-            if (const float wide = Font::bold().measure(caption, px).x; wide > slot.size.x * 0.72f) px *= slot.size.x * 0.72f / wide;
+            if (const float wide = Font::bold().measure(caption, px).x; wide > slot.size.x * 0.72f)
+                px *= slot.size.x * 0.72f / wide;
         ui::Text& t = ui::makeText(img.object(), "Caption", Place::fill(), caption, px, pal::kPaper);
         t.bold = true;
         t.raycastTarget = false;
@@ -242,8 +251,9 @@ SceneObject& buildSettingsScreen(Engine& engine) {
     auto& layout = root.addComponent<SettingsLayout>();
     layout.window = window.object().getComponent<ui::RectTransform>();
     layout.title = title.object().getComponent<ui::RectTransform>();
-    ui::ButtonParts back =
-        skinnedButton(w, "Back", "BACK", Place::at(vec2(0.f, 1.f), vec2(170.f, 60.f), vec2(30.f, -30.f)), pal::kSlateLight);
+    ui::ButtonParts back = skinnedButton(w, "Back", "BACK",
+                                         Place::at(vec2(0.f, 1.f), vec2(170.f, 60.f), vec2(30.f, -30.f)),
+                                         pal::kSlateLight);
     back.button->onClick.add([s] {
         if (SettingsScreen* x = s.get()) x->Back();
     });
@@ -252,7 +262,8 @@ SceneObject& buildSettingsScreen(Engine& engine) {
     const char* tabNames[] = {"LOOK", "AIM", "TOUCH", "SOUND", "GRAPHICS"};
     for (int i = 0; i < 5; ++i) {
         ui::ButtonParts tab = skinnedButton(w, "showPage" + std::to_string(i), tabNames[i],
-                                            Place::at(vec2(0.5f, 1.f), vec2(200.f, 56.f), vec2(-420.f + 210.f * i, -110.f)),
+                                            Place::at(vec2(0.5f, 1.f), vec2(200.f, 56.f),
+                                                      vec2(-420.f + 210.f * i, -110.f)),
                                             pal::kSteel, 24.f);
         tab.button->onClick.add([s, i] {
             if (SettingsScreen* x = s.get()) x->showPage(i);
@@ -261,7 +272,8 @@ SceneObject& buildSettingsScreen(Engine& engine) {
         layout.tabs.emplace_back(tab.button->object().getComponent<ui::RectTransform>());
     }
 
-    Page look(w, "PageLook"), aim(w, "PageAim"), touch(w, "PageTouch"), sound(w, "PageSound"), graphics(w, "PageGraphics");
+    Page look(w, "PageLook"), aim(w, "PageAim"), touch(w, "PageTouch"), sound(w, "PageSound"),
+        graphics(w, "PageGraphics");
     lookPage(look);
     aimPage(aim);
     touch.choice("leftHanded", "LEFT-HANDED", opt::kLeftHanded);
@@ -273,7 +285,8 @@ SceneObject& buildSettingsScreen(Engine& engine) {
     for (Page* p : {&look, &aim, &touch, &sound, &graphics}) screen.pages.emplace_back(&p->root());
     // Shown only where a page has more rows than the screen fits.
     layout.scrollUp = skinnedButton(w, "ScrollUp", "\u25B2", Place::at(vec2(1.f), vec2(60.f)), pal::kSteel, 30.f).button;
-    layout.scrollDown = skinnedButton(w, "ScrollDown", "\u25BC", Place::at(vec2(1.f), vec2(60.f)), pal::kSteel, 30.f).button;
+    layout.scrollDown =
+        skinnedButton(w, "ScrollDown", "\u25BC", Place::at(vec2(1.f), vec2(60.f)), pal::kSteel, 30.f).button;
 
     SceneObject& editor = layoutEditor(root);
     screen.layoutEditor = &editor;

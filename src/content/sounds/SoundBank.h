@@ -6,9 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Clip.h"

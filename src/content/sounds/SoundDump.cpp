@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     fs::create_directories(dir, ec);
     sp::SoundBank bank;
     bank.build();
-    std::printf("%-15s %7s %8s %8s %9s %9s %9s %7s %7s\n", "clip", "seconds", "peak_dB", "rms_dB", "dc",
-                "first", "last", "t-20dB", "t-40dB");
+    std::printf("%-15s %7s %8s %8s %9s %9s %9s %7s %7s\n", "clip", "seconds", "peak_dB", "rms_dB", "dc", "first", "last",
+                "t-20dB", "t-40dB");
     for (const std::string& name : sp::SoundBank::names()) {
         const auto clip = bank.get(name);
         const std::vector<float> samples = clip->decoded();
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
             if (a > peak * 0.01f) t40 = static_cast<double>(i) / clip->sampleRate;
         }
         std::printf("%-15s %7.3f %8.2f %8.2f %9.2e %9.2e %9.2e %7.3f %7.3f\n", name.c_str(), clip->length(),
-                    20.0 * std::log10(peak), 10.0 * std::log10(sq / n), sum / n, samples.front(),
-                    samples.back(), t20, t40);
+                    20.0 * std::log10(peak), 10.0 * std::log10(sq / n), sum / n, samples.front(), samples.back(), t20,
+                    t40);
         sp::writeWav(*clip, (dir / (name + ".wav")).string());
     }
     std::printf("built in %.1f ms; files in %s\n", bank.buildSeconds() * 1000.0, dir.c_str());

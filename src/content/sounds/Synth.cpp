@@ -26,12 +26,9 @@ float envelope(float t, float length, float attack, float decay) {
 
 float oscillator(Wave wave, float phase, float freq) {
     switch (wave) {
-        case Wave::Sine:
-            return std::sin(kTwoPi * phase);
-        case Wave::Triangle:
-            return 1.0f - 4.0f * std::abs(phase - 0.5f);
-        case Wave::Square:
-            return std::tanh(4.0f * std::sin(kTwoPi * phase)) / std::tanh(4.0f);
+        case Wave::Sine: return std::sin(kTwoPi * phase);
+        case Wave::Triangle: return 1.0f - 4.0f * std::abs(phase - 0.5f);
+        case Wave::Square: return std::tanh(4.0f * std::sin(kTwoPi * phase)) / std::tanh(4.0f);
         case Wave::Saw: {
             // A handful of harmonics below Nyquist: bright without aliasing hiss.
             const int harmonics = std::clamp(static_cast<int>(0.45f * kRate / std::max(freq, 1.0f)), 1, 8);
@@ -64,8 +61,7 @@ void add(Buffer& out, const ToneHit& hit) {
         const float t = static_cast<float>(i) / kRate;
         float f = hit.glide > 0.0f ? hit.f1 + (hit.f0 - hit.f1) * std::exp(-t / hit.glide) : hit.f0;
         if (hit.vibrato > 0.0f) f *= 1.0f + hit.vibrato * std::sin(kTwoPi * hit.vibratoHz * t);
-        out[off + i] +=
-            hit.gain * envelope(t, hit.length, hit.attack, hit.decay) * oscillator(hit.wave, phase, f);
+        out[off + i] += hit.gain * envelope(t, hit.length, hit.attack, hit.decay) * oscillator(hit.wave, phase, f);
         phase += f / kRate;
         phase -= std::floor(phase);
     }
@@ -160,8 +156,7 @@ void swell(Buffer& b, float start, float length) {
 }
 
 void tremolo(Buffer& b, float hz, float depth) {
-    for (size_t i = 0; i < b.size(); ++i)
-        b[i] *= 1.0f + depth * std::sin(kTwoPi * hz * static_cast<float>(i) / kRate);
+    for (size_t i = 0; i < b.size(); ++i) b[i] *= 1.0f + depth * std::sin(kTwoPi * hz * static_cast<float>(i) / kRate);
 }
 
 namespace {
@@ -204,8 +199,7 @@ void finish(Buffer& b, float peak, float fadeIn, float fadeOut) {
     const size_t in = std::min(samples(fadeIn), b.size() / 2);
     const size_t out = std::min(samples(fadeOut), b.size() / 2);
     for (size_t i = 0; i < in; ++i) b[i] *= 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / in);
-    for (size_t i = 0; i < out; ++i)
-        b[b.size() - 1 - i] *= 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / out);
+    for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / out);
     normalise(b, peak);
 }
 

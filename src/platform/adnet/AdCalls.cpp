@@ -20,9 +20,7 @@ std::vector<std::string> AdCalls::take() {
     return out;
 }
 
-std::vector<std::string> AdCalls::peek() const {
-    return {calls_.begin(), calls_.end()};
-}
+std::vector<std::string> AdCalls::peek() const { return {calls_.begin(), calls_.end()}; }
 
 const char* AdCalls::consentSuffix(bool personalized) { return personalized ? "(personalized)" : "(nonPersonalized)"; }
 

@@ -24,17 +24,15 @@ AdCard& AdCard::open(Engine& engine, const AdCardContent& content, std::function
     ui::makePanel(root, "AdBackdrop", Place::fill(), rgb(0x0d0f14));  // a raycast target: it blocks
     ui::makeText(root, "AdTitle", Place::at({0.5f, 1.f}, {800.f, 60.f}, {0.f, -40.f}), "Advertisement", 40.f,
                  rgb(0xd8dce4));
-    ui::makeText(root, "AdNetworkName", Place::center({1000.f, 80.f}, {0.f, 50.f}), content.network, 52.f)
-        .bold = true;
+    ui::makeText(root, "AdNetworkName", Place::center({1000.f, 80.f}, {0.f, 50.f}), content.network, 52.f).bold = true;
     ui::makeText(root, "AdKind", Place::center({1000.f, 40.f}, {0.f, -20.f}), content.kind, 30.f, rgb(0xb8c0cc));
     if (!content.detail.empty())
-        ui::makeText(root, "AdDetail", Place::center({1000.f, 32.f}, {0.f, -64.f}), content.detail, 22.f,
-                     rgb(0x8890a0));
+        ui::makeText(root, "AdDetail", Place::center({1000.f, 32.f}, {0.f, -64.f}), content.detail, 22.f, rgb(0x8890a0));
     if (!content.countdownLabel.empty())
-        card.countdown_ =
-            &ui::makeText(root, "AdCountdown", Place::at({0.5f, 0.f}, {700.f, 50.f}, {0.f, 70.f}), "", 30.f);
-    auto close = ui::makeButton(root, "AdCloseButton", "Close", Place::at({1.f, 1.f}, {170.f, ui::kFingerUnits}, {-24.f, -24.f}),
-                                rgb(0x3a3f4b), 26.f);
+        card.countdown_ = &ui::makeText(root, "AdCountdown", Place::at({0.5f, 0.f}, {700.f, 50.f}, {0.f, 70.f}), "",
+                                        30.f);
+    auto close = ui::makeButton(root, "AdCloseButton", "Close",
+                                Place::at({1.f, 1.f}, {170.f, ui::kFingerUnits}, {-24.f, -24.f}), rgb(0x3a3f4b), 26.f);
     close.button->onClick.add([ref = Ref<AdCard>(&card)] {
         if (AdCard* c = ref.get()) c->close();
     });

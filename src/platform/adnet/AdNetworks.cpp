@@ -24,7 +24,8 @@ AdNetworks::AdNetworks(Engine& engine, PublisherSettings publisher, AdBackends b
       backends_(std::move(backends)) {
     if (!backends_.display) backends_.display = std::make_unique<SimulatedDisplayAdNetwork>(sim_);
     if (!backends_.video) backends_.video = std::make_unique<SimulatedVideoAdNetwork>(sim_);
-    if (!backends_.autoInterstitial) backends_.autoInterstitial = std::make_unique<SimulatedAutoInterstitialNetwork>(sim_);
+    if (!backends_.autoInterstitial)
+        backends_.autoInterstitial = std::make_unique<SimulatedAutoInterstitialNetwork>(sim_);
     if (!backends_.cachedInterstitial)
         backends_.cachedInterstitial = std::make_unique<SimulatedCachedInterstitialNetwork>(sim_);
     display_ = std::make_unique<GuardedDisplayAdNetwork>(*backends_.display, calls_, cap_);

@@ -42,7 +42,8 @@ std::optional<double> parseSeconds(std::string_view v) {
     char* end = nullptr;
     const double out = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size()) return std::nullopt;
-    if (!std::isfinite(out) || out < 0.0 || out > PublisherSettings::kMaxFullscreenMinIntervalSeconds) return std::nullopt;
+    if (!std::isfinite(out) || out < 0.0 || out > PublisherSettings::kMaxFullscreenMinIntervalSeconds)
+        return std::nullopt;
     return out;
 }
 

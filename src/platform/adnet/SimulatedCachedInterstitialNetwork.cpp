@@ -48,8 +48,8 @@ void SimulatedCachedInterstitialNetwork::update(double) {
             s.cached = sim_->canFill();
             s.filledEpoch = sim_->fillEpoch();
             if (!s.cached)
-                logInfo("ads: ", kName, " could not cache at '", it->first, "': ",
-                        sim_->online() ? "no fill" : "no internet connection");
+                logInfo("ads: ", kName, " could not cache at '", it->first,
+                        "': ", sim_->online() ? "no fill" : "no internet connection");
         }
         const bool stale = !s.loading && !(s.cached && s.filledEpoch == sim_->fillEpoch());
         it = stale ? slots_.erase(it) : std::next(it);

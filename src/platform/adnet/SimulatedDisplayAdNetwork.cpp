@@ -36,8 +36,8 @@ void SimulatedInterstitial::update() {
     if (!sim || state_ != State::Loading || sim->now() < readyAt_) return;
     if (!sim->canFill()) {
         state_ = State::Empty;
-        logInfo("ads: ", kName, " interstitial '", unitId_, "' failed to load: ",
-                sim->online() ? "no fill" : "no internet connection");
+        logInfo("ads: ", kName, " interstitial '", unitId_,
+                "' failed to load: ", sim->online() ? "no fill" : "no internet connection");
         return;
     }
     state_ = State::Loaded;

@@ -10,8 +10,7 @@ namespace {
 
 template <class T>
 void insertKey(std::vector<AnimKey<T>>& keys, float time, const T& value) {
-    auto it = std::lower_bound(keys.begin(), keys.end(), time,
-                               [](const AnimKey<T>& k, float t) { return k.time < t; });
+    auto it = std::lower_bound(keys.begin(), keys.end(), time, [](const AnimKey<T>& k, float t) { return k.time < t; });
     if (it != keys.end() && it->time == time)
         it->value = value;
     else
@@ -25,8 +24,7 @@ template <class T>
 T sampleKeys(const std::vector<AnimKey<T>>& keys, float time) {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto hi = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const AnimKey<T>& k) { return t < k.time; });
+    auto hi = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKey<T>& k) { return t < k.time; });
     auto lo = hi - 1;
     const float k = (time - lo->time) / (hi->time - lo->time);
     return blend(lo->value, hi->value, k);
@@ -34,8 +32,7 @@ T sampleKeys(const std::vector<AnimKey<T>>& keys, float time) {
 
 }  // namespace
 
-AnimClip::AnimClip(std::string name, float length, WrapMode wrap)
-    : name_(std::move(name)), length_(length), wrap_(wrap) {
+AnimClip::AnimClip(std::string name, float length, WrapMode wrap) : name_(std::move(name)), length_(length), wrap_(wrap) {
     if (!std::isfinite(length_) || length_ < 0.0f) {
         logWarning("anim: clip '", name_, "' has length ", length, "; using 0");
         length_ = 0.0f;

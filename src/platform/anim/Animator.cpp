@@ -32,15 +32,13 @@ void Animator::addBool(std::string name, bool initial) {
     params_.push_back({std::move(name), initial});
 }
 
-void Animator::addTransition(std::string from, std::string to, std::string parameter, bool value,
-                             float blendSeconds) {
+void Animator::addTransition(std::string from, std::string to, std::string parameter, bool value, float blendSeconds) {
     if ((!from.empty() && !hasState(from)) || !hasState(to)) {
         logWarning("animator: transition '", from, "' -> '", to, "' names an unknown state; ignored");
         return;
     }
     if (!findParam(parameter)) {
-        logWarning("animator: transition '", from, "' -> '", to, "' uses unknown parameter '", parameter,
-                   "'; ignored");
+        logWarning("animator: transition '", from, "' -> '", to, "' uses unknown parameter '", parameter, "'; ignored");
         return;
     }
     if (!std::isfinite(blendSeconds) || blendSeconds < 0.0f) blendSeconds = 0.0f;

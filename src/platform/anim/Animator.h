@@ -17,8 +17,7 @@ public:
     void addBool(std::string name, bool initial = false);
     /// Moves from `from` ("" = any other state) to `to` when `parameter` equals `value`, blending
     /// over `blendSeconds`. Checked in order of adding; unknown states or parameters are logged.
-    void addTransition(std::string from, std::string to, std::string parameter, bool value,
-                       float blendSeconds = 0.25f);
+    void addTransition(std::string from, std::string to, std::string parameter, bool value, float blendSeconds = 0.25f);
 
     /// Unknown parameters: a warning once per name; setBool ignores them, getBool returns false.
     void setBool(std::string_view name, bool value);

@@ -147,8 +147,7 @@ bool LegacyAnimation::crossFade(std::string_view name, float fadeLength, PlayMod
     changing();
     const float rate = 1.0f / fadeLength;
     for (State& s : states_) {
-        if (&s == target || !s.enabled || (mode == PlayMode::StopSameLayer && s.layer != target->layer))
-            continue;
+        if (&s == target || !s.enabled || (mode == PlayMode::StopSameLayer && s.layer != target->layer)) continue;
         s.target = 0.0f;
         s.fadeRate = rate;
     }
@@ -241,8 +240,7 @@ void LegacyAnimation::update(float dt) {
         s.time += dt * s.speed;
         if (s.fadeRate > 0.0f) {
             const float step = s.fadeRate * dt;
-            s.weight = s.weight < s.target ? std::min(s.weight + step, s.target)
-                                           : std::max(s.weight - step, s.target);
+            s.weight = s.weight < s.target ? std::min(s.weight + step, s.target) : std::max(s.weight - step, s.target);
             if (s.weight == s.target) s.fadeRate = 0.0f;
             if (s.weight <= 0.0f && s.target <= 0.0f) {
                 halt(s);
@@ -257,12 +255,8 @@ void LegacyAnimation::update(float dt) {
                 s.endPending = true;
                 s.time = length;
                 break;
-            case WrapMode::Loop:
-                s.time = length > 0.0f ? std::fmod(s.time, length) : 0.0f;
-                break;
-            case WrapMode::ClampForever:
-                s.time = length;
-                break;
+            case WrapMode::Loop: s.time = length > 0.0f ? std::fmod(s.time, length) : 0.0f; break;
+            case WrapMode::ClampForever: s.time = length; break;
         }
     }
 }
@@ -271,8 +265,7 @@ void LegacyAnimation::blend() const {
     active_.clear();
     for (const State& s : states_)
         if ((s.enabled || s.endPending) && s.weight > 0.0f) active_.push_back(&s);
-    std::stable_sort(active_.begin(), active_.end(),
-                     [](const State* a, const State* b) { return a->layer > b->layer; });
+    std::stable_sort(active_.begin(), active_.end(), [](const State* a, const State* b) { return a->layer > b->layer; });
 
     acc_.assign(paths_.size(), PoseAccum{});
     layerSum_.assign(paths_.size(), 0.0f);

@@ -90,7 +90,7 @@ private:
         float target = 0.0f;
         float fadeRate = 0.0f;  // weight per second; 0 = jump
         bool enabled = false;
-        bool endPending = false;  // a Once clip that ended this update still shows its last frame
+        bool endPending = false;      // a Once clip that ended this update still shows its last frame
         std::vector<uint32_t> slots;  // per track of the clip, its index in paths_
     };
 

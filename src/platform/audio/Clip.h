@@ -24,9 +24,7 @@ struct Clip {
     /// Every sample in [-1, 1].
     std::vector<float> decoded() const;
     /// Seconds at pitch 1.
-    double length() const {
-        return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
-    }
+    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
 };
 
 using ClipPtr = std::shared_ptr<const Clip>;

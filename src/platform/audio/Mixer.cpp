@@ -100,8 +100,8 @@ VoiceId Mixer::play(ClipPtr clip, const PlayParams& params) {
     const int slot = freeSlotLocked();
     if (slot < 0) {
         if (!warnedFull_)
-            logWarning("audio: all ", voices_.size(), " voices busy with looping or held sounds; '",
-                       clip->name, "' dropped");
+            logWarning("audio: all ", voices_.size(), " voices busy with looping or held sounds; '", clip->name,
+                       "' dropped");
         warnedFull_ = true;
         return {};
     }
@@ -188,8 +188,7 @@ double Mixer::time(VoiceId id) const {
 
 int Mixer::voiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
 }
 
 StereoGain Mixer::gain(VoiceId id) const {

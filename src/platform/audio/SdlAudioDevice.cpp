@@ -22,9 +22,8 @@ SdlAudioDevice::SdlAudioDevice(Mixer& mixer, AudioDeviceOptions options) : Audio
     want.freq = options.sampleRate > 0 ? options.sampleRate : 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = static_cast<Uint16>(options.bufferFrames > 0 && options.bufferFrames <= 8192
-                                           ? options.bufferFrames
-                                           : 1024);
+    want.samples = static_cast<Uint16>(options.bufferFrames > 0 && options.bufferFrames <= 8192 ? options.bufferFrames
+                                                                                                : 1024);
     want.callback = &SdlAudioDevice::callback;
     want.userdata = this;
     SDL_AudioSpec got{};

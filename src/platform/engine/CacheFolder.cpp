@@ -94,11 +94,11 @@ std::optional<std::vector<uint8_t>> readCacheEntry(const std::string& path, std:
     char want[kMagic];
     fillMagic(want, magic);
     std::optional<std::vector<uint8_t>> out;
-    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, want, kMagic) == 0 && h.key == (key ^ kChecksumKind) &&
-        h.size < (1ull << 30)) {
+    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, want, kMagic) == 0 &&
+        h.key == (key ^ kChecksumKind) && h.size < (1ull << 30)) {
         std::vector<uint8_t> payload(h.size);
-        const bool whole =
-            (payload.empty() || std::fread(payload.data(), 1, payload.size(), f) == payload.size()) && std::fgetc(f) == EOF;
+        const bool whole = (payload.empty() || std::fread(payload.data(), 1, payload.size(), f) == payload.size()) &&
+                           std::fgetc(f) == EOF;
         if (whole && payloadChecksum(payload.data(), payload.size()) == h.hash)
             out = std::move(payload);
         else

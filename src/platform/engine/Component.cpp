@@ -37,8 +37,7 @@ RoutineId Component::startRoutine(Routine routine) {
     if (!alive() || destroying_) return 0;
     if (!object_->activeInHierarchy()) {
         engine().reportOnce(concat("routine-inactive:", object_->name(), typeName()),
-                            concat("routine of ", typeName(), " on inactive object '", object_->name(),
-                                   "' not started"));
+                            concat("routine of ", typeName(), " on inactive object '", object_->name(), "' not started"));
         return 0;
     }
     return engine().startRoutine(*this, std::move(routine));

@@ -60,7 +60,10 @@ public:
     virtual void onPointerUp(const PointerEvent& e) { (void)e; }
     /// A control that got a press lets the game have it too (a touch look pad leaves the mouse to
     /// the mouse look); every other press that lands on the UI is the UI's alone.
-    virtual bool leavesPressToGame(const PointerEvent& e) const { (void)e; return false; }
+    virtual bool leavesPressToGame(const PointerEvent& e) const {
+        (void)e;
+        return false;
+    }
     virtual void onDestroy() {}
     /// The window lost focus or the app went to the background (true), or it came back (false).
     /// Called between frames on every active component; an ad over the game does not count.
@@ -133,8 +136,7 @@ constexpr uint32_t stepsOf() {
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= kStepFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) m |= kStepStart;
     if constexpr (!std::is_same_v<decltype(&T::onGUI), void (Component::*)()>) m |= kStepGui;
-    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>)
-        m |= kStepTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>) m |= kStepTriggerStay;
     if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>)
         m |= kStepCollisionEnter;
     if constexpr (!std::is_same_v<decltype(&T::onPointerDown), void (Component::*)(const PointerEvent&)> ||

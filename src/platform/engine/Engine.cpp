@@ -194,8 +194,7 @@ void Engine::activationChanged(SceneObject& root) {
     if (now == root.activeInHierarchy_) {
         // Children may still differ after a re-parent; settle them.
         for (Transform* ch : std::vector<Transform*>(root.transform().children()))
-            if (ch->object().alive() &&
-                ch->object().activeInHierarchy_ != (ch->object().activeSelf_ && now))
+            if (ch->object().alive() && ch->object().activeInHierarchy_ != (ch->object().activeSelf_ && now))
                 activationChanged(ch->object());
         return;
     }
@@ -260,9 +259,11 @@ void Engine::forEachStep(uint32_t bit, F&& call) {
         try {
             call(*c);
         } catch (...) {
-            safeCall(c, bit == kStepUpdate ? "update" : bit == kStepLateUpdate ? "lateUpdate"
-                                                    : bit == kStepFixedUpdate  ? "fixedUpdate"
-                                                                               : "onGUI",
+            safeCall(c,
+                     bit == kStepUpdate        ? "update"
+                     : bit == kStepLateUpdate  ? "lateUpdate"
+                     : bit == kStepFixedUpdate ? "fixedUpdate"
+                                               : "onGUI",
                      [] { throw; });
         }
     }
@@ -457,7 +458,8 @@ void Engine::setAppPaused(AppPause cause, bool on) {
     if (before == 0) {
         // Leaving the window may be the last the game sees of the process: that commit waits for the
         // disk. An ad card comes up inside a frame, which must not.
-        constexpr unsigned kLeaving = static_cast<unsigned>(AppPause::FocusLost) | static_cast<unsigned>(AppPause::Background);
+        constexpr unsigned kLeaving = static_cast<unsigned>(AppPause::FocusLost) |
+                                      static_cast<unsigned>(AppPause::Background);
         if (bit & kLeaving)
             prefs_.commit();
         else
@@ -598,7 +600,10 @@ uint64_t Engine::stateHash() const {
         auto p = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
-    auto mixStr = [&](const std::string& s) { mix(s.data(), s.size()); mix("\0", 1); };
+    auto mixStr = [&](const std::string& s) {
+        mix(s.data(), s.size());
+        mix("\0", 1);
+    };
     for (auto& o : objects_) {
         if (!o || !o->alive()) continue;
         mixStr(o->name());

@@ -57,8 +57,7 @@ public:
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
     /// Builds the template's tree as "<name>(Clone)", places it, activates it and returns its root.
     /// A template without a builder is logged and gives nullptr.
-    SceneObject* instantiate(const Template& t, const vec3& position, const quat& rotation,
-                             Transform* parent = nullptr);
+    SceneObject* instantiate(const Template& t, const vec3& position, const quat& rotation, Transform* parent = nullptr);
     SceneObject* instantiate(const Template& t, Transform* parent = nullptr);
     /// Removes the object (and its children) at the end of the frame, or after delay seconds of game
     /// time; the first request wins.
@@ -221,7 +220,7 @@ private:
     // Creation order; removed components are dropped at the end of frames. Only the components
     // that have a step are visited for it, so idle components cost nothing per frame.
     std::vector<Component*> unstarted_;
-    std::vector<Component*> stepped_[4];  // update, late update, fixed update, GUI
+    std::vector<Component*> stepped_[4];                   // update, late update, fixed update, GUI
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable addresses while resuming
     std::vector<InvokeEntry> invokes_;
     std::vector<PendingRemoval> pendingRemovals_;

@@ -9,9 +9,21 @@
 namespace sp {
 namespace {
 
-constexpr const char* kButtonNames[] = {"a",           "b",         "x",         "y",       "back",
-                                        "guide",       "start",     "leftstick", "rightstick", "leftshoulder",
-                                        "rightshoulder", "dpup",    "dpdown",    "dpleft",  "dpright"};
+constexpr const char* kButtonNames[] = {"a",
+                                        "b",
+                                        "x",
+                                        "y",
+                                        "back",
+                                        "guide",
+                                        "start",
+                                        "leftstick",
+                                        "rightstick",
+                                        "leftshoulder",
+                                        "rightshoulder",
+                                        "dpup",
+                                        "dpdown",
+                                        "dpleft",
+                                        "dpright"};
 constexpr const char* kAxisNames[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 static_assert(std::size(kButtonNames) == static_cast<size_t>(PadButton::Count));
 static_assert(std::size(kAxisNames) == static_cast<size_t>(PadAxis::Count));
@@ -111,8 +123,7 @@ void Gamepad::beginFrame() {
     }
     // A touch or a mouse press hands the screen back to the pointer.
     const Input& in = engine_.input();
-    if (in.getMouseButtonDown(0) || in.getMouseButtonDown(1))
-        inUse_ = false;
+    if (in.getMouseButtonDown(0) || in.getMouseButtonDown(1)) inUse_ = false;
     for (const Touch& t : in.touches())
         if (t.phase == TouchPhase::Began) inUse_ = false;
 

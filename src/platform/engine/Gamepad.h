@@ -16,8 +16,22 @@ namespace sp {
 class Engine;
 
 enum class PadButton {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-    DpadUp, DpadDown, DpadLeft, DpadRight, Count
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
@@ -29,13 +43,13 @@ bool padAxisFromName(const std::string& name, PadAxis& out);
 
 /// What the pad presses while playing: a named input button per pad button or trigger.
 struct PadBindings {
-    std::string fire = "Attack";           ///< right trigger
-    std::string aim = "Aim";               ///< left trigger
-    std::string reload = "Reload";         ///< X
-    std::string grenade = "Grenade";       ///< B
-    std::string jump = "Jump";             ///< A
+    std::string fire = "Attack";                ///< right trigger
+    std::string aim = "Aim";                    ///< left trigger
+    std::string reload = "Reload";              ///< X
+    std::string grenade = "Grenade";            ///< B
+    std::string jump = "Jump";                  ///< A
     std::string switchWeapon = "SwitchWeapon";  ///< Y
-    std::string pause = "Pause";           ///< Start
+    std::string pause = "Pause";                ///< Start
     /// When set, the shoulders step through the weapons (right: next, left: previous) in place of
     /// firing and aiming, which the triggers still do.
     std::string nextWeapon;

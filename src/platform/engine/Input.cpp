@@ -37,9 +37,8 @@ void Input::beginFrame() {
     uiThisFrame_.clear();
     if (!mouseHeld_.count(0)) pressTakesMouse_ = false;
     // Touches that ended last frame are gone; the others stand still until moved.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = vec2(0.f);
@@ -77,9 +76,7 @@ void Input::beginFrame() {
             case K::MouseUp:
                 if (mouseHeld_.erase(e.index)) mouseUpNow_.insert(e.index);
                 break;
-            case K::Scroll:
-                scroll_ += e.value.y;
-                break;
+            case K::Scroll: scroll_ += e.value.y; break;
             case K::TouchDown: {
                 touchSeen_ = true;
                 auto it = std::find_if(touches_.begin(), touches_.end(),

@@ -36,8 +36,18 @@ struct PointerEvent {
 
 struct InputEvent {
     enum class Kind {
-        KeyDown, KeyUp, MouseMove, MouseDelta, MouseDown, MouseUp, Scroll,
-        TouchDown, TouchMove, TouchUp, ButtonDown, ButtonUp
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDelta,
+        MouseDown,
+        MouseUp,
+        Scroll,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        ButtonDown,
+        ButtonUp
     };
     Kind kind = Kind::KeyDown;
     std::string name;  // key or named button

@@ -20,7 +20,8 @@ size_t utf8Length(const std::string& s, size_t i) {
     size_t n;
     unsigned char lo = 0x80, hi = 0xbf;
     if (c < 0x80) return 1;
-    if (c >= 0xc2 && c <= 0xdf) n = 2;
+    if (c >= 0xc2 && c <= 0xdf)
+        n = 2;
     else if (c >= 0xe0 && c <= 0xef) {
         n = 3;
         if (c == 0xe0) lo = 0xa0;

@@ -13,17 +13,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace sp {
@@ -93,9 +93,7 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
-int primary(int rc) {
-    return rc & 0xff;
-}
+int primary(int rc) { return rc & 0xff; }
 // A write that failed for want of space (SQLite may report it as an I/O error, or as a read-only
 // store when the space ran out while it created the -wal or -shm).
 bool isDiskFull(int rc, int systemErrno) {
@@ -108,8 +106,7 @@ bool isDamage(int rc) {
 // Errors that a read-only connection may get around.
 bool isAccessProblem(int rc) {
     const int p = primary(rc);
-    return p == SQLITE_READONLY || p == SQLITE_CANTOPEN || p == SQLITE_PERM || p == SQLITE_IOERR ||
-           p == SQLITE_AUTH;
+    return p == SQLITE_READONLY || p == SQLITE_CANTOPEN || p == SQLITE_PERM || p == SQLITE_IOERR || p == SQLITE_AUTH;
 }
 
 // Steps a one-column query to its first row; rc is SQLITE_ROW with the text, SQLITE_DONE without.
@@ -141,14 +138,10 @@ bool readInt32(sqlite3_stmt* stmt, int column, int& out) {
         }
         case SQLITE_FLOAT: {
             const double v = sqlite3_column_double(stmt, column);
-            out = std::isnan(v)
-                      ? 0
-                      : static_cast<int>(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
+            out = std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
             return false;
         }
-        default:
-            out = 0;
-            return false;
+        default: out = 0; return false;
     }
 }
 
@@ -181,8 +174,7 @@ Schema inspectSchema(sqlite3* db, std::string& error) {
         };
         const std::string name = text(1), declared = text(2);
         const bool primaryKey = sqlite3_column_int(stmt, 5) == 1;
-        if (strcasecmp(name.c_str(), "key") == 0)
-            keyOk = strcasecmp(declared.c_str(), "TEXT") == 0 && primaryKey;
+        if (strcasecmp(name.c_str(), "key") == 0) keyOk = strcasecmp(declared.c_str(), "TEXT") == 0 && primaryKey;
         if (strcasecmp(name.c_str(), "value") == 0) valueOk = strcasecmp(declared.c_str(), "INTEGER") == 0;
     }
     sqlite3_finalize(stmt);
@@ -245,8 +237,7 @@ struct PrefStore::Db {
     bool prepareStatements(std::string& error) {
         if (rollback) return true;
         const auto prepare = [&](const char* sql, sqlite3_stmt*& stmt) {
-            return sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) ==
-                   SQLITE_OK;
+            return sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK;
         };
         if (prepare("BEGIN IMMEDIATE", begin) &&
             prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
@@ -344,9 +335,7 @@ constexpr int kMaxLogPages = 8000;
 }  // namespace
 
 PrefStore::PrefStore() = default;
-PrefStore::~PrefStore() {
-    close();
-}
+PrefStore::~PrefStore() { close(); }
 
 void PrefStore::stopFlusher() { flusher_.reset(); }
 
@@ -403,9 +392,7 @@ std::string PrefStore::defaultPath() {
     return dir + "prefs.sqlite";
 }
 
-bool PrefStore::open(const std::string& path) {
-    return open(path, OpenOptions{}) == OpenResult::Opened;
-}
+bool PrefStore::open(const std::string& path) { return open(path, OpenOptions{}) == OpenResult::Opened; }
 
 namespace {
 
@@ -430,8 +417,9 @@ Salvage readSalvage(const std::string& path, const std::function<bool(const std:
     // A damaged table reads until its first bad page: what came before is kept.
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         const unsigned char* keyText = sqlite3_column_text(stmt, 0);
-        const std::string key =
-            keyText ? std::string(reinterpret_cast<const char*>(keyText), sqlite3_column_bytes(stmt, 0)) : "";
+        const std::string key = keyText
+                                    ? std::string(reinterpret_cast<const char*>(keyText), sqlite3_column_bytes(stmt, 0))
+                                    : "";
         int value = 0;
         if (keyText && readInt32(stmt, 1, value) && (!keep || keep(key, value))) {
             out.kept.emplace_back(key, value);
@@ -468,8 +456,10 @@ std::string whyNotAStore(const std::string& path) {
         const int rc = queryText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = 'prefs'",
                                  tables);
         queryText(db, "SELECT count(*) FROM sqlite_master", all);
-        if (rc == SQLITE_ROW && tables == "0" && all != "0") why = "it is an SQLite database without a prefs table";
-        else if (isDamage(rc)) why = concat("it cannot be read as a database (", sqlite3_errmsg(db), ")");
+        if (rc == SQLITE_ROW && tables == "0" && all != "0")
+            why = "it is an SQLite database without a prefs table";
+        else if (isDamage(rc))
+            why = concat("it cannot be read as a database (", sqlite3_errmsg(db), ")");
     }
     sqlite3_close_v2(db);
     return why;
@@ -508,8 +498,8 @@ PrefStore::OpenResult PrefStore::open(const std::string& path, const OpenOptions
             const Salvage found = readSalvage(path, options.keep);
             std::string movedTo, moveError;
             if (!moveAside(path, movedTo, moveError)) {
-                logError("prefs: ", path, " is damaged (", error, ") and could not be moved aside (",
-                         moveError, "); keeping preferences in memory only this run");
+                logError("prefs: ", path, " is damaged (", error, ") and could not be moved aside (", moveError,
+                         "); keeping preferences in memory only this run");
                 unlock();
                 openMemoryDb();
                 return OpenResult::MemoryOnly;
@@ -521,8 +511,8 @@ PrefStore::OpenResult PrefStore::open(const std::string& path, const OpenOptions
                     logError("prefs: ", path, " is damaged (", damage, "); moved it to ", movedTo,
                              " and started with empty preferences");
                 else
-                    logError("prefs: ", path, " is damaged (", damage, "); moved it to ", movedTo,
-                             " and carried its ", found.kept.size(), " readable value(s) into a new store",
+                    logError("prefs: ", path, " is damaged (", damage, "); moved it to ", movedTo, " and carried its ",
+                             found.kept.size(), " readable value(s) into a new store",
                              found.dropped ? concat(", dropping ", found.dropped, " unknown or invalid (",
                                                     found.droppedKeys, found.dropped > 3 ? ", ..." : "", ")")
                                            : std::string());
@@ -617,8 +607,7 @@ bool PrefStore::loadValues(std::string& error, bool& damaged) {
         int value = 0;
         if (!readInt32(stmt, 1, value) && odd++ == 0) {
             const unsigned char* raw = sqlite3_column_text(stmt, 1);
-            firstOdd = concat("'", printable(key),
-                              "' = ", raw ? printable(reinterpret_cast<const char*>(raw)) : "NULL",
+            firstOdd = concat("'", printable(key), "' = ", raw ? printable(reinterpret_cast<const char*>(raw)) : "NULL",
                               " read as ", value);
         }
         values_[std::move(key)] = value;
@@ -631,8 +620,8 @@ bool PrefStore::loadValues(std::string& error, bool& damaged) {
         return false;
     }
     if (odd > 0)
-        logWarning("prefs: ", odd, " stored value(s) in ", path_,
-                   " were not 32-bit integers and read clamped (", firstOdd, ")");
+        logWarning("prefs: ", odd, " stored value(s) in ", path_, " were not 32-bit integers and read clamped (",
+                   firstOdd, ")");
     return true;
 }
 
@@ -640,8 +629,7 @@ void PrefStore::openMemoryDb() {
     persistent_ = false;
     auto db = std::make_unique<Db>();
     std::string error;
-    if (sqlite3_open_v2(":memory:", &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
+    if (sqlite3_open_v2(":memory:", &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
         !execute(db->handle, kCreateTable, error)) {
         logError("prefs: cannot even start an in-memory store: ", db->message());
         return;
@@ -672,9 +660,7 @@ void PrefStore::setInt(const std::string& key, int value) {
     dirty_.insert(key);
 }
 
-bool PrefStore::hasKey(const std::string& key) const {
-    return values_.contains(key);
-}
+bool PrefStore::hasKey(const std::string& key) const { return values_.contains(key); }
 
 std::optional<int> PrefStore::findInt(const std::string& key) const {
     const auto it = values_.find(key);
@@ -720,8 +706,8 @@ bool PrefStore::commitImpl(bool waitForDisk) {
         return true;
     }
     if (!commitFailing_) {
-        logError("prefs: cannot save ", dirty_.size(), " changed value(s)", persistent_ ? " to " : "", path_,
-                 ": ", error, "; keeping them in memory and retrying");
+        logError("prefs: cannot save ", dirty_.size(), " changed value(s)", persistent_ ? " to " : "", path_, ": ", error,
+                 "; keeping them in memory and retrying");
         commitFailing_ = true;
         failedCommits_ = 0;
     }
@@ -811,8 +797,8 @@ void PrefStore::close() {
     if (db_ || !dirty_.empty()) commit();
     stopFlusher();
     if (!dirty_.empty())
-        logError("prefs: ", dirty_.size(), " changed value(s) could not be saved", persistent_ ? " to " : "",
-                 path_, " and are lost");
+        logError("prefs: ", dirty_.size(), " changed value(s) could not be saved", persistent_ ? " to " : "", path_,
+                 " and are lost");
     closeDb();
     unlock();
     values_.clear();
@@ -824,16 +810,10 @@ void PrefStore::close() {
     storeId_ = walId_ = {};
 }
 
-bool PrefStore::persistent() const {
-    return persistent_;
-}
+bool PrefStore::persistent() const { return persistent_; }
 
-bool PrefStore::readOnly() const {
-    return persistent_ && db_ && !db_->writable();
-}
+bool PrefStore::readOnly() const { return persistent_ && db_ && !db_->writable(); }
 
-std::map<std::string, int> PrefStore::snapshot() const {
-    return {values_.begin(), values_.end()};
-}
+std::map<std::string, int> PrefStore::snapshot() const { return {values_.begin(), values_.end()}; }
 
 }  // namespace sp

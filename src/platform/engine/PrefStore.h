@@ -18,7 +18,7 @@
 namespace sp {
 
 class PrefStore {
-  public:
+public:
     PrefStore();
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -105,7 +105,7 @@ class PrefStore {
     /// Commits since the last open that held at least one durable key.
     uint64_t durableCommitCount() const { return durableCommits_; }
 
-  private:
+private:
     struct Db;
     struct Flusher;
 
@@ -134,8 +134,8 @@ class PrefStore {
 
     std::unique_ptr<Db> db_;
     std::unique_ptr<Flusher> flusher_;
-    int newFileFd_ = -1;  // a store created by this open: the flusher syncs it once
-    int lockFd_ = -1;     // holds the flock on <path>.lock while the store is open
+    int newFileFd_ = -1;     // a store created by this open: the flusher syncs it once
+    int lockFd_ = -1;        // holds the flock on <path>.lock while the store is open
     bool lockMade_ = false;  // this open made the lock file, so a refusal takes it away again
     FileId storeId_, walId_, lockId_;
     std::string refusal_;

@@ -17,9 +17,7 @@
 
 namespace sp::detail {
 
-std::string errnoText() {
-    return std::strerror(errno);
-}
+std::string errnoText() { return std::strerror(errno); }
 
 bool pathExists(const std::string& path) {
     struct stat st;
@@ -176,17 +174,17 @@ bool PrefStore::lock(std::string& error) {
         ::close(fd);
         if (!held) return true;
         const std::string holder = n > 0 ? std::string(pid, static_cast<size_t>(n)) : std::string();
-        const bool digits = !holder.empty() && std::all_of(holder.begin(), holder.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits = !holder.empty() &&
+                            std::all_of(holder.begin(), holder.end(), [](char c) { return c >= '0' && c <= '9'; });
         error = concat(path_, " is already open in another window",
-                       digits ? concat(" (process ", holder, ")") : std::string(),
-                       "; close that copy of the game first");
+                       digits ? concat(" (process ", holder, ")") : std::string(), "; close that copy of the game first");
         return false;
     }
     // The holder's process id, for the message a second copy shows.
     const std::string pid = std::to_string(::getpid());
     // Without it only a refused copy's message lacks the number.
-    [[maybe_unused]] const bool written =
-        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    [[maybe_unused]] const bool written = ::ftruncate(fd, 0) == 0 &&
+                                          ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     struct stat st;
     if (::fstat(fd, &st) == 0) lockId_ = {st.st_dev, st.st_ino};
     lockFd_ = fd;

@@ -77,7 +77,8 @@ void PrefStore::Flusher::run() {
         lock.lock();
         if (error.empty()) ++synced_;
         // The values are in the log either way; the next flush or commit() syncs them.
-        else if (!warned_ && (warned_ = true)) failure_ = error;
+        else if (!warned_ && (warned_ = true))
+            failure_ = error;
         flushed_ = target;
         done_.notify_all();
     }

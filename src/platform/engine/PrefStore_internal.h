@@ -58,7 +58,7 @@ struct PrefStore::Flusher {
     /// The first failure not yet reported, for the main thread to log (the log is not thread-safe).
     std::string takeFailure();
 
-  private:
+private:
     void run();
 
     std::string path_;

@@ -34,7 +34,8 @@ class MissingReference : public std::runtime_error {
 public:
     MissingReference(const char* label, const char* type)
         : std::runtime_error(std::string("missing reference ") + (label ? label : "") + " (" + type + ")"),
-          label_(label ? label : ""), type_(type) {}
+          label_(label ? label : ""),
+          type_(type) {}
     const std::string& label() const { return label_; }
     const std::string& type() const { return type_; }
 

@@ -14,8 +14,8 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;            // game or real time at which a timed wait ends
-        uint64_t resumeFrame = 0;    // first frame a frame wait may resume on
+        double until = 0;                           // game or real time at which a timed wait ends
+        uint64_t resumeFrame = 0;                   // first frame a frame wait may resume on
         std::coroutine_handle<promise_type> child;  // a nested routine this one waits for
         std::exception_ptr error;
 

@@ -53,7 +53,9 @@ vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
-void Transform::setPosition(const vec3& p) { assign(localPosition_, parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p); }
+void Transform::setPosition(const vec3& p) {
+    assign(localPosition_, parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p);
+}
 
 void Transform::setRotation(const quat& r) {
     assign(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r));
@@ -158,8 +160,6 @@ bool Transform::isChildOf(const Transform& other) const {
     return false;
 }
 
-std::string Transform::path() const {
-    return parent_ ? parent_->path() + "/" + object().name() : object().name();
-}
+std::string Transform::path() const { return parent_ ? parent_->path() + "/" + object().name() : object().name(); }
 
 }  // namespace sp

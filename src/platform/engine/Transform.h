@@ -26,9 +26,18 @@ protected:
 class Transform : public Component {
 public:
     // Local values, relative to the parent.
-    const vec3& localPosition() const { settle(); return localPosition_; }
-    const quat& localRotation() const { settle(); return localRotation_; }
-    const vec3& localScale() const { settle(); return localScale_; }
+    const vec3& localPosition() const {
+        settle();
+        return localPosition_;
+    }
+    const quat& localRotation() const {
+        settle();
+        return localRotation_;
+    }
+    const vec3& localScale() const {
+        settle();
+        return localScale_;
+    }
     void setLocalPosition(const vec3& p) { assign(localPosition_, p); }
     void setLocalRotation(const quat& r) { assign(localRotation_, glm::normalize(r)); }
     void setLocalScale(const vec3& s) { assign(localScale_, s); }

@@ -88,8 +88,10 @@ void KitEnemyAI::update() {
     }
 
     if (s.sees && player) {
-        if (s.distance <= attackRange) setState(State::Attack);
-        else if (state_ != State::Attack || s.distance > attackRange * kLeaveAttack) setState(State::Chase);
+        if (s.distance <= attackRange)
+            setState(State::Attack);
+        else if (state_ != State::Attack || s.distance > attackRange * kLeaveAttack)
+            setState(State::Chase);
     } else if (s.alerted && state_ != State::Attack) {
         setState(State::Chase);
     }
@@ -99,8 +101,10 @@ void KitEnemyAI::update() {
         case State::Patrol: patrol(); break;
         case State::Chase: chase(s); break;
         case State::Attack:
-            if (player) attack(s, *player);
-            else setState(State::Search);
+            if (player)
+                attack(s, *player);
+            else
+                setState(State::Search);
             break;
         case State::Search: search(); break;
         case State::Dead: break;
@@ -112,7 +116,8 @@ KitEnemyAI::Senses KitEnemyAI::sense(SceneObject* player) {
     Senses s;
     const double now = engine().time().time;
     const vec3 pos = transform().position();
-    if (!player) playerKit_ = nullptr;
+    if (!player)
+        playerKit_ = nullptr;
     else if (!playerKit_ || playerKitOf_ != player) {
         playerKit_ = kitPlayerOf(*player);
         playerKitOf_ = player;

@@ -14,8 +14,7 @@ class KitPlayer;
 class SceneObject;
 
 /// What enemy sight and shots collide with: everything but enemies, pickups and "Ignore Raycast".
-inline constexpr uint32_t kKitEnemyRayMask =
-    kDefaultRaycastMask & ~(1u << kLayerEnemy) & ~(1u << kLayerPickup);
+inline constexpr uint32_t kKitEnemyRayMask = kDefaultRaycastMask & ~(1u << kLayerEnemy) & ~(1u << kLayerPickup);
 
 /// The active object tagged "Player", or nullptr.
 SceneObject* kitFindPlayer(const Engine& engine);

@@ -13,8 +13,8 @@ struct KitEnemyTier {
     float fireInterval;  ///< seconds between shots
     float walkSpeed;     ///< metres per second
     float runSpeed;
-    float sightRange;   ///< metres
-    float attackRange;  ///< metres
+    float sightRange;    ///< metres
+    float attackRange;   ///< metres
     float reactionTime;  ///< seconds from noticing to the first shot
 };
 

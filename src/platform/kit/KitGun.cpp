@@ -5,10 +5,10 @@
 #include "platform/audio/scene/AudioComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Gamepad.h"
-#include "platform/options/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/kit/KitArmory.h"
 #include "platform/kit/KitHitZone.h"
+#include "platform/options/Settings.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/render/scene/RenderComponents.h"
 
@@ -88,7 +88,8 @@ bool KitGun::aimWanted() {
     const Settings options(e);
     const Gamepad* pad = Gamepad::of(e);
     const bool padHeld = pad && pad->playing() &&
-                         (pad->axis(PadAxis::LeftTrigger) > Gamepad::kTriggerPress || pad->button(PadButton::LeftShoulder));
+                         (pad->axis(PadAxis::LeftTrigger) > Gamepad::kTriggerPress ||
+                          pad->button(PadButton::LeftShoulder));
     const bool padPressed = padHeld && !padAimHeld_;
     padAimHeld_ = padHeld;
     const bool mouseHeld = in.getMouseButton(1);

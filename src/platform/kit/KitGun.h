@@ -21,15 +21,15 @@ class SceneObject;
 
 struct KitGunStats {
     const char* name = "";
-    float damage = 25.f;        ///< hit points per bullet, before the hit zone's multiplier
-    float spread = 3.f;         ///< degrees off the aim line at most, from the hip
-    float range = 60.f;         ///< metres
-    float fireInterval = 0.2f;  ///< seconds of game time between shots
-    int magazine = 12;          ///< rounds
-    float reloadTime = 1.5f;    ///< seconds of game time
-    float recoil = 1.f;         ///< degrees the view kicks up per shot
-    bool automatic = false;     ///< holding fire keeps firing
-    float aimFieldOfView = 45.f;  ///< degrees while aimed
+    float damage = 25.f;                    ///< hit points per bullet, before the hit zone's multiplier
+    float spread = 3.f;                     ///< degrees off the aim line at most, from the hip
+    float range = 60.f;                     ///< metres
+    float fireInterval = 0.2f;              ///< seconds of game time between shots
+    int magazine = 12;                      ///< rounds
+    float reloadTime = 1.5f;                ///< seconds of game time
+    float recoil = 1.f;                     ///< degrees the view kicks up per shot
+    bool automatic = false;                 ///< holding fire keeps firing
+    float aimFieldOfView = 45.f;            ///< degrees while aimed
     const char* shotSound = "shot_pistol";  ///< sound bank name
 };
 
@@ -113,11 +113,11 @@ private:
     bool aimLatched_ = false;
     bool padAimHeld_ = false;
     float aimBlend_ = 0.f;
-    double nextShot_ = -1e9;    // game time from which the next shot may go
-    double nextClick_ = -1e9;   // and the next empty click
+    double nextShot_ = -1e9;   // game time from which the next shot may go
+    double nextClick_ = -1e9;  // and the next empty click
     float reloadLeft_ = 0.f;
     float flashLeft_ = 0.f;
-    float kick_ = 0.f;          // viewmodel kick, 0..1
+    float kick_ = 0.f;  // viewmodel kick, 0..1
     float baseFov_ = -1.f;
     int shotsFired_ = 0;
     KitShot lastShot_;

@@ -78,7 +78,8 @@ void KitPlayer::die() {
     if (Component* gm = kitFirstGameManager(engine()))
         gm->startRoutine(std::string("Failed_Dialog"));
     else
-        engine().reportOnce("kitplayer:failed", "KitPlayer: no GameManager in this scene; the mission-failed dialog is not started");
+        engine().reportOnce("kitplayer:failed",
+                            "KitPlayer: no GameManager in this scene; the mission-failed dialog is not started");
 }
 
 void KitPlayer::Heal(float amount, bool quiet) {

@@ -16,8 +16,8 @@ constexpr float kTwoPi = 6.2831853f;
 CharacterController* KitPlayerMotor::controller() {
     CharacterController* cc = object().getComponent<CharacterController>();
     if (!cc)
-        engine().reportOnce(concat("kitmotor:", object().name()),
-                            concat("KitPlayerMotor on '", object().name(), "' has no CharacterController; it cannot move"));
+        engine().reportOnce(concat("kitmotor:", object().name()), concat("KitPlayerMotor on '", object().name(),
+                                                                         "' has no CharacterController; it cannot move"));
     return cc;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/kit/KitTypes.h"
 
 namespace sp {

@@ -4,9 +4,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/options/Settings.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
+#include "platform/options/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"

@@ -53,8 +53,16 @@ void KitTouchLayoutItem::lateUpdate() {
     }
     const ui::Canvas* canvas = rt->canvas();
     auto now = [&] {
-        return Placed{engine().prefs().changeCount(), engine().app().displayDpi, canvas ? canvas->scale() : 1.f,
-                      control, rt, rt->anchorMin, rt->anchorMax, rt->sizeDelta, rt->anchoredPosition, rt->pivot};
+        return Placed{engine().prefs().changeCount(),
+                      engine().app().displayDpi,
+                      canvas ? canvas->scale() : 1.f,
+                      control,
+                      rt,
+                      rt->anchorMin,
+                      rt->anchorMax,
+                      rt->sizeDelta,
+                      rt->anchoredPosition,
+                      rt->pivot};
     };
     if (placed_ && *placed_ == now()) return;
     const Settings options(engine());

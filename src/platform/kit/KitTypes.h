@@ -20,7 +20,7 @@ struct KitHit {
     float damage = 0.f;
     vec3 point{0.f};
     vec3 direction{0.f, 0.f, 1.f};  ///< the way the shot travelled
-    Ref<Transform> shooter;          ///< who fired; empty for world damage
+    Ref<Transform> shooter;         ///< who fired; empty for world damage
     bool fromPlayer = false;
     bool explosion = false;
 };

@@ -49,8 +49,7 @@ std::string settingsProblem(const NavBuildSettings& s) {
     if (!std::isfinite(s.regionMinSize) || !std::isfinite(s.regionMergeSize) || !std::isfinite(s.edgeMaxLength) ||
         !std::isfinite(s.edgeMaxError) || !std::isfinite(s.detailSampleDistance) ||
         !std::isfinite(s.detailSampleMaxError) || s.regionMinSize < 0.f || s.regionMergeSize < 0.f ||
-        s.edgeMaxLength < 0.f || s.edgeMaxError <= 0.f || s.detailSampleDistance < 0.f ||
-        s.detailSampleMaxError < 0.f)
+        s.edgeMaxLength < 0.f || s.edgeMaxError <= 0.f || s.detailSampleDistance < 0.f || s.detailSampleMaxError < 0.f)
         return "region, edge and detail settings must be finite and non-negative";
     return {};
 }
@@ -70,10 +69,20 @@ constexpr std::string_view kCacheMagic = "SPNAV1";
 
 // The triangles and every setting: any change to either is another mesh.
 uint64_t cacheKey(const std::vector<vec3>& vertices, const std::vector<uint32_t>& indices, const NavBuildSettings& s) {
-    const float fields[] = {s.cellSize,      s.cellHeight,      s.agentRadius,          s.agentHeight,
-                            s.agentMaxClimb, s.agentMaxSlope,   s.regionMinSize,        s.regionMergeSize,
-                            s.edgeMaxLength, s.edgeMaxError,    s.detailSampleDistance, s.detailSampleMaxError,
-                            static_cast<float>(s.vertsPerPoly), static_cast<float>(DT_NAVMESH_VERSION)};
+    const float fields[] = {s.cellSize,
+                            s.cellHeight,
+                            s.agentRadius,
+                            s.agentHeight,
+                            s.agentMaxClimb,
+                            s.agentMaxSlope,
+                            s.regionMinSize,
+                            s.regionMergeSize,
+                            s.edgeMaxLength,
+                            s.edgeMaxError,
+                            s.detailSampleDistance,
+                            s.detailSampleMaxError,
+                            static_cast<float>(s.vertsPerPoly),
+                            static_cast<float>(DT_NAVMESH_VERSION)};
     uint64_t h = contentHash(fields, sizeof fields);
     h = contentHash(vertices.data(), vertices.size() * sizeof(vec3), h);
     return contentHash(indices.data(), indices.size() * sizeof(uint32_t), h);
@@ -114,8 +123,7 @@ bool NavMesh::adopt(unsigned char* tile, int tileSize) {
     return true;
 }
 
-bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_t>& indices,
-                    const NavBuildSettings& s) {
+bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_t>& indices, const NavBuildSettings& s) {
     static_assert(sizeof(vec3) == 3 * sizeof(float), "Recast reads vertices as packed floats");
     const auto started = std::chrono::steady_clock::now();
     if (const std::string why = settingsProblem(s); !why.empty()) {
@@ -127,7 +135,8 @@ bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_
         return false;
     }
     const uint64_t key = cacheKey(vertices, indices, s);
-    const std::string cacheFile = cacheFolder_.empty() ? std::string() : concat(cacheFolder_, "navmesh/", std::hex, key, ".nav");
+    const std::string cacheFile = cacheFolder_.empty() ? std::string()
+                                                       : concat(cacheFolder_, "navmesh/", std::hex, key, ".nav");
     if (!cacheFile.empty())
         if (auto entry = readCacheEntry(cacheFile, kCacheMagic, key); entry && entry->size() > sizeof(CachedStats)) {
             CachedStats cs;
@@ -217,8 +226,7 @@ bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_
         logError("nav: build found no walkable ground (is the ground wound counter-clockwise seen from above?)");
         return false;
     }
-    for (int i = 0; i < poly->npolys; ++i)
-        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof(params));
@@ -260,8 +268,7 @@ bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_
     stats_.gridDepth = cfg.height;
     stats_.polygons = poly->npolys;
     stats_.vertices = poly->nverts;
-    stats_.milliseconds =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
+    stats_.milliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
     return true;
 }
 

@@ -59,8 +59,7 @@ std::vector<vec3> straightPath(const MeshData& data, const vec3& start, const ve
     std::vector<unsigned char> flags(static_cast<size_t>(capacity));
     std::vector<dtPolyRef> refs(static_cast<size_t>(capacity));
     int n = 0;
-    data.query->findStraightPath(&start.x, &end.x, polys, count, &corners[0].x, flags.data(), refs.data(), &n,
-                                 capacity);
+    data.query->findStraightPath(&start.x, &end.x, polys, count, &corners[0].x, flags.data(), refs.data(), &n, capacity);
     corners.resize(size_t(n));
     return corners;
 }
@@ -81,8 +80,8 @@ NavPath NavMesh::findPath(const vec3& start, const vec3& end) const {
     }
     dtPolyRef polys[kMaxPathPolys];
     int count = 0;
-    const dtStatus status = data_->query->findPath(from.ref, to.ref, &from.point.x, &to.point.x, &data_->filter,
-                                                   polys, &count, kMaxPathPolys);
+    const dtStatus status = data_->query->findPath(from.ref, to.ref, &from.point.x, &to.point.x, &data_->filter, polys,
+                                                   &count, kMaxPathPolys);
     if (dtStatusFailed(status) || count == 0) return path;
     vec3 target = to.point;
     path.partial = polys[count - 1] != to.ref || dtStatusDetail(status, DT_PARTIAL_RESULT);

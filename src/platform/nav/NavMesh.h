@@ -35,7 +35,7 @@ struct NavBuildSettings {
 
 struct NavBuildStats {
     float milliseconds = 0.f;
-    bool fromCache = false;  ///< read from the cache folder instead of voxelised
+    bool fromCache = false;            ///< read from the cache folder instead of voxelised
     int gridWidth = 0, gridDepth = 0;  ///< voxels
     int polygons = 0;
     int vertices = 0;

@@ -12,17 +12,18 @@ constexpr int kUnmoved = -1;
 }  // namespace
 
 const std::vector<std::string>& touchControlNames() {
-    static const std::vector<std::string> names{"stick", "look", "fire", "aim", "reload", "grenade", "weapon", "pause", "jump"};
+    static const std::vector<std::string> names{"stick",   "look",   "fire",  "aim", "reload",
+                                                "grenade", "weapon", "pause", "jump"};
     return names;
 }
 
 const std::vector<OptionKey>& optionKeys() {
     using namespace opt;
     static const std::vector<OptionKey> keys{
-        kLookMouseX, kLookMouseY, kLookTouchX, kLookTouchY, kLookPadX,     kLookPadY,       kInvertY, kVolume,
-        kMute,       kSlowMouse,  kSlowTouch,  kSlowPad,    kFireMouse,    kFireTouch,      kFirePad, kAimToggleTouch,
-        kAimTogglePad, kAimToggleMouse, kLeftHanded, kButtonSize, kButtonOpacity, kShadows, kAntiAliasing, kFrameCap,
-        kShowFps,    kFullscreen, kDetail};
+        kLookMouseX, kLookMouseY,     kLookTouchX,   kLookTouchY,     kLookPadX,   kLookPadY,   kInvertY,
+        kVolume,     kMute,           kSlowMouse,    kSlowTouch,      kSlowPad,    kFireMouse,  kFireTouch,
+        kFirePad,    kAimToggleTouch, kAimTogglePad, kAimToggleMouse, kLeftHanded, kButtonSize, kButtonOpacity,
+        kShadows,    kAntiAliasing,   kFrameCap,     kShowFps,        kFullscreen, kDetail};
     return keys;
 }
 
@@ -30,7 +31,8 @@ bool Settings::validStored(const std::string& key, int value) {
     for (const OptionKey& k : optionKeys())
         if (key == k.key) return value >= k.min && value <= k.max;
     for (const std::string& c : touchControlNames())
-        if (key == positionKey(c, 'x') || key == positionKey(c, 'y')) return value == kUnmoved || (value >= 0 && value <= 100);
+        if (key == positionKey(c, 'x') || key == positionKey(c, 'y'))
+            return value == kUnmoved || (value >= 0 && value <= 100);
     return false;
 }
 
@@ -103,8 +105,8 @@ std::optional<vec2> Settings::controlPosition(const std::string& control) const 
     const int vx = p.getInt(kx), vy = p.getInt(ky);
     if (vx == kUnmoved || vy == kUnmoved) return std::nullopt;
     if (vx < 0 || vx > 100 || vy < 0 || vy > 100) {
-        engine_.reportOnce(concat("option:", kx, ":", vx, ":", vy),
-                           concat("option ", kx, "/", ky, " holds ", vx, ",", vy, ", outside 0..100; using the default place"));
+        engine_.reportOnce(concat("option:", kx, ":", vx, ":", vy), concat("option ", kx, "/", ky, " holds ", vx, ",", vy,
+                                                                           ", outside 0..100; using the default place"));
         return std::nullopt;
     }
     return vec2(static_cast<float>(vx), static_cast<float>(vy)) / 100.f;

@@ -83,7 +83,7 @@ private:
         bool valid = false;
         vec3 from{0.f}, displacement{0.f};
         bool wasGrounded = false;
-        vec3 lo{0.f}, hi{0.f};  ///< the box every query of the move stayed in
+        vec3 lo{0.f}, hi{0.f};            ///< the box every query of the move stayed in
         std::vector<uint32_t> colliders;  ///< the query's fingerprint of that box
         MoveResult result;
     };

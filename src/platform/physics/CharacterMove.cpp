@@ -44,9 +44,7 @@ Sweep sweepMove(const Context& c, const vec3& from, const vec3& dir, float dista
     return out;
 }
 
-vec3 lowerSphereCentre(const Context& c, const vec3& centre) {
-    return centre - kUp * (c.s.height * 0.5f - c.s.radius);
-}
+vec3 lowerSphereCentre(const Context& c, const vec3& centre) { return centre - kUp * (c.s.height * 0.5f - c.s.radius); }
 
 // Whether the capsule centred at centre can stand on what it hit. Edges report a normal between
 // their faces, so a steep-looking contact gets a second look: a short ray onto the surface just
@@ -120,8 +118,8 @@ vec3 depenetrate(const Context& c, vec3 p) {
     for (int i = 0; i < kMaxDepenetration; ++i) {
         const auto pens = c.query.penetrations(p, c.s.radius, c.s.height);
         if (pens.empty()) break;
-        const auto deepest =
-            std::max_element(pens.begin(), pens.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
+        const auto deepest = std::max_element(pens.begin(), pens.end(),
+                                              [](const auto& a, const auto& b) { return a.depth < b.depth; });
         if (deepest->depth < 1e-5f) break;
         p += deepest->normal * (deepest->depth + 0.5f * c.s.skinWidth);
     }

@@ -10,8 +10,8 @@ using namespace physics_internal;
 namespace {
 
 bool validMaterial(const PhysicMaterial& m) {
-    return finite(m.staticFriction) && finite(m.dynamicFriction) && finite(m.bounciness) &&
-           m.staticFriction >= 0.f && m.dynamicFriction >= 0.f && m.bounciness >= 0.f && m.bounciness <= 1.f;
+    return finite(m.staticFriction) && finite(m.dynamicFriction) && finite(m.bounciness) && m.staticFriction >= 0.f &&
+           m.dynamicFriction >= 0.f && m.bounciness >= 0.f && m.bounciness <= 1.f;
 }
 
 bool validDamping(float d) { return finite(d) && d >= 0.f; }
@@ -24,8 +24,7 @@ quat normalisedOrIdentity(const quat& q) {
 void warnMisuse(PhysicsWorld::Impl::Body& body, const char* what) {
     if (body.warnedMisuse) return;
     body.warnedMisuse = true;
-    logWarning("physics: ", what, " ignored on body '", body.tag, "' (userData ", body.userData,
-               "): wrong motion type");
+    logWarning("physics: ", what, " ignored on body '", body.tag, "' (userData ", body.userData, "): wrong motion type");
 }
 
 }  // namespace

@@ -74,13 +74,12 @@ void PhysicsWorld::addTorque(BodyId id, const vec3& torque, ForceMode mode) {
     rb.activate(true);
 }
 
-void PhysicsWorld::addExplosionForce(BodyId id, float strength, const vec3& centre, float radius,
-                                     float upwardsModifier, ForceMode mode) {
+void PhysicsWorld::addExplosionForce(BodyId id, float strength, const vec3& centre, float radius, float upwardsModifier,
+                                     ForceMode mode) {
     Body* b = impl_->find(id, "addExplosionForce");
     if (!b || b->motion != MotionType::Dynamic) return;
     if (!finite(strength) || !finite(centre) || !finite(upwardsModifier) || !finite(radius) || !(radius > 0.f)) {
-        logWarning("physics: addExplosionForce ignored, needs finite input and a positive radius (got ", radius,
-                   ")");
+        logWarning("physics: addExplosionForce ignored, needs finite input and a positive radius (got ", radius, ")");
         return;
     }
     // Measured to the middle of the body's shape: a collider raised off its object's origin (a

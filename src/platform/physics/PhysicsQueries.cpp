@@ -219,13 +219,11 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const vec3& origin, float rad
     return sweep(*impl_, shape, origin, dir, maxDistance, filter);
 }
 
-std::optional<RaycastHit> PhysicsWorld::capsuleCast(const vec3& centre, float radius, float height,
-                                                    const vec3& direction, float maxDistance,
-                                                    const QueryFilter& filter) const {
+std::optional<RaycastHit> PhysicsWorld::capsuleCast(const vec3& centre, float radius, float height, const vec3& direction,
+                                                    float maxDistance, const QueryFilter& filter) const {
     vec3 dir;
     if (!finite(radius) || !finite(height) || !(radius > 0.f) || !(height > 0.f)) {
-        logWarning("physics: capsuleCast ignored, radius and height must be positive (got ", radius, ", ", height,
-                   ")");
+        logWarning("physics: capsuleCast ignored, radius and height must be positive (got ", radius, ", ", height, ")");
         return std::nullopt;
     }
     if (!prepareCast("capsuleCast", centre, direction, maxDistance, dir)) return std::nullopt;
@@ -279,8 +277,9 @@ void PhysicsWorld::regionFingerprint(const vec3& lo, const vec3& hi, const Query
     RegionCollect cb(*impl_, filter, found);
     impl_->world.getBroadphase()->aabbTest(toBt(lo), toBt(hi), cb);
     // The broadphase tree reshapes itself as it goes; the order it visits in means nothing.
-    std::sort(found.begin(), found.end(),
-              [](const btCollisionObject* a, const btCollisionObject* b) { return a->getUserIndex() < b->getUserIndex(); });
+    std::sort(found.begin(), found.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getUserIndex() < b->getUserIndex();
+    });
     out.push_back(uint32_t(found.size()));
     for (const btCollisionObject* object : found) {
         const BodyId id = impl_->idOf(object);

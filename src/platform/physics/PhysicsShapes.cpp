@@ -45,9 +45,7 @@ namespace physics_internal {
 namespace {
 
 // Zero-area triangles only cost time in the tree and give no usable normal.
-bool degenerate(const vec3& a, const vec3& b, const vec3& c) {
-    return glm::length(glm::cross(b - a, c - a)) < 1e-8f;
-}
+bool degenerate(const vec3& a, const vec3& b, const vec3& c) { return glm::length(glm::cross(b - a, c - a)) < 1e-8f; }
 
 }  // namespace
 
@@ -57,8 +55,8 @@ std::string shapeProblem(const ShapeDef& def) {
         case ShapeType::Box:
             if (!finite(def.halfExtents) || !(def.halfExtents.x > 0.f) || !(def.halfExtents.y > 0.f) ||
                 !(def.halfExtents.z > 0.f))
-                return concat("box half extents must be positive, got (", def.halfExtents.x, ", ",
-                              def.halfExtents.y, ", ", def.halfExtents.z, ")");
+                return concat("box half extents must be positive, got (", def.halfExtents.x, ", ", def.halfExtents.y,
+                              ", ", def.halfExtents.z, ")");
             return {};
         case ShapeType::Sphere:
             if (!(def.radius > 0.f) || !finite(def.radius))
@@ -96,12 +94,8 @@ OwnedShape buildShape(const ShapeDef& def) {
     OwnedShape out;
     std::unique_ptr<btCollisionShape> primitive;
     switch (def.type) {
-        case ShapeType::Box:
-            primitive = std::make_unique<btBoxShape>(toBt(def.halfExtents));
-            break;
-        case ShapeType::Sphere:
-            primitive = std::make_unique<btSphereShape>(def.radius);
-            break;
+        case ShapeType::Box: primitive = std::make_unique<btBoxShape>(toBt(def.halfExtents)); break;
+        case ShapeType::Sphere: primitive = std::make_unique<btSphereShape>(def.radius); break;
         case ShapeType::Capsule:
             // A capsule shorter than its diameter degenerates to a sphere.
             primitive = std::make_unique<btCapsuleShape>(def.radius, std::max(0.f, def.height - 2.f * def.radius));
@@ -118,9 +112,11 @@ OwnedShape buildShape(const ShapeDef& def) {
                 if (degenerate(v[def.indices[i]], v[def.indices[i + 1]], v[def.indices[i + 2]])) continue;
                 for (size_t k = 0; k < 3; ++k) out.meshIndices.push_back(int(def.indices[i + k]));
             }
-            out.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-                int(out.meshIndices.size() / 3), out.meshIndices.data(), int(3 * sizeof(int)),
-                int(def.vertices.size()), out.meshVertices.data(), int(3 * sizeof(btScalar)));
+            out.meshInterface = std::make_unique<btTriangleIndexVertexArray>(int(out.meshIndices.size() / 3),
+                                                                             out.meshIndices.data(), int(3 * sizeof(int)),
+                                                                             int(def.vertices.size()),
+                                                                             out.meshVertices.data(),
+                                                                             int(3 * sizeof(btScalar)));
             out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true);
             return out;
         }

@@ -88,13 +88,12 @@ public:
 
     // --- Forces (dynamic bodies; others ignore them) --------------------------------------------
     void addForce(BodyId id, const vec3& force, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(BodyId id, const vec3& force, const vec3& worldPoint,
-                            ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(BodyId id, const vec3& force, const vec3& worldPoint, ForceMode mode = ForceMode::Force);
     void addTorque(BodyId id, const vec3& torque, ForceMode mode = ForceMode::Force);
     /// Pushes away from centre (lowered by upwardsModifier metres for the direction only) with
     /// strength scaled linearly from 1 at the centre to 0 at radius, measured to the body origin.
-    void addExplosionForce(BodyId id, float strength, const vec3& centre, float radius,
-                           float upwardsModifier = 0.f, ForceMode mode = ForceMode::Force);
+    void addExplosionForce(BodyId id, float strength, const vec3& centre, float radius, float upwardsModifier = 0.f,
+                           ForceMode mode = ForceMode::Force);
 
     // --- Queries (valid between steps, also right after creating or moving bodies) ---------------
     std::optional<RaycastHit> raycast(const vec3& origin, const vec3& direction, float maxDistance,
@@ -104,13 +103,12 @@ public:
                                               const QueryFilter& filter) const;
     /// One hit per body, nearest first.
     std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction, float maxDistance,
-                                       uint32_t layerMask = kDefaultRaycastMask,
-                                       bool hitTriggers = false) const;
+                                       uint32_t layerMask = kDefaultRaycastMask, bool hitTriggers = false) const;
     std::vector<BodyId> overlapSphere(const vec3& centre, float radius, uint32_t layerMask = kAllLayers,
                                       bool hitTriggers = false) const;
     /// Sweeps a sphere; hits the shape is moving away from are skipped.
-    std::optional<RaycastHit> sphereCast(const vec3& origin, float radius, const vec3& direction,
-                                         float maxDistance, const QueryFilter& filter = {}) const;
+    std::optional<RaycastHit> sphereCast(const vec3& origin, float radius, const vec3& direction, float maxDistance,
+                                         const QueryFilter& filter = {}) const;
     /// Sweeps an upright capsule (height along Y, caps included) by its centre; hits the shape is
     /// moving away from are skipped, so a capsule resting on a surface can leave it.
     std::optional<RaycastHit> capsuleCast(const vec3& centre, float radius, float height, const vec3& direction,
@@ -120,8 +118,7 @@ public:
     /// Appends, in id order, the id, layer, kind and exact pose of every body filter passes whose
     /// bounds touch the box [lo, hi]. Queries only meet bodies whose bounds touch their reach, so
     /// equal fingerprints mean equal answers from queries that stay inside the box.
-    void regionFingerprint(const vec3& lo, const vec3& hi, const QueryFilter& filter,
-                           std::vector<uint32_t>& out) const;
+    void regionFingerprint(const vec3& lo, const vec3& hi, const QueryFilter& filter, std::vector<uint32_t>& out) const;
 
     // --- Contacts of the last step() ---------------------------------------------------------
     /// Every overlapping pair with a trigger on at least one side, once per step.

@@ -73,7 +73,9 @@ struct PairKey {
     friend bool operator==(const PairKey&, const PairKey&) = default;
 };
 struct PairKeyHash {
-    size_t operator()(const PairKey& k) const noexcept { return std::hash<uint64_t>{}(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi); }
+    size_t operator()(const PairKey& k) const noexcept {
+        return std::hash<uint64_t>{}(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
+    }
 };
 struct PairIds {
     BodyId a, b;
@@ -124,8 +126,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
     std::vector<TriggerContact> stays, triggerEnters, triggerExits;
     std::vector<CollisionContact> enters, exits;
-    std::unordered_map<physics_internal::PairKey, physics_internal::PairIds, physics_internal::PairKeyHash>
-        touching, overlapping;
+    std::unordered_map<physics_internal::PairKey, physics_internal::PairIds, physics_internal::PairKeyHash> touching,
+        overlapping;
 
     Impl();
     ~Impl() override;

@@ -23,11 +23,11 @@ struct Camera {
     Rect viewport{0.f, 0.f, 1.f, 1.f};       ///< normalised to the drawable, origin top-left
     int depth = 0;                           ///< views draw in ascending depth; ties keep their order
     ClearMode clear = ClearMode::Sky;
-    glm::vec4 clearColor = kBlack;           ///< used by ClearMode::Color
-    uint32_t cullingMask = 0xffffffffu;      ///< draws whose layer mask shares no bit with this are skipped
-    bool blur = false;                       ///< blurs what this view drew, once it is drawn
-    float blurRadius = 1.f;                  ///< spread of the blur; 1 is about 8 half-resolution pixels
-    int blurPasses = 2;                      ///< horizontal + vertical pass pairs, 1..8
+    glm::vec4 clearColor = kBlack;       ///< used by ClearMode::Color
+    uint32_t cullingMask = 0xffffffffu;  ///< draws whose layer mask shares no bit with this are skipped
+    bool blur = false;                   ///< blurs what this view drew, once it is drawn
+    float blurRadius = 1.f;              ///< spread of the blur; 1 is about 8 half-resolution pixels
+    int blurPasses = 2;                  ///< horizontal + vertical pass pairs, 1..8
 
     glm::vec3 forward() const { return rotation * glm::vec3(0.f, 0.f, 1.f); }
     glm::vec3 right() const { return rotation * glm::vec3(1.f, 0.f, 0.f); }

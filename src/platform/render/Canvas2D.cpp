@@ -42,8 +42,8 @@ CanvasBatch& Canvas2D::batchFor(TextureHandle tex, const FontAtlasPage* page, co
     if (!batches_.empty()) {
         CanvasBatch& b = batches_.back();
         const Rect& r = b.scissorRect;
-        const bool sameClip =
-            b.scissor == clip && (!clip || (r.x == clipRect.x && r.y == clipRect.y && r.w == clipRect.w && r.h == clipRect.h));
+        const bool sameClip = b.scissor == clip && (!clip || (r.x == clipRect.x && r.y == clipRect.y &&
+                                                              r.w == clipRect.w && r.h == clipRect.h));
         if (sameClip) {
             if (b.texture == tex && b.fontPage == page) return b;
             const bool plain = !tex && !page;
@@ -70,13 +70,15 @@ CanvasBatch& Canvas2D::batchFor(TextureHandle tex, const FontAtlasPage* page, co
     return batches_.back();
 }
 
-void Canvas2D::addQuadCorners(const glm::vec2 p[4], const glm::vec2 uv[4], const glm::vec4& color,
-                              TextureHandle tex, const FontAtlasPage* page) {
+void Canvas2D::addQuadCorners(const glm::vec2 p[4], const glm::vec2 uv[4], const glm::vec4& color, TextureHandle tex,
+                              const FontAtlasPage* page) {
     const glm::vec2* white = nullptr;
     CanvasBatch& b = batchFor(tex, page, &white);
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({p[i], white ? *white : uv[i], {toByte(color.x), toByte(color.y), toByte(color.z), toByte(color.w)}});
+        vertices_.push_back({p[i],
+                             white ? *white : uv[i],
+                             {toByte(color.x), toByte(color.y), toByte(color.z), toByte(color.w)}});
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
     b.indexCount += 6;
     ++quads_;
@@ -206,14 +208,16 @@ void Canvas2D::nineSlice(const Rect& r, TextureHandle texture, glm::vec2 texSize
     for (int iy = 0; iy < 3; ++iy)
         for (int ix = 0; ix < 3; ++ix) {
             if (xs[ix + 1] - xs[ix] <= 0.f || ys[iy + 1] - ys[iy] <= 0.f) continue;
-            const glm::vec2 p[4] = {{xs[ix], ys[iy]}, {xs[ix + 1], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, {xs[ix], ys[iy + 1]}};
-            const glm::vec2 uv[4] = {{us[ix], vs[iy]}, {us[ix + 1], vs[iy]}, {us[ix + 1], vs[iy + 1]}, {us[ix], vs[iy + 1]}};
+            const glm::vec2 p[4] = {
+                {xs[ix], ys[iy]}, {xs[ix + 1], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, {xs[ix], ys[iy + 1]}};
+            const glm::vec2 uv[4] = {
+                {us[ix], vs[iy]}, {us[ix + 1], vs[iy]}, {us[ix + 1], vs[iy + 1]}, {us[ix], vs[iy + 1]}};
             addQuadCorners(p, uv, color, texture, nullptr);
         }
 }
 
-glm::vec2 Canvas2D::text(Font& font, float px, std::string_view utf8, const Rect& box, const glm::vec4& color,
-                         HAlign h, VAlign v, bool wrap) {
+glm::vec2 Canvas2D::text(Font& font, float px, std::string_view utf8, const Rect& box, const glm::vec4& color, HAlign h,
+                         VAlign v, bool wrap) {
     if (utf8.empty() || color.w <= 0.f) return {0.f, 0.f};
     const float k = pixelScale_;
     const Rect scaled{box.x * k, box.y * k, box.w * k, box.h * k};
@@ -227,9 +231,7 @@ glm::vec2 Canvas2D::text(Font& font, float px, std::string_view utf8, const Rect
     return {layout.bounds.w / k, layout.bounds.h / k};
 }
 
-void Canvas2D::pushScissor(const Rect& r) {
-    scissors_.push_back(scissors_.empty() ? r : scissors_.back().intersect(r));
-}
+void Canvas2D::pushScissor(const Rect& r) { scissors_.push_back(scissors_.empty() ? r : scissors_.back().intersect(r)); }
 
 void Canvas2D::popScissor() {
     if (scissors_.empty()) {

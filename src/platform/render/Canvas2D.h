@@ -20,29 +20,29 @@ enum class FillMode {
 };
 
 struct CanvasQuad {
-    Rect rect;                           ///< canvas pixels, before rotation
-    TextureHandle texture;               ///< none: plain colour
-    Rect uv{0.f, 0.f, 1.f, 1.f};         ///< texture area; v = 0 is the top row of the image
-    glm::vec4 color = kWhite;            ///< straight alpha; multiplies the texture
-    float rotation = 0.f;                ///< degrees, clockwise on screen, about pivot
-    glm::vec2 pivot{0.5f, 0.5f};         ///< normalised within rect
+    Rect rect;                    ///< canvas pixels, before rotation
+    TextureHandle texture;        ///< none: plain colour
+    Rect uv{0.f, 0.f, 1.f, 1.f};  ///< texture area; v = 0 is the top row of the image
+    glm::vec4 color = kWhite;     ///< straight alpha; multiplies the texture
+    float rotation = 0.f;         ///< degrees, clockwise on screen, about pivot
+    glm::vec2 pivot{0.5f, 0.5f};  ///< normalised within rect
     FillMode fill = FillMode::None;
-    float fillAmount = 1.f;              ///< 0..1
+    float fillAmount = 1.f;  ///< 0..1
     bool fillInvert = false;
 };
 
 struct CanvasVertex {
-    glm::vec2 pos;   ///< canvas pixels
+    glm::vec2 pos;  ///< canvas pixels
     glm::vec2 uv;
     uint8_t color[4];  ///< straight RGBA
 };
 
 /// A run of triangles sharing one texture and one scissor rectangle.
 struct CanvasBatch {
-    TextureHandle texture;                     ///< used when fontPage is null
-    const FontAtlasPage* fontPage = nullptr;   ///< glyph coverage; owned by its Font
+    TextureHandle texture;                    ///< used when fontPage is null
+    const FontAtlasPage* fontPage = nullptr;  ///< glyph coverage; owned by its Font
     bool scissor = false;
-    Rect scissorRect;                          ///< canvas pixels
+    Rect scissorRect;  ///< canvas pixels
     uint32_t firstIndex = 0, indexCount = 0;
     uint32_t firstVertex = 0;  ///< vertices of a batch run up to the next batch's firstVertex
 };

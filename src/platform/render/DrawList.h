@@ -18,7 +18,7 @@ struct MeshDraw {
     MeshHandle mesh;
     const Material* material = nullptr;  ///< null draws plain white lit; must outlive render()
     glm::mat4 world{1.f};
-    uint32_t layerMask = 1u;             ///< drawn by cameras whose cullingMask shares a bit
+    uint32_t layerMask = 1u;  ///< drawn by cameras whose cullingMask shares a bit
 };
 
 struct PointLight {
@@ -31,15 +31,15 @@ struct PointLight {
 /// A camera-facing square.
 struct Billboard {
     glm::vec3 position{0.f};
-    float size = 1.f;        ///< edge length, metres
+    float size = 1.f;  ///< edge length, metres
     glm::vec4 color = kWhite;
-    float rotation = 0.f;    ///< degrees, clockwise on screen
+    float rotation = 0.f;  ///< degrees, clockwise on screen
 };
 
 struct BillboardBatch {
     std::vector<Billboard> billboards;
-    TextureHandle texture;   ///< none: a soft round dot
-    bool additive = false;   ///< adds light (sparks, muzzle flash) instead of alpha blending
+    TextureHandle texture;  ///< none: a soft round dot
+    bool additive = false;  ///< adds light (sparks, muzzle flash) instead of alpha blending
     uint32_t layerMask = 1u;
 };
 
@@ -47,10 +47,10 @@ struct BillboardBatch {
 struct TextLabel {
     std::string text;
     glm::vec3 position{0.f};
-    float size = 0.5f;       ///< em size in metres (capital letters are about 0.73 of it)
+    float size = 0.5f;  ///< em size in metres (capital letters are about 0.73 of it)
     glm::vec4 color = kWhite;
-    Font* font = nullptr;    ///< null: the bold UI font; must outlive render()
-    bool depthTest = true;   ///< false keeps it visible through walls
+    Font* font = nullptr;   ///< null: the bold UI font; must outlive render()
+    bool depthTest = true;  ///< false keeps it visible through walls
     uint32_t layerMask = 1u;
 };
 

@@ -25,16 +25,16 @@ enum class SkyMode { Color, Gradient };
 
 struct Sky {
     SkyMode mode = SkyMode::Gradient;
-    glm::vec3 color{0.45f, 0.65f, 0.9f};    ///< SkyMode::Color
-    glm::vec3 zenith{0.25f, 0.5f, 0.85f};   ///< straight up
-    glm::vec3 horizon{0.75f, 0.85f, 0.95f}; ///< at eye level; match the fog colour for a seamless edge
-    glm::vec3 ground{0.4f, 0.42f, 0.45f};   ///< below the horizon
+    glm::vec3 color{0.45f, 0.65f, 0.9f};     ///< SkyMode::Color
+    glm::vec3 zenith{0.25f, 0.5f, 0.85f};    ///< straight up
+    glm::vec3 horizon{0.75f, 0.85f, 0.95f};  ///< at eye level; match the fog colour for a seamless edge
+    glm::vec3 ground{0.4f, 0.42f, 0.45f};    ///< below the horizon
 };
 
 struct Environment {
     SunLight sun;
-    glm::vec3 ambient{0.38f, 0.42f, 0.5f};        ///< light from above (sky side)
-    glm::vec3 ambientGround{0.25f, 0.23f, 0.22f}; ///< light from below; equal to ambient for flat ambient
+    glm::vec3 ambient{0.38f, 0.42f, 0.5f};         ///< light from above (sky side)
+    glm::vec3 ambientGround{0.25f, 0.23f, 0.22f};  ///< light from below; equal to ambient for flat ambient
     Fog fog;
     Sky sky;
 };

@@ -33,7 +33,7 @@
 namespace sp {
 
 namespace {
-constexpr int kPad = 2;  // keeps bilinear filtering and the first mip level from bleeding
+constexpr int kPad = 2;         // keeps bilinear filtering and the first mip level from bleeding
 constexpr int kWhiteBlock = 4;  // top-left corner of every page, see FontAtlasPage::whiteUv
 uint64_t g_nextPageId = 1;
 
@@ -254,8 +254,8 @@ const Font::Impl::Baked& Font::Impl::bake(SizeAtlas& atlas, uint32_t cp) {
         b.page = atlas.current;
         b.x = atlas.cursorX;
         b.y = atlas.cursorY;
-        stbtt_MakeGlyphBitmap(&info, &page.coverage[static_cast<size_t>(b.y) * page.width + b.x], b.w, b.h,
-                              page.width, s, s, glyph);
+        stbtt_MakeGlyphBitmap(&info, &page.coverage[static_cast<size_t>(b.y) * page.width + b.x], b.w, b.h, page.width, s,
+                              s, glyph);
         ++page.version;
         atlas.cursorX += b.w + kPad;
         atlas.shelfH = std::max(atlas.shelfH, b.h);

@@ -25,15 +25,15 @@ struct FontAtlasPage {
 
 /// One glyph placed by a layout.
 struct GlyphQuad {
-    Rect rect;                       ///< where the bitmap goes, in layout pixels
-    glm::vec2 uv0{0.f}, uv1{0.f};    ///< normalised page coordinates of rect's top-left and bottom-right
+    Rect rect;                                   ///< where the bitmap goes, in layout pixels
+    glm::vec2 uv0{0.f}, uv1{0.f};                ///< normalised page coordinates of rect's top-left and bottom-right
     int srcX = 0, srcY = 0, srcW = 0, srcH = 0;  ///< the bitmap inside the page, in page pixels
     const FontAtlasPage* page = nullptr;         ///< owned by the Font; valid while it lives
 };
 
 struct TextLayout {
     std::vector<GlyphQuad> quads;
-    Rect bounds;    ///< the laid out line boxes (full line height, advance widths)
+    Rect bounds;  ///< the laid out line boxes (full line height, advance widths)
     int lines = 0;
 };
 
@@ -69,8 +69,8 @@ public:
     glm::vec2 measure(std::string_view utf8, float px, float wrapWidth = 0.f) const;
     /// Places glyphs inside box with the given alignment; wrapping breaks at spaces to fit box.w.
     /// Bakes glyphs it has not seen at this size yet.
-    TextLayout layout(std::string_view utf8, float px, const Rect& box, HAlign h = HAlign::Left,
-                      VAlign v = VAlign::Top, bool wrap = false);
+    TextLayout layout(std::string_view utf8, float px, const Rect& box, HAlign h = HAlign::Left, VAlign v = VAlign::Top,
+                      bool wrap = false);
 
     /// Forgets every baked glyph and atlas page (later layouts bake afresh, on new page ids), and
     /// with them the layouts made so far. For a face used only to draw pictures on the CPU, whose

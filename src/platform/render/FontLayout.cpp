@@ -45,8 +45,7 @@ float Font::Impl::spanWidth(const std::vector<uint32_t>& cps, size_t a, size_t b
     return units * s;
 }
 
-std::vector<Font::Impl::Line> Font::Impl::breakLines(const std::vector<uint32_t>& cps, float px,
-                                                     float wrapWidth) const {
+std::vector<Font::Impl::Line> Font::Impl::breakLines(const std::vector<uint32_t>& cps, float px, float wrapWidth) const {
     std::vector<Line> lines;
     const bool wrap = wrapWidth > 0.f;
     size_t begin = 0;
@@ -109,8 +108,9 @@ TextLayout Font::layout(std::string_view utf8, float px, const Rect& box, HAlign
     float minX = 1e30f, maxW = 0.f;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Impl::Line& line = lines[li];
-        float x = h == HAlign::Left ? box.x : h == HAlign::Center ? box.x + (box.w - line.width) * 0.5f
-                                                                   : box.right() - line.width;
+        float x = h == HAlign::Left     ? box.x
+                  : h == HAlign::Center ? box.x + (box.w - line.width) * 0.5f
+                                        : box.right() - line.width;
         if (snap) x = std::round(x);
         minX = std::min(minX, x);
         maxW = std::max(maxW, line.width);

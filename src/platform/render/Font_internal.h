@@ -52,7 +52,7 @@ struct Font::Impl {
     struct SizeAtlas {
         int px = 0;
         int pageW = 256, pageH = 256;  // every page of this size has these dimensions
-        int current = -1;  // index into Impl::pages
+        int current = -1;              // index into Impl::pages
         int cursorX = 0, cursorY = 0, shelfH = 0;
         std::unordered_map<uint32_t, Baked> glyphs;
     };

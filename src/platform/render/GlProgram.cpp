@@ -10,12 +10,16 @@ namespace {
 
 std::string infoLog(GLuint object, bool program) {
     GLint len = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
     if (len <= 1) return "(no log)";
     std::vector<char> text(static_cast<size_t>(len) + 1, '\0');
-    if (program) glGetProgramInfoLog(object, len, nullptr, text.data());
-    else glGetShaderInfoLog(object, len, nullptr, text.data());
+    if (program)
+        glGetProgramInfoLog(object, len, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, len, nullptr, text.data());
     std::string s(text.data());
     while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
     return s;
@@ -29,8 +33,8 @@ GLuint compile(const std::string& name, GLenum type, const std::string& source) 
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        logError("render: ", type == GL_VERTEX_SHADER ? "vertex" : "fragment", " shader '", name,
-                 "' does not compile:\n", infoLog(shader, false));
+        logError("render: ", type == GL_VERTEX_SHADER ? "vertex" : "fragment", " shader '", name, "' does not compile:\n",
+                 infoLog(shader, false));
         glDeleteShader(shader);
         return 0;
     }

@@ -302,7 +302,8 @@ TextureHandle GlRenderer::createTexture(const Image& image, const TextureOptions
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (image.width() > maxSize || image.height() > maxSize) {
-        logError("render: texture rejected: ", image.width(), "x", image.height(), " is over the GPU's limit of ", maxSize);
+        logError("render: texture rejected: ", image.width(), "x", image.height(), " is over the GPU's limit of ",
+                 maxSize);
         return {};
     }
     GlTexture t{makeTexture(image, options, impl_->texStorage), image.width(), image.height(), options};
@@ -396,7 +397,8 @@ void GlRenderer::render(const Frame& frame) {
     }
     im.haveFrame = true;
     s.programs = 0;
-    for (const GlProgram* p : {&im.sky, &im.billboard, &im.sprite, &im.canvas, &im.post, &im.shadowDepth, &im.postBlur, &im.burst})
+    for (const GlProgram* p :
+         {&im.sky, &im.billboard, &im.sprite, &im.canvas, &im.post, &im.shadowDepth, &im.postBlur, &im.burst})
         s.programs += p->id() ? 1 : 0;
     for (const GlLitVariant& v : im.litVariants) s.programs += v.program.id() ? 1 : 0;
     if (im.frameNumber % 120 == 0) im.evictFontPages();

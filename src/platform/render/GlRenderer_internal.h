@@ -98,8 +98,8 @@ struct GlLitVariant {
     GlProgram program;
     LitUniforms u{};
     bool tried = false;
-    unsigned frame = 0;       ///< the setLitFrame serial its per-view uniforms were set for
-    uint32_t lightMask = 0;   ///< which of the view's lights it holds now
+    unsigned frame = 0;      ///< the setLitFrame serial its per-view uniforms were set for
+    uint32_t lightMask = 0;  ///< which of the view's lights it holds now
 };
 
 /// What setLitFrame gives every variant that draws in the view.
@@ -118,10 +118,10 @@ struct GlLitFrame {
 struct GlShadow {
     GLuint fbo = 0, depth = 0;
     int size = 0;
-    bool ready = false;        ///< usable this frame
-    bool valid = false;        ///< holds a drawn map
-    glm::mat4 matrix{1.f};     ///< world to shadow-map texture space (xy uv, z depth)
-    float texelWorld = 0.f;    ///< one texel's width in metres
+    bool ready = false;      ///< usable this frame
+    bool valid = false;      ///< holds a drawn map
+    glm::mat4 matrix{1.f};   ///< world to shadow-map texture space (xy uv, z depth)
+    float texelWorld = 0.f;  ///< one texel's width in metres
     // What the map was drawn for; the next frames reuse it while these hold.
     glm::vec3 center{0.f}, toSun{0.f};
     float radius = 0.f;
@@ -185,7 +185,7 @@ struct GlRenderer::Impl {
     GlTargets targets;
     GlScaledTarget scaled;
     GLuint linearSampler = 0;
-    GLuint viewFbo = 0;  ///< where drawView draws: the window's 0 or the targets' draw framebuffer
+    GLuint viewFbo = 0;        ///< where drawView draws: the window's 0 or the targets' draw framebuffer
     glm::ivec2 viewTarget{0};  ///< and that framebuffer's size
     bool blurTargetsFailed = false;
     glm::ivec2 failedTargetSize{0};  // targets that could not be made at this size are not retried
@@ -198,8 +198,8 @@ struct GlRenderer::Impl {
         glm::ivec2 size{0};
     };
     std::optional<StraightFrame> straight;
-    bool windowHasDepth = false;   ///< the window's own buffer can take 3D views
-    int framesSinceTargets = 0;    ///< frames since the targets were last drawn into
+    bool windowHasDepth = false;  ///< the window's own buffer can take 3D views
+    int framesSinceTargets = 0;   ///< frames since the targets were last drawn into
     int glErrorsLogged = 0;
 
     // Small meshes drawn together this frame (see drawView), in world space, and those of the shadow pass.
@@ -281,7 +281,8 @@ struct GlRenderer::Impl {
     // GlSprites.cpp
     void setSpriteFrame(const GlProgram& program, const SpriteUniforms& u, const Camera& cam, const Environment& env,
                         const glm::mat4& viewProj);
-    void drawBillboards(const BillboardBatch& batch, const Camera& cam, const Environment& env, const glm::mat4& viewProj);
+    void drawBillboards(const BillboardBatch& batch, const Camera& cam, const Environment& env,
+                        const glm::mat4& viewProj);
     void drawLabel(const TextLabel& label, const Camera& cam, const Environment& env, const glm::mat4& viewProj);
     GLuint fontPageTexture(const FontAtlasPage& page);
     void evictFontPages();

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <string>
 #include <cstdint>
+#include <string>
 
 namespace sp {
 
@@ -111,14 +111,15 @@ GlLitVariant* GlRenderer::Impl::useLitVariant(int variant) {
     if (!v.tried) {
         v.tried = true;
         const std::string name = "lit variant " + std::to_string(variant);
-        if (v.program.build(name, shaders::kLitVertex, shaders::litVariantDefines(variant) + shaders::kLitFragment, gles)) {
+        if (v.program.build(name, shaders::kLitVertex, shaders::litVariantDefines(variant) + shaders::kLitFragment,
+                            gles)) {
             const GlProgram& l = v.program;
-            v.u = {l.uniform("uViewProj"),     l.uniform("uModel"),         l.uniform("uNormalMat"),
-                   l.uniform("uColor"),        l.uniform("uEmissive"),      l.uniform("uTexture"),
-                   l.uniform("uCameraPos"),    l.uniform("uToSun"),         l.uniform("uSunColor"),
-                   l.uniform("uAmbientSky"),   l.uniform("uAmbientGround"), l.uniform("uLightCount"),
-                   l.uniform("uLightPosRange"), l.uniform("uLightColor"),   l.uniform("uFogColor"),
-                   l.uniform("uFogParams"),    l.uniform("uShadowMatrix"),  l.uniform("uShadowMap"),
+            v.u = {l.uniform("uViewProj"),      l.uniform("uModel"),         l.uniform("uNormalMat"),
+                   l.uniform("uColor"),         l.uniform("uEmissive"),      l.uniform("uTexture"),
+                   l.uniform("uCameraPos"),     l.uniform("uToSun"),         l.uniform("uSunColor"),
+                   l.uniform("uAmbientSky"),    l.uniform("uAmbientGround"), l.uniform("uLightCount"),
+                   l.uniform("uLightPosRange"), l.uniform("uLightColor"),    l.uniform("uFogColor"),
+                   l.uniform("uFogParams"),     l.uniform("uShadowMatrix"),  l.uniform("uShadowMap"),
                    l.uniform("uShadowTexel")};
             v.program.use();
             glUniform1i(v.u.texture, 0);
@@ -183,8 +184,10 @@ void GlRenderer::Impl::drawMesh(const MeshDraw& d, const GlMesh& mesh) {
     for (const GlMeshCell& c : mesh.cells) {
         const Bounds world = c.bounds.transformed(d.world);
         if (!viewFrustum.intersects(world)) {
-            if (count && c.firstIndex == first + count + gap) gap += c.indexCount;
-            else flush();
+            if (count && c.firstIndex == first + count + gap)
+                gap += c.indexCount;
+            else
+                flush();
             continue;
         }
         const uint32_t mask = unlit ? 0u : meshLightMask(world);
@@ -209,8 +212,10 @@ void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint
     const Material& m = d.material ? *d.material : defaultMaterial();
     const GLuint tex = texture(m.texture, "a material");
     int variant = tex ? shaders::kLitTexture : 0;
-    if (m.unlit) variant |= shaders::kLitUnlit;
-    else variant |= (mask ? shaders::kLitLights : 0) | (litFrame.shadowOn ? shaders::kLitShadow : 0);
+    if (m.unlit)
+        variant |= shaders::kLitUnlit;
+    else
+        variant |= (mask ? shaders::kLitLights : 0) | (litFrame.shadowOn ? shaders::kLitShadow : 0);
     const int slots = shaders::litLightSlots(std::popcount(mask));
     if (slots <= shaders::kLitFixedLights) variant |= slots * shaders::kLitLightCountUnit;
     if (m.fog) variant |= litFrame.fogMode * shaders::kLitFogUnit;
@@ -246,8 +251,10 @@ void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint
     glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTexture);
     // A mirroring world matrix flips the winding on screen.
     const bool mirrored = glm::determinant(glm::mat3(d.world)) < 0.f;
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -263,9 +270,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
     const auto x = static_cast<GLint>(vp.x), y = static_cast<GLint>(vp.y);
     const auto w = static_cast<GLsizei>(vp.w), h = static_cast<GLsizei>(vp.h);
     if (w <= 0 || h <= 0) return;
-    const bool ready3d = (cam.clear == ClearMode::Sky && env.sky.mode == SkyMode::Gradient) || view.draws
-                             ? ensure3d()
-                             : programs3dOk;
+    const bool ready3d = (cam.clear == ClearMode::Sky && env.sky.mode == SkyMode::Gradient) || view.draws ? ensure3d()
+                                                                                                          : programs3dOk;
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     // The shadow map goes first: it has its own target and viewport.
     if (ready3d && view.draws && options.settings.shadows && !shadow.ready && env.sun.intensity > 0.f)
@@ -300,8 +306,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         return;
     }
     const DrawList& dl = *view.draws;
-    const std::vector<PointLight> lights = pickPointLights(dl.lights, cam, aspect,
-                                                           std::min(options.maxPointLights, options.settings.maxPointLights));
+    const std::vector<PointLight> lights =
+        pickPointLights(dl.lights, cam, aspect, std::min(options.maxPointLights, options.settings.maxPointLights));
     stats->pointLights = static_cast<int>(lights.size());
 
     const Frustum frustum(viewProj);
@@ -319,7 +325,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         const Bounds world = mesh->bounds.transformed(d.world);
         if (!frustum.intersects(world)) continue;
         const float dist = glm::length(world.center() - cam.position);
-        const bool transparent = d.material && (d.material->transparent || d.material->shader != MaterialShader::Standard);
+        const bool transparent = d.material &&
+                                 (d.material->transparent || d.material->shader != MaterialShader::Standard);
         (transparent ? blended : opaque).push_back({dist, ItemKind::Mesh, i, mesh});
     }
     for (size_t i = 0; i < dl.billboards.size(); ++i) {
@@ -338,7 +345,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
 
     // Front to back lets the depth test skip hidden fragments, which matters on tile and software GPUs.
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     setLitFrame(cam, env, lights, viewProj);
     glEnable(GL_DEPTH_TEST);
@@ -356,8 +364,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
         const Material& m = d.material ? *d.material : defaultMaterial();
         const uint32_t mask = m.unlit ? 0u : meshLightMask(opaque[i].mesh->bounds.transformed(d.world));
         int b = 0;
-        while (b < static_cast<int>(batches.size()) &&
-               !(batches[static_cast<size_t>(b)].lightMask == mask && sameLook(*batches[static_cast<size_t>(b)].material, m)))
+        while (b < static_cast<int>(batches.size()) && !(batches[static_cast<size_t>(b)].lightMask == mask &&
+                                                         sameLook(*batches[static_cast<size_t>(b)].material, m)))
             ++b;
         if (b == static_cast<int>(batches.size())) batches.push_back({&m, mask, 0, 0, 0, i});
         ++batches[static_cast<size_t>(b)].members;
@@ -400,12 +408,8 @@ void GlRenderer::Impl::drawView(const RenderView& view) {
                     glEnable(GL_DEPTH_TEST);
                     drawMesh(dl.meshes[it.index], *it.mesh);
                     break;
-                case ItemKind::Billboards:
-                    drawBillboards(dl.billboards[it.index], cam, env, viewProj);
-                    break;
-                case ItemKind::Label:
-                    drawLabel(dl.labels[it.index], cam, env, viewProj);
-                    break;
+                case ItemKind::Billboards: drawBillboards(dl.billboards[it.index], cam, env, viewProj); break;
+                case ItemKind::Label: drawLabel(dl.labels[it.index], cam, env, viewProj); break;
             }
         }
         glDepthMask(GL_TRUE);
@@ -453,7 +457,8 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
         glBindTexture(GL_TEXTURE_2D, shadow.depth);
         // 16 bits resolve the map's depth range to millimetres, far finer than the bias, and halve
         // what a software renderer keeps in memory for it.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -507,7 +512,8 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
                 lightView;
     const glm::mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, 0.f, back + radius);
     const glm::mat4 lightViewProj = lightProj * lightView;
-    const glm::mat4 toTexture = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) *
+                                glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     shadow.matrix = toTexture * lightViewProj;
     shadow.texelWorld = texel;
 
@@ -533,7 +539,8 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     for (const MeshDraw& d : view.draws->meshes) {
         if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
         const GlMesh* mesh = meshes.find(d.mesh.id);
-        if (!mesh || mesh->small.empty() || !options.batchSmallMeshes || !box.intersects(mesh->bounds.transformed(d.world)))
+        if (!mesh || mesh->small.empty() || !options.batchSmallMeshes ||
+            !box.intersects(mesh->bounds.transformed(d.world)))
             continue;
         appendSmall(*mesh, d.world);
         ++smallCasters;
@@ -548,7 +555,8 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     for (const MeshDraw& d : view.draws->meshes) {
         if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
         const GlMesh* mesh = meshes.find(d.mesh.id);
-        if (!mesh || (!mesh->small.empty() && options.batchSmallMeshes) || !box.intersects(mesh->bounds.transformed(d.world)))
+        if (!mesh || (!mesh->small.empty() && options.batchSmallMeshes) ||
+            !box.intersects(mesh->bounds.transformed(d.world)))
             continue;
         glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(d.world));
         glBindVertexArray(mesh->vao);

@@ -75,13 +75,14 @@ void canvasVertexLayout() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride, reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, cstride,
+                          reinterpret_cast<void*>(offsetof(CanvasVertex, color)));
 }
 
 SpriteUniforms spriteUniforms(const GlProgram& p) {
-    return {p.uniform("uViewProj"), p.uniform("uCameraPos"), p.uniform("uCamRight"), p.uniform("uCamUp"),
-            p.uniform("uTexture"),  p.uniform("uAdditive"),  p.uniform("uFogMode"),  p.uniform("uFogColor"),
-            p.uniform("uFogParams")};
+    return {p.uniform("uViewProj"), p.uniform("uCameraPos"), p.uniform("uCamRight"),
+            p.uniform("uCamUp"),    p.uniform("uTexture"),   p.uniform("uAdditive"),
+            p.uniform("uFogMode"),  p.uniform("uFogColor"),  p.uniform("uFogParams")};
 }
 
 }  // namespace
@@ -100,7 +101,8 @@ void uploadTexels(GLenum internalFormat, GLenum format, int width, int height, i
             glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 0, 0, chain[i].width, chain[i].height, format,
                             GL_UNSIGNED_BYTE, chain[i].pixels.data());
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
+                     pixels);
         for (size_t i = 0; i < chain.size(); ++i)
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), static_cast<GLint>(internalFormat), chain[i].width,
                          chain[i].height, 0, format, GL_UNSIGNED_BYTE, chain[i].pixels.data());
@@ -116,7 +118,8 @@ bool GlRenderer::Impl::init() {
                  version % 10);
         return false;
     }
-    if (window->gles() != gles) logWarning("render: asked for ", window->gles() ? "GL ES" : "desktop GL", " but got the other");
+    if (window->gles() != gles)
+        logWarning("render: asked for ", window->gles() ? "GL ES" : "desktop GL", " but got the other");
 
     texStorage = gles || version >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     software = isSoftwareRenderer(rendererName());
@@ -144,13 +147,16 @@ bool GlRenderer::Impl::init() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const auto istride = static_cast<GLsizei>(sizeof(GlBillboardInstance));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(GlBillboardInstance, posSize)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, istride,
+                          reinterpret_cast<void*>(offsetof(GlBillboardInstance, posSize)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, istride, reinterpret_cast<void*>(offsetof(GlBillboardInstance, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, istride,
+                          reinterpret_cast<void*>(offsetof(GlBillboardInstance, color)));
     glVertexAttribDivisor(2, 1);
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(GlBillboardInstance, rotation)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, istride,
+                          reinterpret_cast<void*>(offsetof(GlBillboardInstance, rotation)));
     glVertexAttribDivisor(3, 1);
 
     // 3D text quads, built on the CPU each frame.
@@ -164,7 +170,8 @@ bool GlRenderer::Impl::init() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sstride, reinterpret_cast<void*>(offsetof(GlSpriteVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sstride, reinterpret_cast<void*>(offsetof(GlSpriteVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sstride,
+                          reinterpret_cast<void*>(offsetof(GlSpriteVertex, color)));
 
     glGenVertexArrays(1, &canvasVao);
     glGenBuffers(1, &canvasVbo);
@@ -212,7 +219,8 @@ bool GlRenderer::Impl::init() {
 void GlRenderer::Impl::applySamples() {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int wanted = options.msaaSamples >= 0 ? options.msaaSamples : samplesFor(options.settings.antiAliasing, software);
+    const int wanted = options.msaaSamples >= 0 ? options.msaaSamples
+                                                : samplesFor(options.settings.antiAliasing, software);
     targets.samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     if (targets.samples <= 1) targets.samples = 0;
 }

@@ -11,7 +11,7 @@
 namespace sp {
 
 namespace {
-constexpr float kLabelPx = 64.f;       // bake size of 3D text: sharp up close, mipmapped far away
+constexpr float kLabelPx = 64.f;           // bake size of 3D text: sharp up close, mipmapped far away
 constexpr uint64_t kPageIdleFrames = 600;  // font pages unused this long leave the GPU
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
@@ -85,8 +85,10 @@ void GlRenderer::Impl::drawLabel(const TextLabel& label, const Camera& cam, cons
     sprite.use();
     glUniform1i(spriteU.additive, 0);
     glDisable(GL_CULL_FACE);
-    if (label.depthTest) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
+    if (label.depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
     // Glyphs of one size usually share a page; draw each page's run separately when they do not.

@@ -27,8 +27,10 @@ GLuint renderbuffer(GLenum format, glm::ivec2 size, int samples) {
     GLuint id = 0;
     glGenRenderbuffers(1, &id);
     glBindRenderbuffer(GL_RENDERBUFFER, id);
-    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
-    else glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
     return id;
 }
 
@@ -184,7 +186,8 @@ void GlRenderer::Impl::destroyScaled() {
     scaled = GlScaledTarget{};
 }
 
-void GlRenderer::Impl::drawPost(GLuint tex, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect, bool blurTaps) {
+void GlRenderer::Impl::drawPost(GLuint tex, const Rect& uvRect, glm::vec2 step, const glm::vec4& clampRect,
+                                bool blurTaps) {
     const PostUniforms& u = blurTaps ? postBlurU : postU;
     (blurTaps ? postBlur : post).use();
     glActiveTexture(GL_TEXTURE0);

@@ -118,8 +118,8 @@ void Image::drawImage(const Image& src, const Rect& dst, const glm::vec4& tint) 
     }
 }
 
-glm::vec2 Image::drawText(Font& font, float px, std::string_view utf8, const Rect& box, const glm::vec4& color,
-                          HAlign h, VAlign v, bool wrap) {
+glm::vec2 Image::drawText(Font& font, float px, std::string_view utf8, const Rect& box, const glm::vec4& color, HAlign h,
+                          VAlign v, bool wrap) {
     const TextLayout layout = font.layout(utf8, px, box, h, v, wrap);
     for (const GlyphQuad& q : layout.quads) {
         const FontAtlasPage& page = *q.page;

@@ -56,8 +56,8 @@ public:
     /// A ring whose stroke is centred on `radius`.
     void strokeCircle(glm::vec2 center, float radius, float thickness, const glm::vec4& color);
     /// Part of a ring: angles in degrees, clockwise from the top (12 o'clock), like a countdown.
-    void arc(glm::vec2 center, float radius, float thickness, float startDeg, float sweepDeg,
-             const glm::vec4& color, bool roundCaps = false);
+    void arc(glm::vec2 center, float radius, float thickness, float startDeg, float sweepDeg, const glm::vec4& color,
+             bool roundCaps = false);
     /// A pie slice, angles as for arc().
     void fillSector(glm::vec2 center, float radius, float startDeg, float sweepDeg, const glm::vec4& color);
     /// A line segment of the given thickness with round caps.

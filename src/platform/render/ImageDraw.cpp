@@ -108,8 +108,8 @@ void Image::strokeCircle(glm::vec2 center, float radius, float thickness, const 
     arc(center, radius, thickness, 0.f, 360.f, color);
 }
 
-void Image::arc(glm::vec2 center, float radius, float thickness, float startDeg, float sweepDeg,
-                const glm::vec4& color, bool roundCaps) {
+void Image::arc(glm::vec2 center, float radius, float thickness, float startDeg, float sweepDeg, const glm::vec4& color,
+                bool roundCaps) {
     if (radius <= 0.f || thickness <= 0.f || sweepDeg == 0.f) return;
     normaliseSweep(startDeg, sweepDeg);
     const float t = thickness * 0.5f, outer = radius + t;

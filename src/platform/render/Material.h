@@ -19,15 +19,15 @@ enum class MaterialShader {
 };
 
 struct Material {
-    glm::vec4 color = kWhite;            ///< multiplies vertex colour and texture; straight alpha
-    TextureHandle texture;               ///< optional; sampled with the mesh uvs
-    glm::vec3 emissive{0.f};             ///< added after lighting, not affected by lights
-    bool unlit = false;                  ///< colour as is, no sun, ambient or point lights
-    bool transparent = false;            ///< alpha blended after opaque draws, back to front, no depth write
-    bool doubleSided = false;            ///< draws back faces too (with the normal flipped)
-    bool fog = true;                     ///< whether the environment fog tints this surface
-    bool castsShadow = true;             ///< into the sun's shadow map (opaque, lit materials only)
-    bool shadowOnly = false;             ///< drawn into the shadow map alone: casters merged for it
+    glm::vec4 color = kWhite;  ///< multiplies vertex colour and texture; straight alpha
+    TextureHandle texture;     ///< optional; sampled with the mesh uvs
+    glm::vec3 emissive{0.f};   ///< added after lighting, not affected by lights
+    bool unlit = false;        ///< colour as is, no sun, ambient or point lights
+    bool transparent = false;  ///< alpha blended after opaque draws, back to front, no depth write
+    bool doubleSided = false;  ///< draws back faces too (with the normal flipped)
+    bool fog = true;           ///< whether the environment fog tints this surface
+    bool castsShadow = true;   ///< into the sun's shadow map (opaque, lit materials only)
+    bool shadowOnly = false;   ///< drawn into the shadow map alone: casters merged for it
     MaterialShader shader = MaterialShader::Standard;
 
     /// Named shader parameters. The standard shader ignores names it does not know; they are kept

@@ -130,8 +130,10 @@ void MeshData::append(const MeshData& o) {
     auto merge = [&](auto& mine, const auto& theirs, auto fallback) {
         if (mine.empty() && theirs.empty()) return;
         mine.resize(n, fallback);
-        if (theirs.size() == on) mine.insert(mine.end(), theirs.begin(), theirs.end());
-        else mine.resize(n + on, fallback);
+        if (theirs.size() == on)
+            mine.insert(mine.end(), theirs.begin(), theirs.end());
+        else
+            mine.resize(n + on, fallback);
     };
     merge(normals, o.normals, glm::vec3(0.f, 1.f, 0.f));
     merge(colors, o.colors, kWhite);
@@ -189,7 +191,8 @@ MeshData sphere(float radius, int segments, int rings) {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) {
         const float a = kPi * static_cast<float>(i) / rings;  // 0 at the south pole
-        profile.push_back({i == 0 || i == rings ? 0.f : std::fabs(radius) * std::sin(a), -std::fabs(radius) * std::cos(a)});
+        profile.push_back({i == 0 || i == rings ? 0.f : std::fabs(radius) * std::sin(a),
+                           -std::fabs(radius) * std::cos(a)});
     }
     return lathe(profile, segments, glm::vec3(0.f));
 }

@@ -9,8 +9,7 @@ class MeshBuilder {
 public:
     /// Appends part transformed by `transform` with its vertex colours multiplied by `color`.
     /// Normals follow the inverse transpose; mirroring transforms keep the winding outward.
-    MeshBuilder& add(const MeshData& part, const glm::mat4& transform = glm::mat4(1.f),
-                     const glm::vec4& color = kWhite);
+    MeshBuilder& add(const MeshData& part, const glm::mat4& transform = glm::mat4(1.f), const glm::vec4& color = kWhite);
     /// Shorthands: a primitive placed at position with rotation, in colour.
     MeshBuilder& box(const glm::vec3& size, const glm::vec3& position, const glm::vec4& color,
                      const glm::quat& rotation = glm::quat(1, 0, 0, 0));

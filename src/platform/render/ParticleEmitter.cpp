@@ -70,8 +70,7 @@ void ParticleEmitter::spawn(const glm::vec3& pos, const glm::quat& rot, float ag
     glm::vec3 offset(0.f);
     if (s.spawnRadius > 0.f) {
         // Uniform in the ball: a random direction and a cube-root radius.
-        offset = coneDirection({0.f, 1.f, 0.f}, 180.f, random01(), random01()) * s.spawnRadius *
-                 std::cbrt(random01());
+        offset = coneDirection({0.f, 1.f, 0.f}, 180.f, random01(), random01()) * s.spawnRadius * std::cbrt(random01());
     }
     p.rotation = randomRange(s.startRotation);
     if (age >= p.lifetime) return;
@@ -121,7 +120,7 @@ void ParticleEmitter::update(float dt, const glm::vec3& worldPos, const glm::qua
     while (remaining > 0.f && emitting_) {
         const float t0 = cycleTime_;
         const float t1 = std::min(t0 + remaining, duration);
-        if (!(t1 > t0)) break;  // a leftover too small to move the clock
+        if (!(t1 > t0)) break;                   // a leftover too small to move the clock
         const float stepStart = dt - remaining;  // seconds into this update
         for (const ParticleBurst& b : s.bursts) {
             if (b.time < t0 || b.time >= t1) continue;
@@ -140,8 +139,10 @@ void ParticleEmitter::update(float dt, const glm::vec3& worldPos, const glm::qua
         remaining -= t1 - t0;
         cycleTime_ = t1;
         if (cycleTime_ >= duration) {
-            if (s.loop) cycleTime_ = 0.f;
-            else emitting_ = false;
+            if (s.loop)
+                cycleTime_ = 0.f;
+            else
+                emitting_ = false;
         }
     }
 }

@@ -14,18 +14,18 @@ struct ParticleBurst {
 };
 
 struct ParticleSettings {
-    float rate = 10.f;                    ///< particles per second while emitting
-    std::vector<ParticleBurst> bursts;    ///< fired once per cycle while emitting
-    float duration = 1.f;                 ///< seconds per cycle
-    bool loop = true;                     ///< without it, emitting switches off after one cycle
-    glm::vec2 lifetime{1.f, 1.5f};        ///< seconds, min and max
-    glm::vec2 speed{1.f, 2.f};            ///< metres per second at spawn, min and max
-    glm::vec3 direction{0.f, 1.f, 0.f};   ///< in the emitter's local space
-    float coneAngle = 25.f;               ///< degrees off direction, uniformly over the cone's cap
-    float spawnRadius = 0.f;              ///< metres: spawn inside a sphere around the emitter
-    glm::vec3 gravity{0.f, 0.f, 0.f};     ///< metres per second squared, world space
-    float drag = 0.f;                     ///< per second: fraction of speed lost
-    float startSize = 0.2f, endSize = 0.05f;   ///< metres, over each particle's life
+    float rate = 10.f;                        ///< particles per second while emitting
+    std::vector<ParticleBurst> bursts;        ///< fired once per cycle while emitting
+    float duration = 1.f;                     ///< seconds per cycle
+    bool loop = true;                         ///< without it, emitting switches off after one cycle
+    glm::vec2 lifetime{1.f, 1.5f};            ///< seconds, min and max
+    glm::vec2 speed{1.f, 2.f};                ///< metres per second at spawn, min and max
+    glm::vec3 direction{0.f, 1.f, 0.f};       ///< in the emitter's local space
+    float coneAngle = 25.f;                   ///< degrees off direction, uniformly over the cone's cap
+    float spawnRadius = 0.f;                  ///< metres: spawn inside a sphere around the emitter
+    glm::vec3 gravity{0.f, 0.f, 0.f};         ///< metres per second squared, world space
+    float drag = 0.f;                         ///< per second: fraction of speed lost
+    float startSize = 0.2f, endSize = 0.05f;  ///< metres, over each particle's life
     glm::vec4 startColor = kWhite;
     glm::vec4 endColor{1.f, 1.f, 1.f, 0.f};
     glm::vec2 startRotation{0.f, 360.f};  ///< degrees, min and max

@@ -7,11 +7,16 @@
 namespace sp {
 
 bool parseAntiAliasing(std::string_view text, AntiAliasing& out) {
-    if (text == "auto") out = AntiAliasing::Auto;
-    else if (text == "off") out = AntiAliasing::Off;
-    else if (text == "msaa2") out = AntiAliasing::Msaa2;
-    else if (text == "msaa4") out = AntiAliasing::Msaa4;
-    else return false;
+    if (text == "auto")
+        out = AntiAliasing::Auto;
+    else if (text == "off")
+        out = AntiAliasing::Off;
+    else if (text == "msaa2")
+        out = AntiAliasing::Msaa2;
+    else if (text == "msaa4")
+        out = AntiAliasing::Msaa4;
+    else
+        return false;
     return true;
 }
 
@@ -47,8 +52,10 @@ RenderSettings RenderSettings::fromEnvironment() {
         logWarning("render: SP_AA=", aa, " is not auto, off, msaa2 or msaa4; using auto");
     if (const char* sh = std::getenv("SP_SHADOWS"); sh && *sh) {
         const std::string_view v = sh;
-        if (v == "on" || v == "off") s.shadows = v == "on";
-        else logWarning("render: SP_SHADOWS=", sh, " is not on or off; shadows stay on");
+        if (v == "on" || v == "off")
+            s.shadows = v == "on";
+        else
+            logWarning("render: SP_SHADOWS=", sh, " is not on or off; shadows stay on");
     }
     return s;
 }

@@ -7,7 +7,7 @@
 namespace sp {
 
 enum class AntiAliasing {
-    Auto,   ///< multisampling on a GPU, none on a software renderer (it would cost most of the frame)
+    Auto,  ///< multisampling on a GPU, none on a software renderer (it would cost most of the frame)
     Off,
     Msaa2,
     Msaa4,
@@ -20,7 +20,7 @@ struct RenderSettings {
     /// The 3D views' share of the window on each side, 0.5..1, drawn smaller and stretched up; the
     /// canvases (HUD, menus) keep the window's full size. Frames that blur or multisample keep 1.
     float renderScale = 1.f;
-    int maxPointLights = 16;   ///< lamps a view uses at most, 0..16
+    int maxPointLights = 16;  ///< lamps a view uses at most, 0..16
 
     bool operator==(const RenderSettings&) const = default;
 

@@ -21,8 +21,10 @@ bool HandleWarnings::warn(const char* kind, uint32_t id, const char* context) {
     const uint64_t key = (static_cast<uint64_t>(static_cast<unsigned char>(kind[0])) << 32) | id;
     if (!seen_.insert(key).second) return false;
     ++count_;
-    if (id == 0) logWarning("render: ", context, " uses an empty ", kind, " handle; skipped");
-    else logWarning("render: ", context, " uses ", kind, " handle ", id, ", which is destroyed or never existed; skipped");
+    if (id == 0)
+        logWarning("render: ", context, " uses an empty ", kind, " handle; skipped");
+    else
+        logWarning("render: ", context, " uses ", kind, " handle ", id, ", which is destroyed or never existed; skipped");
     return true;
 }
 
@@ -43,7 +45,8 @@ bool Frustum::intersects(const Bounds& b) const {
     if (!b.valid()) return false;
     for (const glm::vec4& p : planes_) {
         // The box corner furthest along the plane normal.
-        const glm::vec3 far(p.x >= 0.f ? b.max.x : b.min.x, p.y >= 0.f ? b.max.y : b.min.y, p.z >= 0.f ? b.max.z : b.min.z);
+        const glm::vec3 far(p.x >= 0.f ? b.max.x : b.min.x, p.y >= 0.f ? b.max.y : b.min.y,
+                            p.z >= 0.f ? b.max.z : b.min.z);
         if (glm::dot(glm::vec3(p), far) + p.w < 0.f) return false;
     }
     return true;
@@ -59,7 +62,7 @@ std::vector<PointLight> pickPointLights(const std::vector<PointLight>& lights, c
                                         int maxLights) {
     struct Scored {
         const PointLight* light;
-        float gap;         // metres from the camera to the edge of the light's range (0 inside)
+        float gap;  // metres from the camera to the edge of the light's range (0 inside)
         float brightness;
     };
     std::vector<Scored> scored;

@@ -30,27 +30,27 @@ struct RenderView {
 };
 
 struct Frame {
-    std::vector<RenderView> views;    ///< drawn in ascending camera depth
-    const Canvas2D* canvas = nullptr; ///< drawn over every view; must outlive render()
-    const Canvas2D* overlay = nullptr; ///< drawn over the canvas (immediate GUI, developer overlay)
+    std::vector<RenderView> views;      ///< drawn in ascending camera depth
+    const Canvas2D* canvas = nullptr;   ///< drawn over every view; must outlive render()
+    const Canvas2D* overlay = nullptr;  ///< drawn over the canvas (immediate GUI, developer overlay)
 };
 
 /// Counts of the last frame, and running totals.
 struct RenderStats {
     uint64_t frames = 0;
     int views = 0;
-    int meshDraws = 0;        ///< submitted
-    int meshesDrawn = 0;      ///< after layer and frustum culling
+    int meshDraws = 0;    ///< submitted
+    int meshesDrawn = 0;  ///< after layer and frustum culling
     int triangles = 0;
     int drawCalls = 0;
-    int pointLights = 0;      ///< used by the last view after picking the most relevant
+    int pointLights = 0;  ///< used by the last view after picking the most relevant
     int billboards = 0;
     int labels = 0;
     int canvasQuads = 0;
     int canvasBatches = 0;
     int blurredViews = 0;
-    int shadowCasters = 0;    ///< meshes drawn into the sun's shadow map this frame
-    int programs = 0;         ///< shader programs linked so far and alive
+    int shadowCasters = 0;  ///< meshes drawn into the sun's shadow map this frame
+    int programs = 0;       ///< shader programs linked so far and alive
     int meshesAlive = 0;
     int texturesAlive = 0;
     uint64_t meshesCreated = 0;
@@ -97,8 +97,8 @@ protected:
 
 /// Up to maxLights of the given lights that matter most to a camera: lights whose range reaches
 /// the camera first (brightest first), then by how far their range is from the camera.
-std::vector<PointLight> pickPointLights(const std::vector<PointLight>& lights, const Camera& camera,
-                                        float aspect, int maxLights = Renderer::kMaxPointLights);
+std::vector<PointLight> pickPointLights(const std::vector<PointLight>& lights, const Camera& camera, float aspect,
+                                        int maxLights = Renderer::kMaxPointLights);
 
 /// Views sorted by camera depth (stable).
 std::vector<const RenderView*> orderedViews(const Frame& frame);

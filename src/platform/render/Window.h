@@ -16,9 +16,9 @@ struct WindowOptions {
     int width = 1280, height = 720;  ///< window size in screen units (not pixels on high-DPI screens)
     bool resizable = true;
     bool highDpi = true;
-    bool fullscreen = false;         ///< desktop fullscreen
+    bool fullscreen = false;  ///< desktop fullscreen
     bool vsync = true;
-    bool hidden = false;             ///< never shown (tests, headless screenshots)
+    bool hidden = false;  ///< never shown (tests, headless screenshots)
     /// Uses SDL's "offscreen" video driver (EGL, no display needed) by setting SDL_VIDEODRIVER
     /// before SDL video starts. It only takes effect if SDL video is not running yet. Tests and
     /// headless screenshot checks use it; a plain SDL_VIDEODRIVER=offscreen in the environment

@@ -24,8 +24,8 @@ bool Tweener::tween(const void* target, int property, float from, float to, floa
     return start({target, property}, {from, 0, 0}, {to, 0, 0}, duration, std::move(set), std::move(options));
 }
 
-bool Tweener::tween(const void* target, int property, const glm::vec2& from, const glm::vec2& to,
-                    float duration, std::function<void(const glm::vec2&)> set, TweenOptions options) {
+bool Tweener::tween(const void* target, int property, const glm::vec2& from, const glm::vec2& to, float duration,
+                    std::function<void(const glm::vec2&)> set, TweenOptions options) {
     if (!set) {
         logError("tween: property ", property, " started without a setter; ignored");
         return false;
@@ -33,8 +33,8 @@ bool Tweener::tween(const void* target, int property, const glm::vec2& from, con
     return start({target, property}, {from, 0}, {to, 0}, duration, std::move(set), std::move(options));
 }
 
-bool Tweener::tween(const void* target, int property, const glm::vec3& from, const glm::vec3& to,
-                    float duration, std::function<void(const glm::vec3&)> set, TweenOptions options) {
+bool Tweener::tween(const void* target, int property, const glm::vec3& from, const glm::vec3& to, float duration,
+                    std::function<void(const glm::vec3&)> set, TweenOptions options) {
     if (!set) {
         logError("tween: property ", property, " started without a setter; ignored");
         return false;
@@ -52,8 +52,7 @@ bool Tweener::start(Key key, const glm::vec3& from, const glm::vec3& to, float d
         logWarning("tween: delay ", options.delay, " for property ", key.property, "; using 0");
         options.delay = 0.0f;
     }
-    auto entry = std::make_unique<Entry>(
-        Entry{key, from, to, duration, 0.0f, std::move(options), std::move(set), false});
+    auto entry = std::make_unique<Entry>(Entry{key, from, to, duration, 0.0f, std::move(options), std::move(set), false});
     auto [it, inserted] = index_.try_emplace(key, entry.get());
     if (!inserted) {
         // The replaced tween ends silently: its completion belongs to a value that never arrives.
@@ -98,15 +97,9 @@ void Tweener::update(float dt) {
         const float k = ease(e.options.ease, done ? 1.0f : local / e.duration);
         const glm::vec3 v = e.from + (e.to - e.from) * k;
         switch (e.set.index()) {
-            case 0:
-                std::get<0>(e.set)(v.x);
-                break;
-            case 1:
-                std::get<1>(e.set)(glm::vec2(v));
-                break;
-            default:
-                std::get<2>(e.set)(v);
-                break;
+            case 0: std::get<0>(e.set)(v.x); break;
+            case 1: std::get<1>(e.set)(glm::vec2(v)); break;
+            default: std::get<2>(e.set)(v); break;
         }
         if (e.dead || !done) continue;  // the setter may have replaced or cancelled it
         kill(e);
@@ -138,9 +131,7 @@ void Tweener::clear() {
     compact();
 }
 
-bool Tweener::isTweening(const void* target, int property) const {
-    return index_.contains({target, property});
-}
+bool Tweener::isTweening(const void* target, int property) const { return index_.contains({target, property}); }
 
 bool Tweener::isTweening(const void* target) const {
     return std::any_of(entries_.begin(), entries_.end(),

@@ -33,8 +33,8 @@ public:
 
     /// Starts (or replaces) the tween of `property` on `target`; `duration` in seconds of game time.
     /// A duration of 0 applies `to` on the next update. False (and a log line) without a setter.
-    bool tween(const void* target, int property, float from, float to, float duration,
-               std::function<void(float)> set, TweenOptions options = {});
+    bool tween(const void* target, int property, float from, float to, float duration, std::function<void(float)> set,
+               TweenOptions options = {});
     bool tween(const void* target, int property, const glm::vec2& from, const glm::vec2& to, float duration,
                std::function<void(const glm::vec2&)> set, TweenOptions options = {});
     bool tween(const void* target, int property, const glm::vec3& from, const glm::vec3& to, float duration,
@@ -74,8 +74,7 @@ private:
         bool dead = false;
     };
 
-    bool start(Key key, const glm::vec3& from, const glm::vec3& to, float duration, Setter set,
-               TweenOptions options);
+    bool start(Key key, const glm::vec3& from, const glm::vec3& to, float duration, Setter set, TweenOptions options);
     void kill(Entry& e);
     void compact();
 

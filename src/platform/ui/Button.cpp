@@ -46,7 +46,8 @@ void Button::onDisable() {
 
 void Button::onPointerDown(const PointerEvent& e) {
     if (!isInteractable()) return;
-    if (std::find(pressedBy_.begin(), pressedBy_.end(), e.pointerId) == pressedBy_.end()) pressedBy_.push_back(e.pointerId);
+    if (std::find(pressedBy_.begin(), pressedBy_.end(), e.pointerId) == pressedBy_.end())
+        pressedBy_.push_back(e.pointerId);
 }
 
 void Button::onPointerUp(const PointerEvent& e) { std::erase(pressedBy_, e.pointerId); }

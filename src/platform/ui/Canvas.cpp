@@ -22,7 +22,8 @@ vec2 Canvas::screenSize() const {
 float Canvas::scale() const {
     if (!(referenceSize.x > 0.f) || !(referenceSize.y > 0.f))
         engine().reportOnce(concat("canvas-ref:", object().name()),
-                            concat("ui: canvas '", object().name(), "' has a reference size that is not positive; using 1280x720"));
+                            concat("ui: canvas '", object().name(),
+                                   "' has a reference size that is not positive; using 1280x720"));
     return scaleFor(screenSize(), referenceSize);
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/ui/UiComponent.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/UiComponent.h"
 
 namespace sp::ui {
 

@@ -116,7 +116,8 @@ void EventSystem::updateHover(vec2 mouse) {
     hover_ = now;
     if (auto* r = dynamic_cast<PointerReceiver*>(before))
         engine_.safeCall(before, "onPointerExit", [&] { r->onPointerExit(); });
-    if (auto* r = dynamic_cast<PointerReceiver*>(now)) engine_.safeCall(now, "onPointerEnter", [&] { r->onPointerEnter(); });
+    if (auto* r = dynamic_cast<PointerReceiver*>(now))
+        engine_.safeCall(now, "onPointerEnter", [&] { r->onPointerEnter(); });
 }
 
 void EventSystem::beginFrame() {
@@ -158,7 +159,8 @@ void EventSystem::beginFrame() {
     }
     std::vector<std::pair<int, vec2>> gone;
     for (const Pointer& p : pointers_)
-        if (p.id >= 0 && std::find(present.begin(), present.end(), p.id) == present.end()) gone.emplace_back(p.id, p.position);
+        if (p.id >= 0 && std::find(present.begin(), present.end(), p.id) == present.end())
+            gone.emplace_back(p.id, p.position);
     for (auto& [id, at] : gone) release(id, at, true);
 
     if (mouseSeen_) updateHover(mouse);

@@ -2,21 +2,21 @@
 // controls (a button's states) multiply in.
 #pragma once
 
-#include "platform/ui/UiComponent.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiComponent.h"
 
 namespace sp::ui {
 
 /// Where a graphic lands on the screen this frame, in screen pixels.
 struct GraphicPlacement {
     vec2 center{0.f};
-    vec2 size{0.f};          ///< before rotation
-    float rotation = 0.f;    ///< degrees, clockwise on screen
-    bool mirrored = false;   ///< a negative scale flipped it horizontally
-    float alpha = 1.f;       ///< canvas groups' alpha
-    float unitScale = 1.f;   ///< screen pixels per canvas unit along the element's height (text size)
+    vec2 size{0.f};         ///< before rotation
+    float rotation = 0.f;   ///< degrees, clockwise on screen
+    bool mirrored = false;  ///< a negative scale flipped it horizontally
+    float alpha = 1.f;      ///< canvas groups' alpha
+    float unitScale = 1.f;  ///< screen pixels per canvas unit along the element's height (text size)
 
     Rect rect() const { return {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y}; }
 };

@@ -37,7 +37,8 @@ void Image::draw(Canvas2D& out, const GraphicPlacement& at, const TextureSource&
             if (fillOrigin != FillOrigin::Default && fillOrigin != FillOrigin::Top)
                 engine().reportOnce(concat("radial-origin:", object().name()),
                                     concat("ui: image '", object().name(),
-                                           "' asks for a radial fill that does not start at the top; drawn from the top"));
+                                           "' asks for a radial fill that does not start at the top; drawn from the "
+                                           "top"));
             break;
     }
     out.quad(q);

@@ -5,9 +5,9 @@
 #include <array>
 #include <optional>
 
-#include "platform/ui/UiComponent.h"
 #include "platform/engine/Math.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/UiComponent.h"
 
 namespace sp::ui {
 

@@ -20,6 +20,8 @@ bool groupsAllowInteraction(const SceneObject& object) {
     return true;
 }
 
-bool Selectable::isInteractable() const { return interactable && isActiveAndEnabled() && groupsAllowInteraction(object()); }
+bool Selectable::isInteractable() const {
+    return interactable && isActiveAndEnabled() && groupsAllowInteraction(object());
+}
 
 }  // namespace sp::ui

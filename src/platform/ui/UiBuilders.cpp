@@ -63,8 +63,8 @@ Image& makePanel(SceneObject& parent, const std::string& name, const Place& plac
     return img;
 }
 
-Text& makeText(SceneObject& parent, const std::string& name, const Place& place, const std::string& text,
-               float fontSize, const vec4& color, TextAnchor alignment) {
+Text& makeText(SceneObject& parent, const std::string& name, const Place& place, const std::string& text, float fontSize,
+               const vec4& color, TextAnchor alignment) {
     Text& t = makeElement(parent, name, place).object().addComponent<Text>();
     t.text = text;
     t.fontSize = fontSize;
@@ -82,8 +82,8 @@ ButtonParts makeButton(SceneObject& parent, const std::string& name, const std::
     return {&b, &img, &t};
 }
 
-SliderParts makeSlider(SceneObject& parent, const std::string& name, const Place& place, float minValue,
-                       float maxValue, float value, bool wholeNumbers) {
+SliderParts makeSlider(SceneObject& parent, const std::string& name, const Place& place, float minValue, float maxValue,
+                       float value, bool wholeNumbers) {
     RectTransform& rt = makeElement(parent, name, place);
     SceneObject& o = rt.object();
     Image& bg = makePanel(o, "Background", Place::fill(), rgb(0x30343c));

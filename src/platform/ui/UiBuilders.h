@@ -64,7 +64,7 @@ struct SliderParts {
     Image* fill = nullptr;        ///< child "Fill", from the left edge to the value
     Image* handle = nullptr;      ///< child "Handle", at the value, as wide as the slider is high
 };
-SliderParts makeSlider(SceneObject& parent, const std::string& name, const Place& place, float minValue,
-                       float maxValue, float value, bool wholeNumbers = false);
+SliderParts makeSlider(SceneObject& parent, const std::string& name, const Place& place, float minValue, float maxValue,
+                       float value, bool wholeNumbers = false);
 
 }  // namespace sp::ui

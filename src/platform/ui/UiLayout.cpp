@@ -42,7 +42,8 @@ ElementFrame rootFrame(Canvas* canvas, Engine& engine) {
         f.canvasSize = canvas->size();
     } else {
         const App& app = engine.app();
-        f.canvasSize = glm::max(vec2(static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)), vec2(1.f));
+        f.canvasSize = glm::max(vec2(static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)),
+                                vec2(1.f));
     }
     f.size = f.canvasSize;
     return f;
@@ -68,7 +69,8 @@ struct Walker {
                     if (!isRoot) return;  // a root of its own
                     break;
                 case UiComponent::Kind::Rect:
-                    if (!isRoot && !placed) frame = placeInParent(*static_cast<RectTransform*>(u), parent, parentSize, size);
+                    if (!isRoot && !placed)
+                        frame = placeInParent(*static_cast<RectTransform*>(u), parent, parentSize, size);
                     placed = true;
                     break;
                 case UiComponent::Kind::Group: {
@@ -168,7 +170,8 @@ std::vector<Canvas*> sortedCanvases(const Engine& engine) {
     else
         for (Canvas* c : engine.findObjectsOfType<Canvas>())
             if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 

@@ -35,10 +35,10 @@ struct Affine2 {
 /// canvas (origin bottom-left, y up, canvas units), and how the canvas maps to the screen.
 struct ElementFrame {
     Affine2 toCanvas;
-    vec2 size{0.f};            ///< own units
+    vec2 size{0.f};  ///< own units
     Canvas* canvas = nullptr;
-    vec2 canvasSize{0.f};      ///< canvas units
-    float scale = 1.f;         ///< screen pixels per canvas unit
+    vec2 canvasSize{0.f};  ///< canvas units
+    float scale = 1.f;     ///< screen pixels per canvas unit
 
     /// A point of the element's own units in screen pixels (origin top-left, y down).
     vec2 toScreen(vec2 local) const {
@@ -63,8 +63,8 @@ Affine2 placeInParent(const RectTransform& rt, const Affine2& parent, vec2 paren
 struct PlacedGraphic {
     Graphic* graphic = nullptr;
     ElementFrame frame;
-    float alpha = 1.f;            ///< product of the canvas groups above
-    bool blocksRaycasts = true;   ///< every group above lets raycasts through
+    float alpha = 1.f;           ///< product of the canvas groups above
+    bool blocksRaycasts = true;  ///< every group above lets raycasts through
 };
 
 /// Enabled canvases on active objects, lowest sortOrder first (ties: the one enabled first).

@@ -35,9 +35,8 @@ void addOnce(std::vector<Ref<T>>& list, T& item) {
     for (const Ref<T>& r : list)
         if (r.get() == &item) return;
     list.emplace_back(&item);
-    std::stable_sort(list.begin(), list.end(), [](const Ref<T>& a, const Ref<T>& b) {
-        return (a ? a->order() : 0) < (b ? b->order() : 0);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Ref<T>& a, const Ref<T>& b) { return (a ? a->order() : 0) < (b ? b->order() : 0); });
 }
 
 }  // namespace
@@ -80,13 +79,15 @@ std::vector<ScreenElement*> UiSystem::screenElements() const {
     std::vector<ScreenElement*> out;
     for (const Ref<ScreenElement>& r : screen_)
         if (ScreenElement* e = r.get(); e && e->isActiveAndEnabled()) out.push_back(e);
-    std::stable_sort(out.begin(), out.end(), [](const ScreenElement* a, const ScreenElement* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScreenElement* a, const ScreenElement* b) { return a->depth < b->depth; });
     return out;
 }
 
 void UiSystem::render() {
     const App& app = engine_.app();
-    const vec2 screen = glm::max(vec2(static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)), vec2(1.f));
+    const vec2 screen = glm::max(vec2(static_cast<float>(app.screenWidth), static_cast<float>(app.screenHeight)),
+                                 vec2(1.f));
     canvas_.begin(screen, pixelScale_);
     overGui_.begin(screen, pixelScale_);
     built_ = !app.headless || buildWhenHeadless;
@@ -114,8 +115,7 @@ void UiSystem::render() {
         }
     };
     drawPlaced(0, underScreenElements);
-    for (ScreenElement* e : screenElements())
-        engine_.safeCall(e, "draw", [&] { e->draw(canvas_, screen, textures_); });
+    for (ScreenElement* e : screenElements()) engine_.safeCall(e, "draw", [&] { e->draw(canvas_, screen, textures_); });
     drawPlaced(underScreenElements, placed_.size());
 
     if (overGui.empty()) return;

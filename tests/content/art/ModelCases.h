@@ -23,7 +23,7 @@ inline void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 inline std::vector<ModelCase> modelCases() {
     const std::vector<std::string> gun = {"Muzzle", "Magazine"};
     const std::vector<std::string> soldier = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR", "Gun", "Muzzle"};
-    const std::vector<std::string> robot = {"LegL", "LegR", "FootL", "FootR", "Body", "top",
+    const std::vector<std::string> robot = {"LegL",    "LegR",    "FootL",   "FootR",   "Body", "top",
                                             "Muzzle0", "Muzzle1", "Barrel0", "Barrel1", "Label"};
     return {
         {"gun0", [] { return gunModel(0); }, 1500, gun},
@@ -38,7 +38,10 @@ inline std::vector<ModelCase> modelCases() {
         {"soldier0", [] { return soldierModel(0); }, 2500, soldier},
         {"soldier1", [] { return soldierModel(1); }, 2500, soldier},
         {"soldier2", [] { return soldierModel(2); }, 2500, soldier},
-        {"worker0", [] { return workerModel(0); }, 2500, {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR", "Toolbox"}},
+        {"worker0",
+         [] { return workerModel(0); },
+         2500,
+         {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR", "Toolbox"}},
         {"worker1", [] { return workerModel(1); }, 2500, {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
         {"worker2", [] { return workerModel(2); }, 2500, {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"}},
         {"player_arms", playerArmsModel, 1500, {"HandR", "HandL"}},

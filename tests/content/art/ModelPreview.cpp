@@ -49,7 +49,8 @@ void render(Image& img, int ox, int oy, int size, const std::vector<WorldTriangl
         if (std::fabs(area) < 1e-9f) continue;
         const float lit = 0.4f + 0.6f * std::max(0.f, glm::dot(t.normal, light));
         const vec3 rgbOut = glm::clamp(vec3(t.colour) * lit, 0.f, 1.f) * 255.f;
-        const Rgba8 px{static_cast<uint8_t>(rgbOut.x), static_cast<uint8_t>(rgbOut.y), static_cast<uint8_t>(rgbOut.z), 255};
+        const Rgba8 px{static_cast<uint8_t>(rgbOut.x), static_cast<uint8_t>(rgbOut.y), static_cast<uint8_t>(rgbOut.z),
+                       255};
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
         const int x1 = std::min(size - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
@@ -85,7 +86,8 @@ Image previewSheet(const ModelPart& root, const std::string& title, int view) {
     const float extent = b.valid() ? glm::length(b.size()) : 1.f;
     const float scale = view * 0.9f / std::max(extent, 1e-3f);
     const float yaw = glm::radians(35.f), pitch = glm::radians(25.f);
-    const vec3 qf = glm::normalize(vec3(-std::sin(yaw) * std::cos(pitch), -std::sin(pitch), -std::cos(yaw) * std::cos(pitch)));
+    const vec3 qf = glm::normalize(vec3(-std::sin(yaw) * std::cos(pitch), -std::sin(pitch),
+                                        -std::cos(yaw) * std::cos(pitch)));
     // The game's axes are left-handed on screen (+X is right when looking along +Z).
     const vec3 qr = glm::normalize(glm::cross(kUp, qf));
     const View views[] = {
@@ -98,7 +100,8 @@ Image previewSheet(const ModelPart& root, const std::string& title, int view) {
     Image img(view * 4, view + caption, rgb(0xD9DDE2));
     for (int i = 0; i < 4; ++i) {
         const int ox = i * view;
-        img.fillGradient({static_cast<float>(ox) + 2, caption + 2.f, view - 4.f, view - 4.f}, rgb(0xEEF0F3), rgb(0xB8BEC6));
+        img.fillGradient({static_cast<float>(ox) + 2, caption + 2.f, view - 4.f, view - 4.f}, rgb(0xEEF0F3),
+                         rgb(0xB8BEC6));
         render(img, ox, caption, view, tris, views[i], centre, scale);
         img.drawText(Font::regular(), 13.f, views[i].label, {ox + 6.f, caption + 4.f, 80.f, 20.f}, rgb(0x404850));
     }

@@ -65,17 +65,21 @@ TEST_P(ModelTest, HasItsPartsStaysInBudgetAndIsWellFormed) {
     EXPECT_GT(meshes, 0u);
     const Bounds b = modelBounds(m);
     ASSERT_TRUE(b.valid());
-    EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(b.min), vec3(100.f))) && glm::all(glm::lessThan(glm::abs(b.max), vec3(100.f))));
+    EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(b.min), vec3(100.f))) &&
+                glm::all(glm::lessThan(glm::abs(b.max), vec3(100.f))));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ModelTest, ::testing::ValuesIn(test::modelCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Weapons, MuzzleIsAtTheFrontTipAheadOfTheGrip) {
-    const std::vector<std::pair<std::string, ModelPart>> weapons = {
-        {"gun0", gunModel(0)},           {"gun1", gunModel(1)},           {"gun2", gunModel(2)},
-        {"gun3", gunModel(3)},           {"rifle", assaultRifleModel()}, {"sniper", sniperRifleModel()},
-        {"launcher", rocketLauncherModel()}};
+    const std::vector<std::pair<std::string, ModelPart>> weapons = {{"gun0", gunModel(0)},
+                                                                    {"gun1", gunModel(1)},
+                                                                    {"gun2", gunModel(2)},
+                                                                    {"gun3", gunModel(3)},
+                                                                    {"rifle", assaultRifleModel()},
+                                                                    {"sniper", sniperRifleModel()},
+                                                                    {"launcher", rocketLauncherModel()}};
     for (const auto& [name, gun] : weapons) {
         SCOPED_TRACE(name);
         const Bounds b = modelBounds(gun);
@@ -197,10 +201,15 @@ TEST(Robot, WreckHasTheSamePartsAndPivotsButBurntColours) {
 
 TEST(Props, StandOnTheGroundCentred) {
     const std::vector<std::pair<std::string, ModelPart>> props = {
-        {"crate", crateModel()},       {"barrel", barrelModel(false)},        {"health", healthBoxModel()},
-        {"sandbags", sandbagWallModel(3.f)},                                  {"barrier", concreteBarrierModel()},
-        {"container", containerModel(palette::kRed)},                         {"wall", wallSegmentModel(5.f, 2.f)},
-        {"tree", treeModel()},         {"rock", rockModel(3)},
+        {"crate", crateModel()},
+        {"barrel", barrelModel(false)},
+        {"health", healthBoxModel()},
+        {"sandbags", sandbagWallModel(3.f)},
+        {"barrier", concreteBarrierModel()},
+        {"container", containerModel(palette::kRed)},
+        {"wall", wallSegmentModel(5.f, 2.f)},
+        {"tree", treeModel()},
+        {"rock", rockModel(3)},
         {"compound", buildingModel(10.f, 8.f, 6.f, BuildingStyle::Compound)},
         {"industrial", buildingModel(10.f, 8.f, 6.f, BuildingStyle::Industrial)}};
     for (const auto& [name, p] : props) {
@@ -247,8 +256,8 @@ TEST(Props, SizedModelsMatchTheirSizeAndClampBadOnes) {
     struct Case {
         const char* what;
         std::function<ModelPart()> make;
-        vec3 size;       // expected bounds size
-        vec3 slack;      // what trim, sills, steps and roof clutter may add (bags leave 4 cm of gaps)
+        vec3 size;   // expected bounds size
+        vec3 slack;  // what trim, sills, steps and roof clutter may add (bags leave 4 cm of gaps)
         int warnings;
     };
     const std::vector<Case> cases = {
@@ -259,12 +268,21 @@ TEST(Props, SizedModelsMatchTheirSizeAndClampBadOnes) {
         {"sandbags -1", [] { return sandbagWallModel(-1.f); }, {0.5f, 0.62f, 0.42f}, {0.f, 0.1f, 0.02f}, 1},
         {"wall", [] { return wallSegmentModel(6.f, 2.5f); }, {6.f, 2.5f, 0.35f}, {0.1f, 0.35f, 0.25f}, 0},
         {"wall bad", [] { return wallSegmentModel(0.f, 80.f); }, {0.5f, 10.f, 0.35f}, {0.1f, 0.35f, 0.25f}, 2},
-        {"compound", [] { return buildingModel(8.f, 6.f, 3.5f, BuildingStyle::Compound); }, {8.f, 3.5f, 6.f},
-         {0.3f, 1.3f, 0.7f}, 0},
-        {"industrial", [] { return buildingModel(20.f, 12.f, 7.f, BuildingStyle::Industrial); }, {20.f, 7.f, 12.f},
-         {0.3f, 0.7f, 0.7f}, 0},
-        {"building bad", [] { return buildingModel(0.f, NAN, 100.f, BuildingStyle::Compound); }, {2.f, 30.f, 8.f},
-         {0.3f, 1.3f, 0.7f}, 3},
+        {"compound",
+         [] { return buildingModel(8.f, 6.f, 3.5f, BuildingStyle::Compound); },
+         {8.f, 3.5f, 6.f},
+         {0.3f, 1.3f, 0.7f},
+         0},
+        {"industrial",
+         [] { return buildingModel(20.f, 12.f, 7.f, BuildingStyle::Industrial); },
+         {20.f, 7.f, 12.f},
+         {0.3f, 0.7f, 0.7f},
+         0},
+        {"building bad",
+         [] { return buildingModel(0.f, NAN, 100.f, BuildingStyle::Compound); },
+         {2.f, 30.f, 8.f},
+         {0.3f, 1.3f, 0.7f},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

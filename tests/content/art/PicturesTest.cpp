@@ -23,21 +23,36 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<PictureCase> pictureCases() {
     std::vector<PictureCase> cases = {
-        {"coin3", 128, 128, Corners::Clear, 20},        {"coin6", 128, 128, Corners::Clear, 20},
-        {"coin9", 128, 128, Corners::Clear, 20},        {"coin", 64, 64, Corners::Clear, 12},
-        {"headshot", 256, 96, Corners::Clear, 20},      {"lock", 128, 128, Corners::Clear, 12},
-        {"countdown_ring", 256, 256, Corners::Clear, 2}, {"crosshair", 64, 64, Corners::Clear, 2},
-        {"sniper_scope", 1024, 1024, Corners::Opaque, 2}, {"damage_marker", 256, 256, Corners::Clear, 4},
-        {"title", 1280, 720, Corners::Opaque, 100},     {"button", 96, 48, Corners::Clear, 3},
-        {"button_pressed", 96, 48, Corners::Clear, 3},  {"panel", 64, 64, Corners::Clear, 2},
-        {"bar_back", 128, 24, Corners::Clear, 2},       {"bar_fill", 128, 24, Corners::Clear, 3},
-        {"dialog", 192, 192, Corners::Clear, 4},        {"ad_card", 1280, 720, Corners::Opaque, 30},
-        {"stick_base", 256, 256, Corners::Clear, 2},    {"stick_knob", 128, 128, Corners::Clear, 8},
-        {"health_cross", 128, 128, Corners::Clear, 4},  {"wave_banner", 512, 96, Corners::Clear, 6},
-        {"star", 128, 128, Corners::Clear, 8},          {"no_internet", 128, 128, Corners::Clear, 4},
-        {"mission_complete", 520, 104, Corners::Clear, 6}, {"mission_failed", 520, 104, Corners::Clear, 6},
-        {"rifle_icon", 256, 128, Corners::Clear, 8},    {"sniper_icon", 256, 128, Corners::Clear, 8},
-        {"rocket_icon", 256, 128, Corners::Clear, 8},   {"button_plate", 192, 192, Corners::Clear, 2},
+        {"coin3", 128, 128, Corners::Clear, 20},
+        {"coin6", 128, 128, Corners::Clear, 20},
+        {"coin9", 128, 128, Corners::Clear, 20},
+        {"coin", 64, 64, Corners::Clear, 12},
+        {"headshot", 256, 96, Corners::Clear, 20},
+        {"lock", 128, 128, Corners::Clear, 12},
+        {"countdown_ring", 256, 256, Corners::Clear, 2},
+        {"crosshair", 64, 64, Corners::Clear, 2},
+        {"sniper_scope", 1024, 1024, Corners::Opaque, 2},
+        {"damage_marker", 256, 256, Corners::Clear, 4},
+        {"title", 1280, 720, Corners::Opaque, 100},
+        {"button", 96, 48, Corners::Clear, 3},
+        {"button_pressed", 96, 48, Corners::Clear, 3},
+        {"panel", 64, 64, Corners::Clear, 2},
+        {"bar_back", 128, 24, Corners::Clear, 2},
+        {"bar_fill", 128, 24, Corners::Clear, 3},
+        {"dialog", 192, 192, Corners::Clear, 4},
+        {"ad_card", 1280, 720, Corners::Opaque, 30},
+        {"stick_base", 256, 256, Corners::Clear, 2},
+        {"stick_knob", 128, 128, Corners::Clear, 8},
+        {"health_cross", 128, 128, Corners::Clear, 4},
+        {"wave_banner", 512, 96, Corners::Clear, 6},
+        {"star", 128, 128, Corners::Clear, 8},
+        {"no_internet", 128, 128, Corners::Clear, 4},
+        {"mission_complete", 520, 104, Corners::Clear, 6},
+        {"mission_failed", 520, 104, Corners::Clear, 6},
+        {"rifle_icon", 256, 128, Corners::Clear, 8},
+        {"sniper_icon", 256, 128, Corners::Clear, 8},
+        {"rocket_icon", 256, 128, Corners::Clear, 8},
+        {"button_plate", 192, 192, Corners::Clear, 2},
     };
     for (const char* icon : {"icon_pause", "icon_fire", "icon_aim", "icon_reload", "icon_grenade", "icon_jump",
                              "icon_weapon", "icon_back", "icon_play", "icon_shop", "icon_rate", "icon_more", "icon_quit"})
@@ -86,8 +101,10 @@ TEST_P(PictureTest, BuildsAtItsSizeWithSomethingOnIt) {
     const int w = pic->width() - 1, h = pic->height() - 1;
     for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}}) {
         const uint8_t a = pic->at(x, y).a;
-        if (c.corners == Corners::Clear) EXPECT_EQ(a, 0) << "corner " << x << "," << y;
-        else EXPECT_EQ(a, 255) << "corner " << x << "," << y;
+        if (c.corners == Corners::Clear)
+            EXPECT_EQ(a, 0) << "corner " << x << "," << y;
+        else
+            EXPECT_EQ(a, 255) << "corner " << x << "," << y;
     }
 }
 
@@ -176,8 +193,8 @@ TEST(CountdownRing, IsAWhiteRingWithAnOpenMiddle) {
 }
 
 TEST(Skins, SliceCleanlyAlongTheirBorders) {
-    const std::vector<std::pair<std::string, int>> sliced = {{"button", 16}, {"button_pressed", 16}, {"panel", 16},
-                                                             {"bar_back", 12}, {"bar_fill", 12}, {"dialog", 48}};
+    const std::vector<std::pair<std::string, int>> sliced = {{"button", 16},   {"button_pressed", 16}, {"panel", 16},
+                                                             {"bar_back", 12}, {"bar_fill", 12},       {"dialog", 48}};
     for (const auto& [name, border] : sliced) {
         SCOPED_TRACE(name);
         EXPECT_EQ(nineSliceBorder(name), border);
@@ -222,7 +239,8 @@ TEST(Glyphs, AreAllDifferent) {
     ASSERT_EQ(glyphs.size(), 14u);
     for (size_t i = 0; i < glyphs.size(); ++i)
         for (size_t j = i + 1; j < glyphs.size(); ++j)
-            EXPECT_GT(differing(*glyphs[i].second, *glyphs[j].second), 500u) << glyphs[i].first << " vs " << glyphs[j].first;
+            EXPECT_GT(differing(*glyphs[i].second, *glyphs[j].second), 500u)
+                << glyphs[i].first << " vs " << glyphs[j].first;
 }
 
 TEST(Title, CarriesTheGameNameInGold) {

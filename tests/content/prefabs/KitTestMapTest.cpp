@@ -79,9 +79,8 @@ TEST_F(KitTestMapTest, DriveListsAndHitsEnemiesThroughTheBulletPath) {
     EXPECT_EQ(target.totalhits, 2);
     EXPECT_EQ(target.lastShooter.get(), &engine.findWithTag("Player")->transform()) << "the player fired it";
 
-    for (const char* bad : {"hit", "hit 1 head", "hit x head 10", "hit 99999 head 10", "hit ID head 10",
-                            "hit 1 head -1", "hit 1 head nan", "hit 1 head inf", "hit 1 head 1e9", "hit 1 head ten",
-                            "enemies now"}) {
+    for (const char* bad : {"hit", "hit 1 head", "hit x head 10", "hit 99999 head 10", "hit ID head 10", "hit 1 head -1",
+                            "hit 1 head nan", "hit 1 head inf", "hit 1 head 1e9", "hit 1 head ten", "enemies now"}) {
         std::string line = bad;
         if (const auto at = line.find(" 1 "); at != std::string::npos) line.replace(at, 3, " " + id + " ");
         const std::string answer = session.handle(line);

@@ -23,8 +23,8 @@
 #include "platform/kit/KitPlayer.h"
 #include "platform/kit/KitTouchControls.h"
 #include "platform/kit/KitTouchLayout.h"
-#include "platform/options/Settings.h"
 #include "platform/kit/KitTypes.h"
+#include "platform/options/Settings.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/CanvasGroup.h"
@@ -76,7 +76,9 @@ protected:
         step(20);  // settle, equip and draw
         return p;
     }
-    void key(const char* k, bool down) { engine.input().queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, k}); }
+    void key(const char* k, bool down) {
+        engine.input().queue({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, k});
+    }
     void mouseButton(int b, bool down) {
         InputEvent e{down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp};
         e.index = b;
@@ -102,8 +104,8 @@ TEST_F(PlayerPrefabTest, ThePrefabHasItsPartsWhereTheGameLooksForThem) {
     EXPECT_EQ(p.tag(), "Player");
     EXPECT_EQ(p.layer(), kLayerPlayer);
     EXPECT_NEAR(p.transform().position().y, kPlayerCentreHeight, 0.05f);
-    EXPECT_TRUE(p.getComponent<CapsuleCollider>() && p.getComponent<CharacterController>() && p.getComponent<KitPlayer>() &&
-                p.getComponent<AudioSource>());
+    EXPECT_TRUE(p.getComponent<CapsuleCollider>() && p.getComponent<CharacterController>() &&
+                p.getComponent<KitPlayer>() && p.getComponent<AudioSource>());
 
     SceneCamera* main = SceneCamera::main(engine);
     ASSERT_NE(main, nullptr);
@@ -112,8 +114,8 @@ TEST_F(PlayerPrefabTest, ThePrefabHasItsPartsWhereTheGameLooksForThem) {
     KitCameraRig* rig = cam.getComponent<KitCameraRig>();
     ASSERT_NE(rig, nullptr);
     EXPECT_EQ(rig->player(), &p);
-    EXPECT_TRUE(cam.getComponent<AudioListener>() && cam.getComponent<KitLookInput>() && cam.getComponent<LookSensitivity>() &&
-                cam.getComponent<CameraShakeReceiver>());
+    EXPECT_TRUE(cam.getComponent<AudioListener>() && cam.getComponent<KitLookInput>() &&
+                cam.getComponent<LookSensitivity>() && cam.getComponent<CameraShakeReceiver>());
     ASSERT_NE(cam.getComponent<CameraBlur>(), nullptr);
     EXPECT_FALSE(cam.getComponent<CameraBlur>()->enabled());
     EXPECT_FALSE(main->blur);
@@ -167,7 +169,8 @@ float hiddenShareOfAManAt20m(SceneCamera& cam) {
         const auto& idx = r->mesh->indices;
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             std::array<vec3, 3> t;
-            for (int k = 0; k < 3; ++k) t[static_cast<size_t>(k)] = vec3(m * vec4(pos[idx[i + static_cast<size_t>(k)]], 1.f));
+            for (int k = 0; k < 3; ++k)
+                t[static_cast<size_t>(k)] = vec3(m * vec4(pos[idx[i + static_cast<size_t>(k)]], 1.f));
             tris.push_back(t);
         }
     }
@@ -302,7 +305,9 @@ TEST_F(PlayerPrefabTest, AThrownGrenadeBurstsWhereItLands) {
     KitEnemyHealth& target = enemy({0, 0, 6});
     KitArmory* armory = p.getComponentInChildren<KitArmory>();
     ASSERT_NE(armory, nullptr);
-    auto grenadesShown = [&p] { return p.transform().find("PlayerHud/GrenadeText")->object().getComponent<ui::Text>()->text; };
+    auto grenadesShown = [&p] {
+        return p.transform().find("PlayerHud/GrenadeText")->object().getComponent<ui::Text>()->text;
+    };
     EXPECT_EQ(grenadesShown(), "5") << "shown while a gun is held";
     // Look down a little so the grenade lands short of the enemy.
     p.transform().find("MainCamera")->object().getComponent<LookSensitivity>()->setPitch(-20.f);
@@ -430,7 +435,8 @@ TEST_F(TouchLayoutTest, EveryButtonIsAThumbWideWithABackingPlate) {
     Settings(engine).set(opt::kButtonSize, 160);
     Settings(engine).set(opt::kButtonOpacity, 40);
     step();
-    const Rect fire = h.transform().find("TouchControls/FireButton")->object().getComponent<ui::RectTransform>()->screenRect();
+    const Rect fire =
+        h.transform().find("TouchControls/FireButton")->object().getComponent<ui::RectTransform>()->screenRect();
     EXPECT_NEAR(fire.w, 150.f * 1.6f * 1.5f, 1.f);
     EXPECT_FLOAT_EQ(h.transform().find("TouchControls")->object().getComponent<ui::CanvasGroup>()->alpha, 0.4f);
 }
@@ -460,13 +466,16 @@ TEST_F(TouchLayoutTest, EveryChangeALayoutComesFromShowsAtTheNextFrame) {
          [&] { EXPECT_NEAR(glm::distance(rt->screenCenter(), at(mirrorIf(true, home))), 0.f, 1.f); }},
         {"a denser display", [&] { engine.app().displayDpi = 600.f; },
          [&] { EXPECT_GE(rt->screenRect().w, kMinTouchInches * 600.f - 0.5f); }},
-        {"a bigger screen", [&] {
+        {"a bigger screen",
+         [&] {
              engine.app().screenWidth = 2400;
              engine.app().screenHeight = 1080;
          },
          [&] { EXPECT_NEAR(rt->screenRect().w, kMinTouchInches * 600.f, 1.f) << "a thumb's width, not more"; }},
         {"another control", [&] { item->control = "aim"; },
-         [&] { EXPECT_NEAR(glm::distance(rt->screenCenter(), at(mirrorIf(true, findTouchSlot("aim")->centre))), 0.f, 1.f); }},
+         [&] {
+             EXPECT_NEAR(glm::distance(rt->screenCenter(), at(mirrorIf(true, findTouchSlot("aim")->centre))), 0.f, 1.f);
+         }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
@@ -511,7 +520,9 @@ TEST_F(TouchLayoutTest, TheFireButtonAimsWhileItIsHeldAndDragged) {
 
 class AimAssistTest : public PlayerPrefabTest {
 protected:
-    KitAimAssist& assist(SceneObject& p) { return *p.transform().find("MainCamera")->object().getComponent<KitAimAssist>(); }
+    KitAimAssist& assist(SceneObject& p) {
+        return *p.transform().find("MainCamera")->object().getComponent<KitAimAssist>();
+    }
     // A finger seen once makes this a touch screen.
     void touchScreen() {
         finger(InputEvent::Kind::TouchDown, 9, vec2(20.f, 20.f));

@@ -14,9 +14,8 @@
 #include "app/Game.h"
 #include "content/art/Models.h"
 #include "content/prefabs/RobotPrefabs.h"
-#include "ids/GameIds.h"
-#include "platform/options/Settings.h"
 #include "content/scenes/MissionMaps.h"
+#include "ids/GameIds.h"
 #include "mission/Constants.h"
 #include "mission/Enemy.h"
 #include "platform/anim/scene/AnimationComponents.h"
@@ -27,10 +26,11 @@
 #include "platform/kit/KitGun.h"
 #include "platform/kit/KitLookInput.h"
 #include "platform/kit/KitPlayer.h"
-#include "platform/kit/KitWeaponGrenades.h"
 #include "platform/kit/KitTarget.h"
 #include "platform/kit/KitTouchControls.h"
+#include "platform/kit/KitWeaponGrenades.h"
 #include "platform/nav/scene/NavComponents.h"
+#include "platform/options/Settings.h"
 #include "platform/render/scene/RenderComponents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -156,8 +156,8 @@ TEST_P(MissionActorsTest, TheBossOutlastsOneGrenadeAtItsFeetButNotTwo) {
 TEST_P(MissionActorsTest, TheBossStandsFourteenHitsOfTheStarterPistol) {
     load(GetParam().robotLevel, true);
     player().getComponent<KitPlayer>()->godMode = true;
-    SceneObject* boss =
-        engine.instantiate(engine.find("EnemyManager")->getComponent<Enemy>()->BossEnemy, vec3(0, 0, 40), quat(1, 0, 0, 0));
+    SceneObject* boss = engine.instantiate(engine.find("EnemyManager")->getComponent<Enemy>()->BossEnemy, vec3(0, 0, 40),
+                                           quat(1, 0, 0, 0));
     ASSERT_NE(boss, nullptr);
     Ref<Robot_Destroy> robot = boss->getComponent<Robot_Destroy>();
     int hits = 0;
@@ -211,7 +211,8 @@ TEST_P(MissionActorsTest, AidSpotsAreWiredToThePlayerAndFillWhenItIsHurt) {
         const vec3 at = spot->position();
         const auto onMesh = nav->mesh().nearestPoint(at);
         ASSERT_TRUE(onMesh.has_value()) << spot->object().name();
-        EXPECT_LT(glm::length(vec2(onMesh->x - at.x, onMesh->z - at.z)), 0.5f) << spot->object().name() << " is free ground";
+        EXPECT_LT(glm::length(vec2(onMesh->x - at.x, onMesh->z - at.z)), 0.5f)
+            << spot->object().name() << " is free ground";
         EXPECT_TRUE(nav->mesh().findPath(player().transform().position(), at).found) << spot->object().name();
     }
 

@@ -56,7 +56,8 @@ int longestChain(const std::vector<explosive*>& barrels, float reach) {
             for (size_t i = 0; i < barrels.size(); ++i) {
                 if (in[i]) continue;
                 for (size_t j = 0; j < barrels.size(); ++j)
-                    if (in[j] && glm::length(barrels[i]->transform().position() - barrels[j]->transform().position()) <= reach) {
+                    if (in[j] &&
+                        glm::length(barrels[i]->transform().position() - barrels[j]->transform().position()) <= reach) {
                         in[i] = grew = true;
                         ++size;
                         break;
@@ -99,8 +100,7 @@ TEST_P(DressedSceneTest, MissionMapCarriesItsDressing) {
     EXPECT_EQ(g->getComponent<KitGrenade>()->explosionTemplate.name, "Blast");
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, DressedSceneTest,
-                         ::testing::Values(ids::kMissionCompoundScene, ids::kMissionYardScene));
+INSTANTIATE_TEST_SUITE_P(Maps, DressedSceneTest, ::testing::Values(ids::kMissionCompoundScene, ids::kMissionYardScene));
 
 class DressedShopTest : public DressedSceneTest {};
 

@@ -61,11 +61,30 @@ TEST_P(MissionMapTest, BuildsWithEveryObjectTheControllerRefersTo) {
     load(1);
     EXPECT_EQ(engine.activeSceneName(), GetParam().name);
     // Found by name at run time, or named after the field that refers to them.
-    const char* names[] = {"EnemyManager", "TimerText", "EffectsPanal", "Canvas", "text_kill", "Pause_button",
-                           "waveIndicator", "rewardedDialog", "GiveReward", "game_pause_dialog", "Resume_button",
-                           "Mainmenu_pause", "Restart_gamepause", "game_over_dialog", "game_over_dialog_image",
-                           "game_overTimer", "game_overHeadShot", "game_overTotolKill", "game_overReward",
-                           "Restart_gameOver", "Mainmenu_gameover", "Next_button", "PatrolRoute", "Player"};
+    const char* names[] = {"EnemyManager",
+                           "TimerText",
+                           "EffectsPanal",
+                           "Canvas",
+                           "text_kill",
+                           "Pause_button",
+                           "waveIndicator",
+                           "rewardedDialog",
+                           "GiveReward",
+                           "game_pause_dialog",
+                           "Resume_button",
+                           "Mainmenu_pause",
+                           "Restart_gamepause",
+                           "game_over_dialog",
+                           "game_over_dialog_image",
+                           "game_overTimer",
+                           "game_overHeadShot",
+                           "game_overTotolKill",
+                           "game_overReward",
+                           "Restart_gameOver",
+                           "Mainmenu_gameover",
+                           "Next_button",
+                           "PatrolRoute",
+                           "Player"};
     for (const char* n : names) EXPECT_NE(engine.findAny(n), nullptr) << n;
     EXPECT_EQ(engine.findObjectsOfType<GameManager>().size(), 1u);
     EXPECT_EQ(engine.findObjectsOfType<Enemy>().size(), 1u);

@@ -12,12 +12,11 @@
 namespace sp {
 namespace {
 
-const char* const kGameNames[] = {
-    "shot_pistol", "shot_smg",   "shot_shotgun",   "shot_rifle",     "shot_assault", "shot_sniper",
-    "shot_rocket", "reload",     "ui_click",       "explosion1",     "explosion2",   "explosion3",
-    "impact1",     "impact2",    "impact3",        "headshot",       "robot_shot",   "pickup",
-    "full_health", "grenade_throw", "grenade_bounce", "footstep",    "empty_click",  "rocket_fly",
-    "coin"};
+const char* const kGameNames[] = {"shot_pistol",    "shot_smg",    "shot_shotgun", "shot_rifle",  "shot_assault",
+                                  "shot_sniper",    "shot_rocket", "reload",       "ui_click",    "explosion1",
+                                  "explosion2",     "explosion3",  "impact1",      "impact2",     "impact3",
+                                  "headshot",       "robot_shot",  "pickup",       "full_health", "grenade_throw",
+                                  "grenade_bounce", "footstep",    "empty_click",  "rocket_fly",  "coin"};
 
 SoundBank& bank() {
     static SoundBank b;
@@ -51,8 +50,7 @@ float peakOf(const std::vector<float>& s, size_t from, size_t to) {
 
 TEST(SoundBank, KnowsEveryNameTheGameUses) {
     for (const char* name : kGameNames) {
-        EXPECT_NE(std::find(SoundBank::names().begin(), SoundBank::names().end(), name),
-                  SoundBank::names().end())
+        EXPECT_NE(std::find(SoundBank::names().begin(), SoundBank::names().end(), name), SoundBank::names().end())
             << name;
     }
     EXPECT_EQ(SoundBank::names().size(), std::size(kGameNames));
@@ -157,8 +155,7 @@ TEST(SoundBank, PrefetchOfNamedClipsBuildsThoseAndNoOthers) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("no_such_clip"), std::string::npos);
     // The worker gets there on its own; nobody asks for the clips meanwhile.
-    for (int i = 0; i < 1000 && fresh.builtCount() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && fresh.builtCount() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(fresh.builtCount(), 2u);
     fresh.prefetch({"impact2", "coin"});  // one built, one new: a second worker takes the new one
     EXPECT_EQ(fresh.get("coin")->samples, bank().get("coin")->samples);

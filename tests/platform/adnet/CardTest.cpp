@@ -16,8 +16,7 @@ protected:
         auto play = ui::makeButton(game.object(), "Playbutton", "Play", ui::Place::center({300, 120}));
         play.button->onClick.add([this] { ++plays; });
         // And one under the close control, so a close is never also a press of the game's.
-        auto corner = ui::makeButton(game.object(), "Cornerbutton", "Corner",
-                                     ui::Place::at({1.f, 1.f}, {400.f, 200.f}));
+        auto corner = ui::makeButton(game.object(), "Cornerbutton", "Corner", ui::Place::at({1.f, 1.f}, {400.f, 200.f}));
         corner.button->onClick.add([this] { ++corners; });
     }
     const vec2 centre{640.f, 360.f};

@@ -45,14 +45,23 @@ TEST_P(PublisherLines, Parse) {
 const LineCase kLines[] = {
     {"AllFourKeys",
      "displayAppId = app-1\ndisplayInterstitialId=int-2\ndisplayBannerId =ban-3\nvideoGameId= 4444\n",
-     {"app-1", "int-2", "ban-3", "4444"}, nullptr},
-    {"CommentsBlanksAndSpaces", "# ids of the store build\n\n   \n\t videoGameId \t=  12 34  \r\n# displayAppId = no\n",
-     {"", "", "", "12 34"}, nullptr},
+     {"app-1", "int-2", "ban-3", "4444"},
+     nullptr},
+    {"CommentsBlanksAndSpaces",
+     "# ids of the store build\n\n   \n\t videoGameId \t=  12 34  \r\n# displayAppId = no\n",
+     {"", "", "", "12 34"},
+     nullptr},
     {"ValueMayHoldEquals", "displayAppId = a=b/c~d\n", {"a=b/c~d", "", "", ""}, nullptr},
     {"EmptyValue", "displayAppId =\n", {"", "", "", ""}, nullptr},
     {"NoNewlineAtTheEnd", "videoGameId = 9", {"", "", "", "9"}, nullptr},
-    {"ByteOrderMark", "\xEF\xBB\xBF" "displayAppId = x\n", {"x", "", "", ""}, nullptr},
-    {"UnknownKey", "displayAppId = a\nrewardedId = r\nvideoGameId = v\n", {"a", "", "", "v"},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "displayAppId = x\n",
+     {"x", "", "", ""},
+     nullptr},
+    {"UnknownKey",
+     "displayAppId = a\nrewardedId = r\nvideoGameId = v\n",
+     {"a", "", "", "v"},
      "publisher.ini:2: unknown key 'rewardedId'"},
     {"KeysAreCaseSensitive", "DisplayAppId = a\n", {"", "", "", ""}, "unknown key 'DisplayAppId'"},
     {"NoEquals", "displayAppId a\nvideoGameId = v\n", {"", "", "", "v"}, "publisher.ini:1: not a 'key = value'"},
@@ -66,8 +75,10 @@ const LineCase kLines[] = {
     {"IntervalWithAUnit", "fullscreenMinIntervalSeconds = 60s\n", {}, "not '60s'"},
     {"IntervalOverADay", "fullscreenMinIntervalSeconds = 86401\n", {}, "must be seconds from 0 to 86400"},
     {"IntervalEmpty", "fullscreenMinIntervalSeconds =\n", {}, "must be seconds"},
-    {"IntervalRepeatedLaterWins", "fullscreenMinIntervalSeconds = 10\nfullscreenMinIntervalSeconds = 20\n",
-     {"", "", "", "", 20.0}, ":2: 'fullscreenMinIntervalSeconds' is set again"},
+    {"IntervalRepeatedLaterWins",
+     "fullscreenMinIntervalSeconds = 10\nfullscreenMinIntervalSeconds = 20\n",
+     {"", "", "", "", 20.0},
+     ":2: 'fullscreenMinIntervalSeconds' is set again"},
 };
 INSTANTIATE_TEST_SUITE_P(Publisher, PublisherLines, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -111,7 +122,8 @@ TEST_F(PublisherFile, BinaryFileLogsOnlySafeText) {
     EXPECT_NE(lines[0].find("unknown key 'caf\xc3\xa9\\x1b[2J\\xff\\xc0\\xaf\\xed\\xa0\\x80'"), std::string::npos)
         << lines[0];
     for (const std::string& line : lines) {
-        for (unsigned char c : line) EXPECT_TRUE((c >= 0x20 && c != 0x7f) || c == '\t') << "byte " << int(c) << " in " << line;
+        for (unsigned char c : line)
+            EXPECT_TRUE((c >= 0x20 && c != 0x7f) || c == '\t') << "byte " << int(c) << " in " << line;
         EXPECT_NO_THROW(nlohmann::json(line).dump()) << "not UTF-8: " << line;
     }
 }

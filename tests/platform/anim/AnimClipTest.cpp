@@ -21,7 +21,7 @@ TEST(AnimClip, InterpolatesEachChannelAndClampsOutsideTheKeys) {
     EXPECT_NEAR(mid.position.x, 0.5f, 1e-6f);
     EXPECT_NEAR(mid.position.y, 1.0f, 1e-6f);
     EXPECT_NEAR(glm::angle(mid.rotation), glm::half_pi<float>() * 0.25f, 1e-4f);  // slerp: angle is linear
-    EXPECT_EQ(mid.scale, glm::vec3(3.0f));  // a single key holds everywhere
+    EXPECT_EQ(mid.scale, glm::vec3(3.0f));                                        // a single key holds everywhere
 
     EXPECT_EQ(clip.sample(-1.0f).at("arm").position, glm::vec3(0, 0, 0));
     EXPECT_EQ(clip.sample(5.0f).at("arm").position, glm::vec3(2, 4, 0));

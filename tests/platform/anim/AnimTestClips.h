@@ -7,8 +7,8 @@
 
 namespace sp::test {
 
-inline std::shared_ptr<AnimClip> holdClip(std::string name, float x, float length = 1.0f,
-                                          WrapMode wrap = WrapMode::Loop, std::string path = "") {
+inline std::shared_ptr<AnimClip> holdClip(std::string name, float x, float length = 1.0f, WrapMode wrap = WrapMode::Loop,
+                                          std::string path = "") {
     auto c = std::make_shared<AnimClip>(std::move(name), length, wrap);
     c->addPosition(path, 0.0f, {x, 0.0f, 0.0f});
     return c;

@@ -84,8 +84,8 @@ TEST(RollOff, FullInsideMinLinearToZeroAtMax) {
     struct Case {
         float distance, gain;
     };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{2.0f, 1.0f}, Case{6.0f, 0.5f}, Case{9.0f, 0.125f},
-                         Case{10.0f, 0.0f}, Case{50.0f, 0.0f}}) {
+    for (const Case c : {Case{0.0f, 1.0f}, Case{2.0f, 1.0f}, Case{6.0f, 0.5f}, Case{9.0f, 0.125f}, Case{10.0f, 0.0f},
+                         Case{50.0f, 0.0f}}) {
         SCOPED_TRACE(c.distance);
         EXPECT_FLOAT_EQ(Mixer::rollOff(c.distance, 2.0f, 10.0f), c.gain);
 
@@ -114,8 +114,7 @@ TEST(RollOff, MovingTheSourceChangesItsGain) {
 
 TEST(Panning, FollowsTheListenersRightVector) {
     Mixer mixer;
-    const VoiceId id =
-        mixer.playOneShot(test::constantClip(0.2, 1.0f), 1.0f, Spatial{{3, 0, 0}, 5.0f, 20.0f});
+    const VoiceId id = mixer.playOneShot(test::constantClip(0.2, 1.0f), 1.0f, Spatial{{3, 0, 0}, 5.0f, 20.0f});
     const float far = 1.0f - Mixer::kPanDepth;
     EXPECT_FLOAT_EQ(mixer.gain(id).left, far);
     EXPECT_FLOAT_EQ(mixer.gain(id).right, 1.0f);
@@ -173,8 +172,9 @@ TEST(ClipSamples, AreRoundedToSixteenBitsAndClippedToFullScale) {
         float in;
         int16_t kept;
     };
-    const Case cases[] = {{0.0f, 0}, {1.0f, 32767}, {-1.0f, -32767}, {1.7f, 32767}, {-3.0f, -32767},
-                          {0.5f, 16384}, {-0.25f, -8192}, {0.4f * test::kStep, 0}, {0.6f * test::kStep, 1}};
+    const Case cases[] = {{0.0f, 0},       {1.0f, 32767},           {-1.0f, -32767},
+                          {1.7f, 32767},   {-3.0f, -32767},         {0.5f, 16384},
+                          {-0.25f, -8192}, {0.4f * test::kStep, 0}, {0.6f * test::kStep, 1}};
     std::vector<float> in;
     for (const Case& c : cases) in.push_back(c.in);
     const ClipPtr clip = makeClip("table", in);

@@ -44,9 +44,8 @@ TEST_P(HeadlessTiming, PlaysForLengthOverPitchWithinOneFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, HeadlessTiming,
-                         ::testing::Values(TimingCase{0.5, 1.0f}, TimingCase{0.5, 2.0f},
-                                           TimingCase{0.5, 0.5f}, TimingCase{1.25, 1.5f},
-                                           TimingCase{0.01, 1.0f}));
+                         ::testing::Values(TimingCase{0.5, 1.0f}, TimingCase{0.5, 2.0f}, TimingCase{0.5, 0.5f},
+                                           TimingCase{1.25, 1.5f}, TimingCase{0.01, 1.0f}));
 
 TEST(HeadlessTiming, EndsExactlyAtLengthWhenAdvancedInOneStep) {
     Mixer mixer;

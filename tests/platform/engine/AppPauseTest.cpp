@@ -12,7 +12,9 @@ namespace {
 struct Busy : Component {
     int frames = 0, fixed = 0, late = 0, invoked = 0, timed = 0, real = 0, perFrame = 0;
     std::vector<bool> heard;
-    Busy() { exposeMethod("tick", [this] { ++invoked; }); }
+    Busy() {
+        exposeMethod("tick", [this] { ++invoked; });
+    }
     void start() override {
         invokeRepeating("tick", 0.1f, 0.1f);
         startRoutine(timedLoop());
@@ -135,10 +137,10 @@ TEST(TimeScaleTest, NoOwnerUndoesAnothersHold) {
         float expected;
     };
     const Op ops[] = {
-        {'h', "offer", 0, 0.f},  {'h', "offline", 0, 0.f}, {'r', "offer", 0, 0.f},   // offer ends offline
-        {'r', "offline", 0, 1.f}, {'b', "", 0.5f, 0.5f},  {'h', "pause", 0, 0.f},
-        {'h', "pause", 0, 0.f},  {'r', "pause", 0, 0.5f},  {'r', "never held", 0, 0.5f},  // a double hold is one
-        {'h', "result", 0, 0.f}, {'s', "", 0, 1.f},        {'b', "", -3.f, 0.f},          // a bad base stops time
+        {'h', "offer", 0, 0.f},   {'h', "offline", 0, 0.f}, {'r', "offer", 0, 0.f},  // offer ends offline
+        {'r', "offline", 0, 1.f}, {'b', "", 0.5f, 0.5f},    {'h', "pause", 0, 0.f},
+        {'h', "pause", 0, 0.f},   {'r', "pause", 0, 0.5f},  {'r', "never held", 0, 0.5f},  // a double hold is one
+        {'h', "result", 0, 0.f},  {'s', "", 0, 1.f},        {'b', "", -3.f, 0.f},          // a bad base stops time
         {'b', "", 1.f, 1.f},
     };
     for (const Op& op : ops) {

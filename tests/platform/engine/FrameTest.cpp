@@ -71,8 +71,7 @@ TEST_F(FrameTest, StepsRunInFrameOrderAndCreationOrder) {
     engine.destroy(a);
     EXPECT_TRUE(g_trace.empty()) << "removal waits for the end of the frame";
     step(1, 0.0);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"A.update", "B.update", "A.late", "B.late", "A.disable",
-                                                 "A.destroy"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"A.update", "B.update", "A.late", "B.late", "A.disable", "A.destroy"}));
     g_trace.clear();
     step(1, 0.0);
     EXPECT_EQ(g_trace, (std::vector<std::string>{"B.update", "B.late"}));

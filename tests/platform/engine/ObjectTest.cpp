@@ -201,17 +201,41 @@ TEST_F(ObjectTest, KeptWorldPoseFollowsEveryChangeAbove) {
         return m;
     };
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"grandparent moved", [&] { ta.setPosition({3, 0, 0}); }},
-        {"grandparent turned", [&] { ta.rotate({0, 90, 0}); }},
-        {"grandparent scaled", [&] { ta.setLocalScale({2, 2, 2}); }},
-        {"parent turned by euler angles", [&] { tb.setLocalEulerAngles({0, 0, 45}); }},
+        {"grandparent moved",
+         [&] {
+             ta.setPosition({3, 0, 0});
+         }},
+        {"grandparent turned",
+         [&] {
+             ta.rotate({0, 90, 0});
+         }},
+        {"grandparent scaled",
+         [&] {
+             ta.setLocalScale({2, 2, 2});
+         }},
+        {"parent turned by euler angles",
+         [&] {
+             tb.setLocalEulerAngles({0, 0, 45});
+         }},
         {"parent moved to another object, local pose kept", [&] { tb.setParent(&td, false); }},
-        {"new grandparent moved", [&] { td.translate({0, 4, 0}, Space::World); }},
-        {"new grandparent turned about a point", [&] { td.rotateAround({0, 0, 0}, {0, 1, 0}, 30.f); }},
+        {"new grandparent moved",
+         [&] {
+             td.translate({0, 4, 0}, Space::World);
+         }},
+        {"new grandparent turned about a point",
+         [&] {
+             td.rotateAround({0, 0, 0}, {0, 1, 0}, 30.f);
+         }},
         {"parent detached, local pose kept", [&] { tb.setParent(nullptr, false); }},
         {"parent put back, world pose kept", [&] { tb.setParent(&ta, true); }},
-        {"grandparent aimed", [&] { ta.lookAt({10, 2, -7}); }},
-        {"itself moved in world space", [&] { tc.setPosition({1, 1, 1}); }},
+        {"grandparent aimed",
+         [&] {
+             ta.lookAt({10, 2, -7});
+         }},
+        {"itself moved in world space",
+         [&] {
+             tc.setPosition({1, 1, 1});
+         }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "platform/engine/Log.h"
 
@@ -73,9 +73,9 @@ void cShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f));
 int cShmUnmap(sqlite3_file* f, int d) { return realOf(f)->pMethods->xShmUnmap(realOf(f), d); }
 
 // Version 2: shared memory for WAL, no memory mapping (SQLite then reads through xRead).
-const sqlite3_io_methods kMethods = {2,       cClose,  cRead,   cWrite,    cTruncate,   cSync,     cSize,
-                                     cLock,   cUnlock, cCheck,  cControl,  cSector,     cDevice,   cShmMap,
-                                     cShmLock, cShmBarrier, cShmUnmap, nullptr, nullptr};
+const sqlite3_io_methods kMethods = {2,        cClose,      cRead,     cWrite,   cTruncate, cSync,   cSize,
+                                     cLock,    cUnlock,     cCheck,    cControl, cSector,   cDevice, cShmMap,
+                                     cShmLock, cShmBarrier, cShmUnmap, nullptr,  nullptr};
 
 int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<CountingFile*>(f);
@@ -98,14 +98,33 @@ int vLastError(sqlite3_vfs*, int n, char* m) { return g_real->xGetLastError ? g_
 int vTime64(sqlite3_vfs*, sqlite3_int64* t) { return g_real->xCurrentTimeInt64(g_real, t); }
 
 class PrefStoreSync : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_caller = std::this_thread::get_id();
         g_real = sqlite3_vfs_find(nullptr);
         ASSERT_NE(g_real, nullptr);
-        vfs_ = {2,       static_cast<int>(sizeof(CountingFile)) + g_real->szOsFile,
-                g_real->mxPathname, nullptr, "counting", nullptr, vOpen, vDelete, vAccess, vFull, vDlOpen, vDlError,
-                vDlSym,  vDlClose, vRandom, vSleep, vTime, vLastError, vTime64, nullptr, nullptr, nullptr};
+        vfs_ = {2,
+                static_cast<int>(sizeof(CountingFile)) + g_real->szOsFile,
+                g_real->mxPathname,
+                nullptr,
+                "counting",
+                nullptr,
+                vOpen,
+                vDelete,
+                vAccess,
+                vFull,
+                vDlOpen,
+                vDlError,
+                vDlSym,
+                vDlClose,
+                vRandom,
+                vSleep,
+                vTime,
+                vLastError,
+                vTime64,
+                nullptr,
+                nullptr,
+                nullptr};
         ASSERT_EQ(sqlite3_vfs_register(&vfs_, 1), SQLITE_OK);
         std::string pattern = (fs::temp_directory_path() / "prefsync-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,9 +69,7 @@ std::string readBytes(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+void writeBytes(const std::string& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 mode_t modeOf(const std::string& file) {
     struct stat st {};
@@ -119,7 +117,7 @@ std::string runInChild(const std::function<void(ChildChecks&)>& body) {
 }
 
 class PrefStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "prefstore-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -162,8 +160,7 @@ TEST_F(PrefStoreTest, ValuesWrittenByAnotherProcessReadBack) {
         for (size_t i = 0; i < values.size() / 2; ++i) store.setInt(values[i].first, values[i].second);
         c.expect(store.commit(), "commit");
         // The rest is left to close(), and one more value to the destructor.
-        for (size_t i = values.size() / 2; i < values.size(); ++i)
-            store.setInt(values[i].first, values[i].second);
+        for (size_t i = values.size() / 2; i < values.size(); ++i) store.setInt(values[i].first, values[i].second);
         store.close();
         PrefStore dropped;
         c.expect(dropped.open(path), "second open");
@@ -192,8 +189,7 @@ TEST_F(PrefStoreTest, FileIsPlainSqliteWithTheAgreedSchema) {
     // Read while the game still holds the store open.
     EXPECT_EQ(sqliteCli(file(), "select value from prefs where key='x'"), "42");
     EXPECT_EQ(sqliteCli(file(), "select value from prefs where key='it''s'"), "-5");
-    EXPECT_EQ(sqliteCli(file(), ".schema prefs"),
-              "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+    EXPECT_EQ(sqliteCli(file(), ".schema prefs"), "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
     EXPECT_EQ(sqliteCli(file(), "pragma journal_mode"), "wal");
     store.close();
 
@@ -213,8 +209,8 @@ TEST_F(PrefStoreTest, EditedValuesOutsideInt32ReadClampedWithOneWarning) {
     takeLogLines();
 
     ASSERT_TRUE(store.open(file()));
-    const std::vector<std::pair<std::string, int>> expected{
-        {"big", INT_MAX}, {"small", INT_MIN}, {"edge", INT_MAX}, {"fine", 12}, {"text", 0}, {"real", 2}};
+    const std::vector<std::pair<std::string, int>> expected{{"big", INT_MAX}, {"small", INT_MIN}, {"edge", INT_MAX},
+                                                            {"fine", 12},     {"text", 0},        {"real", 2}};
     for (const auto& [key, value] : expected) EXPECT_EQ(store.getInt(key), value) << key;
     const Logged log = takeLogged();
     ASSERT_EQ(log.warnings.size(), 1u);
@@ -355,10 +351,11 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndItsReadableValuesCarried) {
              store.close();
              fs::resize_file(path, fs::file_size(path) / 2 / 4096 * 4096);
          },
-         true, {}, true},
-        {"foreign database",
-         [](const std::string& path) { sqliteCli(path, "create table scores(name text, points int)"); },
+         true,
+         {},
          true},
+        {"foreign database",
+         [](const std::string& path) { sqliteCli(path, "create table scores(name text, points int)"); }, true},
         {"prefs table with other columns",
          [](const std::string& path) {
              sqliteCli(path, "create table prefs(k text, v int); insert into prefs values('a', 1)");
@@ -367,32 +364,40 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndItsReadableValuesCarried) {
         // A trigger or a second table can change or block what a write does.
         {"trigger on prefs",
          [](const std::string& path) {
-             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
-                             "create table spy(key text, value integer);"
-                             "create trigger keep after update on prefs begin "
-                             "update prefs set value = old.value where key = new.key; end;"
-                             "insert into prefs values('coins', 1)");
+             sqliteCli(path,
+                       "create table prefs(key text primary key, value integer not null);"
+                       "create table spy(key text, value integer);"
+                       "create trigger keep after update on prefs begin "
+                       "update prefs set value = old.value where key = new.key; end;"
+                       "insert into prefs values('coins', 1)");
          },
-         true, {{"coins", 1}}},
+         true,
+         {{"coins", 1}}},
         {"extra table beside prefs",
          [](const std::string& path) {
-             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
-                             "create table notes(t text); insert into prefs values('coins', 7), ('levels2', 1)");
+             sqliteCli(path,
+                       "create table prefs(key text primary key, value integer not null);"
+                       "create table notes(t text); insert into prefs values('coins', 7), ('levels2', 1)");
          },
-         true, {{"coins", 7}, {"levels2", 1}}},
+         true,
+         {{"coins", 7}, {"levels2", 1}}},
         {"index on prefs values",
          [](const std::string& path) {
-             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
-                             "create unique index one_each on prefs(value); insert into prefs values('Car1', 1)");
+             sqliteCli(path,
+                       "create table prefs(key text primary key, value integer not null);"
+                       "create unique index one_each on prefs(value); insert into prefs values('Car1', 1)");
          },
-         true, {{"Car1", 1}}},
+         true,
+         {{"Car1", 1}}},
         {"view beside prefs",
          [](const std::string& path) {
-             sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
-                             "create view rich as select * from prefs where value > 100;"
-                             "insert into prefs values('TotalReward', 950)");
+             sqliteCli(path,
+                       "create table prefs(key text primary key, value integer not null);"
+                       "create view rich as select * from prefs where value > 100;"
+                       "insert into prefs values('TotalReward', 950)");
          },
-         true, {{"TotalReward", 950}}},
+         true,
+         {{"TotalReward", 950}}},
         {"empty file", [](const std::string& path) { writeBytes(path, ""); }, false},
     };
     const std::regex asideName(R"(prefs\.sqlite\.corrupt-(\d{8}T\d{6}Z))");
@@ -427,8 +432,7 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndItsReadableValuesCarried) {
             ASSERT_EQ(log.errors.size(), 1u);
             EXPECT_NE(log.errors[0].find(path), std::string::npos) << log.errors[0];
             EXPECT_NE(log.errors[0].find(folder + "/" + aside[0]), std::string::npos) << log.errors[0];
-            EXPECT_TRUE(readBytes(folder + "/" + aside[0]) == original)
-                << "the damaged file is kept as it was";
+            EXPECT_TRUE(readBytes(folder + "/" + aside[0]) == original) << "the damaged file is kept as it was";
             // SQLite itself may delete a -wal it could not use; it just must not come back at the old path.
             const std::string movedWal = folder + "/" + aside[0] + "-wal";
             if (!originalWal.empty()) {
@@ -472,8 +476,7 @@ TEST_F(PrefStoreTest, NewStoreIsPrivateAndItsFoldersAreCreated) {
         ::umask(old);
         ASSERT_TRUE(opened);
         EXPECT_TRUE(committed);
-        for (const std::string& folder : {top, top + "/a", top + "/a/b"})
-            EXPECT_EQ(modeOf(folder), 0700u) << folder;
+        for (const std::string& folder : {top, top + "/a", top + "/a/b"}) EXPECT_EQ(modeOf(folder), 0700u) << folder;
         for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(modeOf(path + suffix), 0600u) << suffix;
     }
 }
@@ -510,8 +513,8 @@ TEST_F(PrefStoreTest, ReadOnlyStoreKeepsChangesLogsOnceAndSavesWhenWritableAgain
     constexpr uid_t kNobody = 65534;
     if (root) ::chmod(dir_.c_str(), 0755);
 
-    for (const Case& c : {Case{"read-only file", 0400, 0700}, Case{"read-only folder", 0600, 0500},
-                          Case{"both read-only", 0400, 0500}}) {
+    for (const Case& c :
+         {Case{"read-only file", 0400, 0700}, Case{"read-only folder", 0600, 0500}, Case{"both read-only", 0400, 0500}}) {
         SCOPED_TRACE(c.name);
         const std::string folder = dir_ + "/" + c.name;
         const std::string path = folder + "/prefs.sqlite";
@@ -545,8 +548,7 @@ TEST_F(PrefStoreTest, ReadOnlyStoreKeepsChangesLogsOnceAndSavesWhenWritableAgain
             check.expect(!anyCommitted, "commits fail");
             const Logged log = takeLogged();
             check.expect(log.errors.size() == 1, concat("one error line, got ", log.errors.size()));
-            check.expect(!log.errors.empty() && log.errors[0].find(path) != std::string::npos,
-                         "error names the file");
+            check.expect(!log.errors.empty() && log.errors[0].find(path) != std::string::npos, "error names the file");
             check.expect(store.dirty() && store.getInt("coins") == 150, "changes kept in memory");
 
             ::chmod(folder.c_str(), 0700);
@@ -630,8 +632,9 @@ TEST_F(PrefStoreTest, StoreDeletedOrReplacedWhileOpenIsWrittenAgainWhole) {
         {"file moved away", [](const std::string& path) { fs::rename(path, path + ".mine"); }, false},
         {"replaced by another file",
          [](const std::string& path) {
-             sqliteCli(path + ".new", "create table prefs(key text primary key, value integer not null);"
-                                      "insert into prefs values('TotalReward', 3)");
+             sqliteCli(path + ".new",
+                       "create table prefs(key text primary key, value integer not null);"
+                       "insert into prefs values('TotalReward', 3)");
              fs::rename(path + ".new", path);
          },
          true},
@@ -710,10 +713,11 @@ TEST_F(PrefStoreTest, LogWithoutItsStoreIsKeptAside) {
 // original; an integrity report over several lines is still one log line.
 TEST_F(PrefStoreTest, SalvageCarriesOnlyTheValuesTheCallerKnows) {
     const std::string path = file();
-    sqliteCli(path, "create table prefs(key text primary key, value integer not null);"
-                    "create index by_value on prefs(value);"
-                    "insert into prefs values('TotalReward', 950), ('opt.volume', 40), ('opt.volume2', 1),"
-                    "('levels3', 7), ('Car1', 1), ('big', 9999999999), ('text', 'x')");
+    sqliteCli(path,
+              "create table prefs(key text primary key, value integer not null);"
+              "create index by_value on prefs(value);"
+              "insert into prefs values('TotalReward', 950), ('opt.volume', 40), ('opt.volume2', 1),"
+              "('levels3', 7), ('Car1', 1), ('big', 9999999999), ('text', 'x')");
     const std::string original = readBytes(path);
     PrefStore::OpenOptions options;
     options.keep = [](const std::string& key, int value) {
@@ -733,13 +737,15 @@ TEST_F(PrefStoreTest, SalvageCarriesOnlyTheValuesTheCallerKnows) {
     ASSERT_FALSE(keptName.empty());
     EXPECT_TRUE(readBytes(keptName) == original);
     store.close();
-    EXPECT_EQ(sqliteCli(path, "select key || '=' || value from prefs order by key"), "Car1=1\nTotalReward=950\nopt.volume=40");
+    EXPECT_EQ(sqliteCli(path, "select key || '=' || value from prefs order by key"),
+              "Car1=1\nTotalReward=950\nopt.volume=40");
 
     // A header that lies about the free pages: the check reports it over two lines; the rows read.
     const std::string broken = dir_ + "/broken/prefs.sqlite";
     fs::create_directory(dir_ + "/broken");
-    sqliteCli(broken, "create table prefs(key text primary key, value integer not null);"
-                      "insert into prefs values('TotalReward', 70)");
+    sqliteCli(broken,
+              "create table prefs(key text primary key, value integer not null);"
+              "insert into prefs values('TotalReward', 70)");
     std::string bytes = readBytes(broken);
     bytes[39] = 5;
     writeBytes(broken, bytes);
@@ -762,21 +768,26 @@ TEST_F(PrefStoreTest, RefusingForeignFilesLeavesThemUntouched) {
         PrefStore::OpenResult result;
     };
     const std::vector<Case> cases{
-        {"text file", [](const std::string& p) { writeBytes(p, "shopping list\nmilk\n"); }, PrefStore::OpenResult::NotAStore},
+        {"text file", [](const std::string& p) { writeBytes(p, "shopping list\nmilk\n"); },
+         PrefStore::OpenResult::NotAStore},
         {"short file", [](const std::string& p) { writeBytes(p, "SQLite"); }, PrefStore::OpenResult::NotAStore},
         {"another program's database",
-         [](const std::string& p) { sqliteCli(p, "create table scores(name text, points int); insert into scores values('a', 1)"); },
+         [](const std::string& p) {
+             sqliteCli(p, "create table scores(name text, points int); insert into scores values('a', 1)");
+         },
          PrefStore::OpenResult::NotAStore},
         {"another program's database in WAL mode",
          [](const std::string& p) { sqliteCli(p, "pragma journal_mode=wal; create table scores(name text)"); },
          PrefStore::OpenResult::NotAStore},
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, PrefStore::OpenResult::NotAStore},
         {"empty file", [](const std::string& p) { writeBytes(p, ""); }, PrefStore::OpenResult::Opened},
-        {"empty database", [](const std::string& p) { sqliteCli(p, "pragma user_version=1"); }, PrefStore::OpenResult::Opened},
+        {"empty database", [](const std::string& p) { sqliteCli(p, "pragma user_version=1"); },
+         PrefStore::OpenResult::Opened},
         {"a store with an extra view",
          [](const std::string& p) {
-             sqliteCli(p, "create table prefs(key text primary key, value integer not null);"
-                          "create view v as select * from prefs; insert into prefs values('Car2', 1)");
+             sqliteCli(p,
+                       "create table prefs(key text primary key, value integer not null);"
+                       "create view v as select * from prefs; insert into prefs values('Car2', 1)");
          },
          PrefStore::OpenResult::Opened},
     };

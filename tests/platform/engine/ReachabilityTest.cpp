@@ -54,8 +54,8 @@ TEST_F(ReachabilityTest, AChangeIsSeenWithinTheRefreshOnTheAppClock) {
     };
     // Headless runs go as fast as the host allows: the clock is the frames' own time, not the
     // wall's. The guard stops game time while offline, so the clock must be real time.
-    for (const Case c : {Case{"60 fps", 1.0 / 60.0, 1.f}, Case{"30 fps", 1.0 / 30.0, 1.f},
-                         Case{"time stopped", 1.0 / 60.0, 0.f}}) {
+    for (const Case c :
+         {Case{"60 fps", 1.0 / 60.0, 1.f}, Case{"30 fps", 1.0 / 30.0, 1.f}, Case{"time stopped", 1.0 / 60.0, 0.f}}) {
         SCOPED_TRACE(c.name);
         engine.timeScale().setBase(c.timeScale);
         const int within = static_cast<int>(App::kReachabilityRefresh / c.dt + 0.5) + 1;

@@ -64,7 +64,8 @@ TEST_F(RoutineTest, StopsWithItsComponentOrItsObject) {
         {"destroy object", [](Engine& e, SceneObject& o, Looper&) { e.destroy(o); }},
         {"destroy component", [](Engine& e, SceneObject&, Looper& l) { e.destroy(l); }},
         {"deactivate object", [](Engine&, SceneObject& o, Looper&) { o.setActive(false); }},
-        {"deactivate parent", [](Engine&, SceneObject& o, Looper&) { o.transform().parent()->object().setActive(false); }},
+        {"deactivate parent",
+         [](Engine&, SceneObject& o, Looper&) { o.transform().parent()->object().setActive(false); }},
         {"stop from inside", [](Engine&, SceneObject&, Looper& l) { l.selfStop = true; }},
     };
     for (auto& c : cases) {

@@ -31,9 +31,8 @@ TEST_F(SystemPhaseTest, HooksRunByPhaseThenInAddingOrder) {
     engine.addSystem<Recorder<3>>("input", SystemPhase::Input);
     engine.addSystem<Recorder<4>>("sim2", SystemPhase::Simulation);
     step();
-    const std::vector<std::string> expected{"input.begin",  "sim1.begin",  "sim2.begin",  "gui.begin",
-                                            "render.begin", "input.render", "sim1.render", "sim2.render",
-                                            "gui.render",   "render.render"};
+    const std::vector<std::string> expected{"input.begin",  "sim1.begin",  "sim2.begin",  "gui.begin",  "render.begin",
+                                            "input.render", "sim1.render", "sim2.render", "gui.render", "render.render"};
     EXPECT_EQ(calls, expected);
     EXPECT_NE(engine.system<Recorder<2>>(), nullptr) << "a system is still found by its type";
 }

@@ -51,7 +51,9 @@ TEST_F(KitEnemyTest, KillIsReportedOnceWithTheStoredNumberToTheStoredSpawner) {
                             [](const std::string& l) { return l.find("setName wants a number") != std::string::npos; }),
               1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("Set_enemyRef wants a component") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("Set_enemyRef wants a component") != std::string::npos;
+                            }),
               1);
     EXPECT_EQ(enemy.enemyID, 311);
     (void)first;

@@ -25,8 +25,9 @@ using CallLog = std::vector<std::string>;
 struct GameManager : Component {
     CallLog* log = nullptr;
     GameManager() {
-        exposeMethod("ShowCoinsEffect",
-                     [this](const MessageArg& a) { log->push_back("ShowCoinsEffect " + std::to_string(messageInt(a, -1))); });
+        exposeMethod("ShowCoinsEffect", [this](const MessageArg& a) {
+            log->push_back("ShowCoinsEffect " + std::to_string(messageInt(a, -1)));
+        });
         exposeMethod("ShowHeadShotEffect", [this] { log->push_back("ShowHeadShotEffect"); });
     }
 };
@@ -36,8 +37,9 @@ struct SpawnerStandIn : Component {
     CallLog* log = nullptr;
     std::string name;
     SpawnerStandIn() {
-        exposeMethod("killEnemy",
-                     [this](const MessageArg& a) { log->push_back(name + ".killEnemy " + std::to_string(messageInt(a, -1))); });
+        exposeMethod("killEnemy", [this](const MessageArg& a) {
+            log->push_back(name + ".killEnemy " + std::to_string(messageInt(a, -1)));
+        });
     }
 };
 

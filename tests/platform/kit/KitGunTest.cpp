@@ -69,8 +69,8 @@ protected:
         SceneObject& o = engine.createObject("Gun", &armory->object().transform());
         KitGun& g = o.addComponent<KitGun>(stats);
         armory->add(g);
-        step();       // the armory equips it
-        run(0.5);     // and it is drawn
+        step();    // the armory equips it
+        run(0.5);  // and it is drawn
         return g;
     }
     // An enemy with one body zone, its middle at eye height, distance metres ahead.

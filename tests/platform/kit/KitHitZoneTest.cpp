@@ -67,22 +67,22 @@ TEST_P(HeadShotRule, OnlyCloseLethalPlayerBulletsToTheHeadCount) {
     EXPECT_EQ(enemy.dead(), lethal) << c.what << ": the damage lands either way";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeadShotRule,
-    ::testing::Values(HeadShotCase{"close lethal head shot", true, false, "head", 10.f, 5.f, true},
-                      HeadShotCase{"just inside 15 m", true, false, "head", 10.f, 14.9f, true},
-                      HeadShotCase{"15 m is too far", true, false, "head", 10.f, 15.f, false},
-                      HeadShotCase{"far", true, false, "head", 10.f, 40.f, false},
-                      HeadShotCase{"not from the player", false, false, "head", 10.f, 5.f, false},
-                      HeadShotCase{"an explosion", true, true, "head", 10.f, 5.f, false},
-                      HeadShotCase{"the body has no head-shot sound", true, false, "body", 40.f, 5.f, false},
-                      HeadShotCase{"not lethal", true, false, "head", 5.f, 5.f, false}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, HeadShotRule,
+                         ::testing::Values(HeadShotCase{"close lethal head shot", true, false, "head", 10.f, 5.f, true},
+                                           HeadShotCase{"just inside 15 m", true, false, "head", 10.f, 14.9f, true},
+                                           HeadShotCase{"15 m is too far", true, false, "head", 10.f, 15.f, false},
+                                           HeadShotCase{"far", true, false, "head", 10.f, 40.f, false},
+                                           HeadShotCase{"not from the player", false, false, "head", 10.f, 5.f, false},
+                                           HeadShotCase{"an explosion", true, true, "head", 10.f, 5.f, false},
+                                           HeadShotCase{"the body has no head-shot sound", true, false, "body", 40.f, 5.f,
+                                                        false},
+                                           HeadShotCase{"not lethal", true, false, "head", 5.f, 5.f, false}),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 TEST_F(KitHitZoneTest, HeadShotKillReportsCoinsThenKillThenHeadShotAndTheDeadTakeNoMore) {
     addGameManager();

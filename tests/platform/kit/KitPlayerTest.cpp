@@ -82,9 +82,14 @@ TEST_F(KitPlayerTest, RewardedOfferNeedsAHitThatLeavesThePlayerAliveBelowFifteen
         bool offer;
     };
     const Case cases[] = {
-        {100.f, 0.5f, false}, {15.5f, 0.5f, false}, {15.4f, 0.5f, true},
+        {100.f, 0.5f, false},
+        {15.5f, 0.5f, false},
+        {15.4f, 0.5f, true},
         // Against the hard soldiers' 12 a shot: 16, then 4 with the offer up, not 16, 4, dead.
-        {16.f, 12.f, true},   {5.f, 4.9f, true},    {12.f, 12.f, false}, {4.f, 12.f, false},
+        {16.f, 12.f, true},
+        {5.f, 4.9f, true},
+        {12.f, 12.f, false},
+        {4.f, 12.f, false},
     };
     for (const Case& c : cases) {
         engine.clear();
@@ -175,8 +180,8 @@ TEST_F(KitPlayerTest, HealingIsCappedAndNeedsALivingPlayer) {
     struct Case {
         float hp, amount, expected;
     };
-    const Case cases[] = {{50.f, 30.f, 80.f}, {90.f, 30.f, 100.f}, {100.f, 10.f, 100.f}, {50.f, 0.f, 50.f},
-                          {50.f, -5.f, 50.f}, {50.f, NAN, 50.f}};
+    const Case cases[] = {{50.f, 30.f, 80.f}, {90.f, 30.f, 100.f}, {100.f, 10.f, 100.f},
+                          {50.f, 0.f, 50.f},  {50.f, -5.f, 50.f},  {50.f, NAN, 50.f}};
     for (const Case& c : cases) {
         KitPlayer& p = player(c.hp);
         p.Heal(c.amount, false);

@@ -13,7 +13,8 @@ namespace {
 constexpr float kDt = 1.f / 30.f;
 
 int countWarnings(const std::vector<std::string>& lines) {
-    return int(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("warning: ", 0) == 0; }));
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("warning: ", 0) == 0; }));
 }
 
 // 20 x 20 m of ground split by a wall 12 m long along Z at x = 0 (x -0.5..0.5, z -6..6).

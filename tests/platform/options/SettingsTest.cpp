@@ -77,11 +77,11 @@ TEST_F(SettingsTest, WritesAreClampedIntoRangeAndFractionsAreHundredths) {
 }
 
 TEST_F(SettingsTest, EveryOptionKeyIsNewAndNoneClashes) {
-    const OptionKey all[] = {opt::kLookMouseX, opt::kLookMouseY, opt::kLookTouchX, opt::kLookTouchY, opt::kLookPadX,
-                             opt::kLookPadY,   opt::kInvertY,    opt::kVolume,     opt::kMute,       opt::kSlowMouse,
-                             opt::kSlowTouch,  opt::kSlowPad,    opt::kFireMouse,  opt::kFireTouch,  opt::kFirePad,
-                             opt::kLeftHanded, opt::kButtonSize, opt::kButtonOpacity, opt::kShadows, opt::kAntiAliasing,
-                             opt::kFrameCap,   opt::kShowFps,    opt::kFullscreen};
+    const OptionKey all[] = {
+        opt::kLookMouseX, opt::kLookMouseY,   opt::kLookTouchX, opt::kLookTouchY, opt::kLookPadX,   opt::kLookPadY,
+        opt::kInvertY,    opt::kVolume,       opt::kMute,       opt::kSlowMouse,  opt::kSlowTouch,  opt::kSlowPad,
+        opt::kFireMouse,  opt::kFireTouch,    opt::kFirePad,    opt::kLeftHanded, opt::kButtonSize, opt::kButtonOpacity,
+        opt::kShadows,    opt::kAntiAliasing, opt::kFrameCap,   opt::kShowFps,    opt::kFullscreen};
     std::set<std::string> seen;
     for (const OptionKey& k : all) {
         EXPECT_TRUE(std::string(k.key).starts_with("opt.")) << k.key;

@@ -21,14 +21,26 @@ TEST(Bodies, UnusableDefinitionsAreRejectedWithOneWarning) {
     const Case cases[] = {
         {"NaN position", [&](BodyDef& d) { d.position.y = nan; }},
         {"NaN rotation", [&](BodyDef& d) { d.rotation.w = nan; }},
-        {"zero box", [](BodyDef& d) { d.shape = ShapeDef::box({1, 0, 1}); }},
+        {"zero box",
+         [](BodyDef& d) {
+             d.shape = ShapeDef::box({1, 0, 1});
+         }},
         {"negative sphere radius", [](BodyDef& d) { d.shape = ShapeDef::sphere(-0.5f); }},
         {"capsule without height", [](BodyDef& d) { d.shape = ShapeDef::capsule(0.5f, 0.f); }},
         {"NaN shape centre", [&](BodyDef& d) { d.shape.centre.x = nan; }},
         {"empty mesh", [](BodyDef& d) { d.shape = ShapeDef::mesh({}, {}); }},
-        {"mesh index past the end", [](BodyDef& d) { d.shape = ShapeDef::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}); }},
-        {"mesh index count not triangles", [](BodyDef& d) { d.shape = ShapeDef::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}); }},
-        {"mesh of zero-area triangles", [](BodyDef& d) { d.shape = ShapeDef::mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 2}); }},
+        {"mesh index past the end",
+         [](BodyDef& d) {
+             d.shape = ShapeDef::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3});
+         }},
+        {"mesh index count not triangles",
+         [](BodyDef& d) {
+             d.shape = ShapeDef::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1});
+         }},
+        {"mesh of zero-area triangles",
+         [](BodyDef& d) {
+             d.shape = ShapeDef::mesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 2});
+         }},
     };
     PhysicsWorld world;
     for (const Case& c : cases) {

@@ -180,7 +180,11 @@ TEST_F(MotorInWorld, StandingMotorNoticesItsFloorChange) {
     };
     const Case cases[] = {
         {"destroyed", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.destroyBody(b); }, 0.f},
-        {"teleported away", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.setPosition(b, {10, 1.5f, 0}); }, 0.f},
+        {"teleported away", MotionType::Static,
+         [](PhysicsWorld& w, BodyId b) {
+             w.setPosition(b, {10, 1.5f, 0});
+         },
+         0.f},
         {"made a trigger", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.setTrigger(b, true); }, 0.f},
         {"turned dynamic", MotionType::Static, [](PhysicsWorld& w, BodyId b) { w.setMotionType(b, MotionType::Dynamic); },
          0.f},
@@ -190,7 +194,10 @@ TEST_F(MotorInWorld, StandingMotorNoticesItsFloorChange) {
              w.step();
          },
          2.8f},
-        {"raised a little", MotionType::Kinematic, [](PhysicsWorld& w, BodyId b) { w.setPosition(b, {0, 1.7f, 0}); },
+        {"raised a little", MotionType::Kinematic,
+         [](PhysicsWorld& w, BodyId b) {
+             w.setPosition(b, {0, 1.7f, 0});
+         },
          3.2f},
     };
     for (const Case& c : cases) {

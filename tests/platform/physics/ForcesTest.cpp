@@ -72,8 +72,8 @@ TEST(Forces, ExplosionFallsOffLinearlyToTheRadius) {
         float distance;
         float expectedSpeed;  // strength 10 impulse on 1 kg, radius 10
     };
-    const Case cases[] = {{0.f, 10.f}, {0.1f, 9.9f}, {2.5f, 7.5f}, {5.f, 5.f}, {7.5f, 2.5f},
-                          {9.99f, 0.01f}, {10.f, 0.f}, {15.f, 0.f}};
+    const Case cases[] = {{0.f, 10.f},  {0.1f, 9.9f},   {2.5f, 7.5f}, {5.f, 5.f},
+                          {7.5f, 2.5f}, {9.99f, 0.01f}, {10.f, 0.f},  {15.f, 0.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         PhysicsWorld world;

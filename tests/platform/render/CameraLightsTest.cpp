@@ -1,8 +1,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Resources_internal.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace sp {
 namespace {
@@ -66,12 +66,12 @@ TEST(CameraTest, FrustumKeepsWhatTheCameraSees) {
 TEST(PointLightPickTest, NearAndBrightWinUpToTheLimit) {
     Camera cam;
     std::vector<PointLight> lights = {
-        {{0, 0, 40}, {1, 1, 1}, 5.f, 5.f},     // 0: ahead, far
-        {{0, 0, 3}, {1, 1, 1}, 0.2f, 5.f},     // 1: reaches the camera, dim
-        {{0, 0, 2}, {1, 1, 1}, 2.f, 5.f},      // 2: reaches the camera, bright
-        {{0, 0, -30}, {1, 0, 0}, 10.f, 5.f},   // 3: behind the camera, cannot light what it sees
-        {{0, 0, 12}, {1, 1, 1}, 1.f, 5.f},     // 4: ahead, nearer than 0
-        {{0, 0, 12}, {1, 1, 1}, 0.f, 5.f},     // 5: switched off
+        {{0, 0, 40}, {1, 1, 1}, 5.f, 5.f},    // 0: ahead, far
+        {{0, 0, 3}, {1, 1, 1}, 0.2f, 5.f},    // 1: reaches the camera, dim
+        {{0, 0, 2}, {1, 1, 1}, 2.f, 5.f},     // 2: reaches the camera, bright
+        {{0, 0, -30}, {1, 0, 0}, 10.f, 5.f},  // 3: behind the camera, cannot light what it sees
+        {{0, 0, 12}, {1, 1, 1}, 1.f, 5.f},    // 4: ahead, nearer than 0
+        {{0, 0, 12}, {1, 1, 1}, 0.f, 5.f},    // 5: switched off
     };
     auto pick = [&](int n) {
         std::vector<float> z;

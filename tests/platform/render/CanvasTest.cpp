@@ -25,7 +25,9 @@ bool covers(const Canvas2D& c, glm::vec2 p) {
     const auto& idx = c.indices();
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         const glm::vec2 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, d = v[idx[i + 2]].pos;
-        auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) { return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x); };
+        auto side = [](glm::vec2 p0, glm::vec2 p1, glm::vec2 q) {
+            return (p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x);
+        };
         const float s0 = side(a, b, p), s1 = side(b, d, p), s2 = side(d, a, p);
         if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return true;
     }
@@ -45,7 +47,7 @@ TEST(CanvasTest, RadialFillSweepsClockwiseFromTheTop) {
     struct Case {
         float amount;
         bool invert;
-        float area;                   // of a 100 x 100 square
+        float area;  // of a 100 x 100 square
         std::vector<glm::vec2> in, out;
     };
     const Case cases[] = {
@@ -109,10 +111,10 @@ TEST(CanvasTest, BatchesSplitOnTextureAndScissor) {
     Canvas2D c;
     c.begin({200, 200});
     c.rect({0, 0, 10, 10}, kWhite);
-    c.rect({20, 0, 10, 10}, kWhite);          // same batch
+    c.rect({20, 0, 10, 10}, kWhite);             // same batch
     c.image({0, 20, 10, 10}, TextureHandle{7});  // new texture
     c.pushScissor({0, 0, 50, 50});
-    c.pushScissor({25, 25, 100, 100});           // nested: the overlap
+    c.pushScissor({25, 25, 100, 100});  // nested: the overlap
     c.rect({0, 0, 10, 10}, kWhite);
     c.popScissor();
     c.popScissor();
@@ -135,9 +137,9 @@ TEST(CanvasTest, PlainQuadsShareTextBatchesThroughTheWhiteTexel) {
     c.begin({400, 400});
     c.rect({0, 0, 100, 30}, rgb(0x223344));  // panel, then its caption: one batch
     c.text(font, 16.f, "Caption", {0, 0, 100, 30}, kWhite);
-    c.rect({0, 30, 100, 4}, kWhite);         // a rule under it: still the same batch
+    c.rect({0, 30, 100, 4}, kWhite);  // a rule under it: still the same batch
     c.image({0, 40, 20, 20}, TextureHandle{5});
-    c.rect({0, 70, 100, 30}, kWhite);        // after an image: plain again
+    c.rect({0, 70, 100, 30}, kWhite);  // after an image: plain again
     ASSERT_EQ(c.batches().size(), 3u);
     const CanvasBatch& text = c.batches()[0];
     ASSERT_NE(text.fontPage, nullptr);
@@ -146,7 +148,8 @@ TEST(CanvasTest, PlainQuadsShareTextBatchesThroughTheWhiteTexel) {
     // The panel's and the rule's corners all sample the white texel, and it is fully covered.
     for (uint32_t i : {0u, 3u}) EXPECT_EQ(c.vertices()[i].uv, white);
     EXPECT_EQ(c.vertices()[c.batches()[1].firstVertex - 1].uv, white);
-    const int wx = static_cast<int>(white.x * text.fontPage->width), wy = static_cast<int>(white.y * text.fontPage->height);
+    const int wx = static_cast<int>(white.x * text.fontPage->width),
+              wy = static_cast<int>(white.y * text.fontPage->height);
     EXPECT_EQ(text.fontPage->coverage[wy * text.fontPage->width + wx], 255);
     EXPECT_EQ(c.batches()[2].fontPage, nullptr);
     EXPECT_FALSE(c.batches()[2].texture);

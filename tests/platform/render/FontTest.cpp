@@ -79,7 +79,8 @@ TEST_F(FontTest, WrappingBreaksAtSpacesToFitTheWidth) {
     EXPECT_EQ(l.quads.size(), flat.quads.size());
     EXPECT_EQ(flat.lines, 1);
     // A word wider than the box is split rather than overflowing.
-    const TextLayout longWord = font().layout("Supercalifragilistic", 18.f, {0, 0, 60, 500}, HAlign::Left, VAlign::Top, true);
+    const TextLayout longWord = font().layout("Supercalifragilistic", 18.f, {0, 0, 60, 500}, HAlign::Left, VAlign::Top,
+                                              true);
     EXPECT_GT(longWord.lines, 1);
     EXPECT_LE(longWord.bounds.w, 60.f);
 }
@@ -125,8 +126,8 @@ TEST_F(FontTest, EachSizeFitsItsGlyphsOnOnePage) {
             for (size_t j = 0; j < i; ++j) {
                 const GlyphQuad& b = l.quads[j];
                 if (b.page != a.page) continue;
-                const bool apart = a.srcX + a.srcW <= b.srcX || b.srcX + b.srcW <= a.srcX ||
-                                   a.srcY + a.srcH <= b.srcY || b.srcY + b.srcH <= a.srcY;
+                const bool apart = a.srcX + a.srcW <= b.srcX || b.srcX + b.srcW <= a.srcX || a.srcY + a.srcH <= b.srcY ||
+                                   b.srcY + b.srcH <= a.srcY;
                 EXPECT_TRUE(apart) << "glyphs " << j << " and " << i << " overlap";
             }
         }
@@ -154,9 +155,11 @@ TEST(Utf8Test, DecodesLatinAndRejectsMalformedBytes) {
         {"caf\xc3\xa9", {'c', 'a', 'f', 0xe9}},
         {"\xe2\x82\xac", {0x20ac}},
         {"\xf0\x9f\x98\x80", {0x1f600}},
-        {"a\xff" "b", {'a', 0xfffd, 'b'}},
-        {"\xc3", {0xfffd}},                     // cut short
-        {"\xc0\xaf", {0xfffd, 0xfffd}},         // overlong
+        {"a\xff"
+         "b",
+         {'a', 0xfffd, 'b'}},
+        {"\xc3", {0xfffd}},                          // cut short
+        {"\xc0\xaf", {0xfffd, 0xfffd}},              // overlong
         {"\xed\xa0\x80", {0xfffd, 0xfffd, 0xfffd}},  // surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;

@@ -39,14 +39,46 @@ TEST(ImageTest, ShapesCoverTheirAreaWithSoftEdges) {
     };
     const float pi = 3.14159265f;
     const Case cases[] = {
-        {"disc", [](Image& i) { i.fillCircle({32, 32}, 20.f, kWhite); }, pi * 400.f},
-        {"ring", [](Image& i) { i.strokeCircle({32, 32}, 20.f, 4.f, kWhite); }, pi * (22.f * 22.f - 18.f * 18.f)},
-        {"quarter arc", [](Image& i) { i.arc({32, 32}, 20.f, 4.f, 0.f, 90.f, kWhite); }, pi * (22.f * 22.f - 18.f * 18.f) / 4.f},
-        {"sector", [](Image& i) { i.fillSector({32, 32}, 20.f, 90.f, 180.f, kWhite); }, pi * 200.f},
-        {"fractional rect", [](Image& i) { i.fillRect({10.5f, 10.25f, 20.f, 10.5f}, kWhite); }, 210.f},
-        {"rounded rect", [](Image& i) { i.fillRoundedRect({8, 8, 48, 32}, 8.f, kWhite); }, 48.f * 32.f - (4.f - pi) * 64.f},
-        {"line", [](Image& i) { i.line({10, 10}, {50, 40}, 4.f, kWhite); }, 50.f * 4.f + pi * 4.f},
-        {"triangle", [](Image& i) { i.fillPolygon({{10, 50}, {32, 10}, {54, 50}}, kWhite); }, 0.5f * 44.f * 40.f},
+        {"disc",
+         [](Image& i) {
+             i.fillCircle({32, 32}, 20.f, kWhite);
+         },
+         pi * 400.f},
+        {"ring",
+         [](Image& i) {
+             i.strokeCircle({32, 32}, 20.f, 4.f, kWhite);
+         },
+         pi * (22.f * 22.f - 18.f * 18.f)},
+        {"quarter arc",
+         [](Image& i) {
+             i.arc({32, 32}, 20.f, 4.f, 0.f, 90.f, kWhite);
+         },
+         pi * (22.f * 22.f - 18.f * 18.f) / 4.f},
+        {"sector",
+         [](Image& i) {
+             i.fillSector({32, 32}, 20.f, 90.f, 180.f, kWhite);
+         },
+         pi * 200.f},
+        {"fractional rect",
+         [](Image& i) {
+             i.fillRect({10.5f, 10.25f, 20.f, 10.5f}, kWhite);
+         },
+         210.f},
+        {"rounded rect",
+         [](Image& i) {
+             i.fillRoundedRect({8, 8, 48, 32}, 8.f, kWhite);
+         },
+         48.f * 32.f - (4.f - pi) * 64.f},
+        {"line",
+         [](Image& i) {
+             i.line({10, 10}, {50, 40}, 4.f, kWhite);
+         },
+         50.f * 4.f + pi * 4.f},
+        {"triangle",
+         [](Image& i) {
+             i.fillPolygon({{10, 50}, {32, 10}, {54, 50}}, kWhite);
+         },
+         0.5f * 44.f * 40.f},
     };
     for (const Case& c : cases) {
         Image img(64, 64);

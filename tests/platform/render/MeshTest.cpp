@@ -1,8 +1,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <functional>
 #include <map>
@@ -14,8 +14,8 @@ namespace {
 struct PrimitiveCase {
     std::string name;
     std::function<MeshData()> make;
-    glm::vec3 min, max;  // expected bounds
-    bool closed;         // a solid: every edge is shared by exactly two triangles
+    glm::vec3 min, max;     // expected bounds
+    bool closed;            // a solid: every edge is shared by exactly two triangles
     glm::vec3 inside{0.f};  // a point inside the solid
 };
 void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
@@ -80,14 +80,42 @@ TEST_P(PrimitiveTest, ShapeNormalsAndWinding) {
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
     ::testing::Values(
-        PrimitiveCase{"box", [] { return mesh::box({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}, true},
-        PrimitiveCase{"plane", [] { return mesh::plane({4, 2}, 3); }, {-2, 0, -1}, {2, 0, 1}, false},
-        PrimitiveCase{"cylinder", [] { return mesh::cylinder(0.5f, 0.5f, 2.f, 8); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
-        PrimitiveCase{"cone", [] { return mesh::cylinder(1.f, 0.f, 1.f, 6); }, {-0.8660254f, -0.5f, -1}, {0.8660254f, 0.5f, 1}, true},
+        PrimitiveCase{"box",
+                      [] {
+                          return mesh::box({2, 1, 4});
+                      },
+                      {-1, -0.5f, -2},
+                      {1, 0.5f, 2},
+                      true},
+        PrimitiveCase{"plane",
+                      [] {
+                          return mesh::plane({4, 2}, 3);
+                      },
+                      {-2, 0, -1},
+                      {2, 0, 1},
+                      false},
+        PrimitiveCase{
+            "cylinder", [] { return mesh::cylinder(0.5f, 0.5f, 2.f, 8); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        PrimitiveCase{"cone",
+                      [] { return mesh::cylinder(1.f, 0.f, 1.f, 6); },
+                      {-0.8660254f, -0.5f, -1},
+                      {0.8660254f, 0.5f, 1},
+                      true},
         PrimitiveCase{"sphere", [] { return mesh::sphere(1.f, 8, 6); }, {-1, -1, -1}, {1, 1, 1}, true},
-        PrimitiveCase{"capsule", [] { return mesh::capsule(0.5f, 3.f, 8, 3); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, true},
-        PrimitiveCase{"capsuleAllCaps", [] { return mesh::capsule(0.5f, 0.5f, 8, 3); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        PrimitiveCase{"wedge", [] { return mesh::wedge({2, 1, 2}); }, {-1, -0.5f, -1}, {1, 0.5f, 1}, true,
+        PrimitiveCase{
+            "capsule", [] { return mesh::capsule(0.5f, 3.f, 8, 3); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}, true},
+        PrimitiveCase{"capsuleAllCaps",
+                      [] { return mesh::capsule(0.5f, 0.5f, 8, 3); },
+                      {-0.5f, -0.5f, -0.5f},
+                      {0.5f, 0.5f, 0.5f},
+                      true},
+        PrimitiveCase{"wedge",
+                      [] {
+                          return mesh::wedge({2, 1, 2});
+                      },
+                      {-1, -0.5f, -1},
+                      {1, 0.5f, 1},
+                      true,
                       {0, -0.25f, 0.4f}}),
     [](const auto& info) { return info.param.name; });
 
@@ -120,7 +148,8 @@ TEST(MeshTest, BuilderTransformsColoursAndKeepsMirroredPartsOutward) {
     EXPECT_EQ(m.colors[30], glm::vec4(0, 0, 1, 1));
 
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const glm::vec3 a = m.positions[m.indices[t]], bb = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const glm::vec3 a = m.positions[m.indices[t]], bb = m.positions[m.indices[t + 1]],
+                        c = m.positions[m.indices[t + 2]];
         const glm::vec3 n = m.normals[m.indices[t]];
         EXPECT_NEAR(glm::length(n), 1.f, 1e-4f);
         EXPECT_GT(glm::dot(glm::normalize(glm::cross(bb - a, c - a)), n), 0.999f) << "triangle " << t / 3;

@@ -1,7 +1,7 @@
 #include "platform/render/ParticleEmitter.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 namespace sp {
 namespace {
@@ -16,7 +16,8 @@ ParticleSettings steady(float rate, float life) {
     return s;
 }
 
-void run(ParticleEmitter& e, float seconds, glm::vec3 pos = glm::vec3(0.f), glm::quat rot = kNoTurn, float dt = 1.f / 60.f) {
+void run(ParticleEmitter& e, float seconds, glm::vec3 pos = glm::vec3(0.f), glm::quat rot = kNoTurn,
+         float dt = 1.f / 60.f) {
     for (float t = 0.f; t < seconds - 1e-5f; t += dt) e.update(dt, pos, rot);
 }
 

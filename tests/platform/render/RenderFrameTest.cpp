@@ -102,13 +102,13 @@ TEST_F(RenderFrameTest, SmallSceneLooksRight) {
 
     // Fog: the far twin is nearer the fog colour than the near one, with the same light on it.
     const glm::vec3 nearTwin = sample(img, at(SmallScene::kNearTwin + glm::vec3(-0.5f, 0.1f, 0.f)));
-    const glm::vec3 farTwin =
-        sample(img, at(SmallScene::kFarTwin + glm::vec3(-0.5f * SmallScene::kFarSize, 0.5f, 0.f)));
+    const glm::vec3 farTwin = sample(img, at(SmallScene::kFarTwin + glm::vec3(-0.5f * SmallScene::kFarSize, 0.5f, 0.f)));
     EXPECT_LT(glm::distance(farTwin, env.fog.color), glm::distance(nearTwin, env.fog.color) - 0.1f);
 
     // UI: the panel shows its own colour; a radial fill of 0.25 covers just the top-right quarter.
     EXPECT_LT(glm::distance(sample(img, {SmallScene::kPanel.x + 90, SmallScene::kPanel.y + 40}),
-                            glm::vec3(rgb(0x1c2a44))), 0.03f);
+                            glm::vec3(rgb(0x1c2a44))),
+              0.03f);
     const Rect q = SmallScene::kRadial;
     const glm::vec3 yellow(rgb(0xffd400));
     EXPECT_LT(glm::distance(sample(img, {q.x + q.w * 0.75f, q.y + q.h * 0.25f}), yellow), 0.03f);
@@ -144,7 +144,9 @@ TEST_F(RenderFrameTest, LampsAddUpOnAWideGroundAcrossItsPatches) {
     draws.meshes.push_back({ground, &grey, glm::mat4(1.f)});
     view.draws = &draws;
     Frame f;
-    auto at = [&](const Image& img, glm::vec3 w) { return brightness(sample(img, glm::vec2(view.camera.worldToScreen(w, target())))); };
+    auto at = [&](const Image& img, glm::vec3 w) {
+        return brightness(sample(img, glm::vec2(view.camera.worldToScreen(w, target()))));
+    };
     auto lit = [&](int n, glm::vec3 lamp) {
         draws.lights.assign(static_cast<size_t>(n), PointLight{lamp, glm::vec3(1.f), 0.3f, 4.f});
         draws.lights.push_back({{40.f, 1.f, 40.f}, glm::vec3(1.f, 0.f, 0.f), 1.f, 4.f});  // out of view
@@ -221,7 +223,8 @@ TEST_F(RenderFrameTest, CullingMaskDepthOnlyAndTransparency) {
     world.camera.cullingMask = 0x1;
     DrawList draws;
     const glm::mat4 ahead = trsMatrix({0, 0, 4});
-    draws.meshes.push_back({cube, &glass, trsMatrix({0, 0, 2.5f}, glm::quat(1, 0, 0, 0), glm::vec3(0.5f))});  // listed first
+    draws.meshes.push_back({cube, &glass,
+                            trsMatrix({0, 0, 2.5f}, glm::quat(1, 0, 0, 0), glm::vec3(0.5f))});  // listed first
     draws.meshes.push_back({cube, &red, ahead});
     draws.meshes.push_back({cube, &red, trsMatrix({-1.2f, 0, 4}), 0x2});  // a layer this camera skips
     world.draws = &draws;
@@ -295,8 +298,10 @@ TEST_F(RenderFrameTest, BlurredViewKeepsTheUiSharp) {
     const glm::vec2 edge(cam.worldToScreen(SmallScene::kBoxCenter + glm::vec3(-0.5f, -0.2f, -0.5f), target()));
     float sharpStep = 0.f, softStep = 0.f;
     for (int dx = -6; dx < 6; ++dx) {
-        const glm::vec3 a = glm::vec3(sharp.at(int(edge.x) + dx, int(edge.y)).toVec4()), b = glm::vec3(sharp.at(int(edge.x) + dx + 1, int(edge.y)).toVec4());
-        const glm::vec3 c = glm::vec3(soft.at(int(edge.x) + dx, int(edge.y)).toVec4()), d = glm::vec3(soft.at(int(edge.x) + dx + 1, int(edge.y)).toVec4());
+        const glm::vec3 a = glm::vec3(sharp.at(int(edge.x) + dx, int(edge.y)).toVec4()),
+                        b = glm::vec3(sharp.at(int(edge.x) + dx + 1, int(edge.y)).toVec4());
+        const glm::vec3 c = glm::vec3(soft.at(int(edge.x) + dx, int(edge.y)).toVec4()),
+                        d = glm::vec3(soft.at(int(edge.x) + dx + 1, int(edge.y)).toVec4());
         sharpStep = std::max(sharpStep, glm::distance(a, b));
         softStep = std::max(softStep, glm::distance(c, d));
     }
@@ -382,8 +387,9 @@ TEST_F(RenderFrameTest, CanvasOnlyFrameAndPreparedPictureMatchTheUsualPath) {
     auto picture = std::make_shared<Image>(720, 480);
     for (int y = 0; y < picture->height(); ++y)
         for (int x = 0; x < picture->width(); ++x)
-            picture->set(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y),
-                                static_cast<uint8_t>(64 + (x + y) % 192)});
+            picture->set(x, y,
+                         {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y),
+                          static_cast<uint8_t>(64 + (x + y) % 192)});
     const std::shared_ptr<const Image> prepared = picture;
     const Image copy = *picture;
     std::thread([&] { GlRenderer::prepareTexels(prepared); }).join();

@@ -29,8 +29,8 @@ TEST(RenderScaleTest, TheViewShrinksTheCanvasStaysSharpAndFullScaleIsUnchanged) 
         DrawList draws;
         draws.meshes.push_back({ground, &groundMat, glm::mat4(1.f)});
         // Turned, so its edges cross the pixel grid and show the resolution they were drawn at.
-        draws.meshes.push_back({box, &boxMat, trsMatrix({0.f, 1.f, 6.f}, glm::angleAxis(0.6f, glm::vec3(0, 1, 0)),
-                                                        glm::vec3(2.f))});
+        draws.meshes.push_back({box, &boxMat,
+                                trsMatrix({0.f, 1.f, 6.f}, glm::angleAxis(0.6f, glm::vec3(0, 1, 0)), glm::vec3(2.f))});
         RenderView view;
         view.camera.position = {0.f, 2.f, 0.f};
         view.camera.rotation = lookAlong(glm::vec3(0.f, 1.f, 6.f) - view.camera.position);

@@ -36,9 +36,9 @@ void checkBadHandles(Renderer& r) {
     Material withDeadTexture;
     withDeadTexture.texture = tex;
     DrawList draws;
-    draws.meshes.push_back({cube, nullptr, trsMatrix({0, 0, 5})});              // destroyed
+    draws.meshes.push_back({cube, nullptr, trsMatrix({0, 0, 5})});               // destroyed
     draws.meshes.push_back({MeshHandle{12345}, nullptr, trsMatrix({0, 0, 5})});  // never existed
-    draws.meshes.push_back({cube, nullptr, trsMatrix({1, 0, 5})});              // same bad handle again
+    draws.meshes.push_back({cube, nullptr, trsMatrix({1, 0, 5})});               // same bad handle again
     const MeshHandle live = r.createMesh(mesh::box());
     draws.meshes.push_back({live, &withDeadTexture, trsMatrix({0, 0, 5})});
     BillboardBatch batch;
@@ -54,7 +54,7 @@ void checkBadHandles(Renderer& r) {
     f.views = {view};
     f.canvas = &canvas;
     for (int i = 0; i < 3; ++i) r.render(f);
-    r.destroyMesh(cube);          // twice
+    r.destroyMesh(cube);  // twice
     r.destroyTexture(TextureHandle{});
     EXPECT_FALSE(r.updateMesh(MeshHandle{777}, mesh::box()));
     EXPECT_FALSE(r.updateTexture(tex, Image(2, 2)));

@@ -32,7 +32,8 @@ TEST(RenderSettings, AntiAliasingNamesAndSamples) {
     EXPECT_TRUE(isSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
     EXPECT_FALSE(isSoftwareRenderer("Mali-G78"));
     // A browser's unmasked name for its CPU renderer; its masked one names no driver at all.
-    EXPECT_TRUE(isSoftwareRenderer("ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)"));
+    EXPECT_TRUE(isSoftwareRenderer(
+        "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)"));
     EXPECT_FALSE(isSoftwareRenderer("WebKit WebGL"));
 }
 
@@ -50,7 +51,8 @@ struct ShadowScene {
         groundMat.color = rgb(0xc8c0a0);
         boxMat.color = rgb(0x806040);
         draws.meshes.push_back({ground, &groundMat, glm::mat4(1.f)});
-        draws.meshes.push_back({box, &boxMat, glm::translate(glm::mat4(1.f), kBox) * glm::scale(glm::mat4(1.f), glm::vec3(2.f))});
+        draws.meshes.push_back({box, &boxMat,
+                                glm::translate(glm::mat4(1.f), kBox) * glm::scale(glm::mat4(1.f), glm::vec3(2.f))});
         view.camera.position = {0.f, 6.f, -2.f};
         view.camera.rotation = lookAlong(glm::vec3(0.f, 0.f, 7.f) - view.camera.position);
         view.environment.sun.direction = {0.f, -1.f, 0.f};

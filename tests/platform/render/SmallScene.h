@@ -116,7 +116,8 @@ struct SmallScene {
         draws.meshes.push_back({box, &boxMat, trsMatrix(kBoxCenter)});
         draws.meshes.push_back({box, &twinMat, trsMatrix(kNearTwin)});
         draws.meshes.push_back({box, &twinMat, trsMatrix(kFarTwin, glm::quat(1, 0, 0, 0), glm::vec3(kFarSize))});
-        draws.meshes.push_back({robot, &robotMat, trsMatrix({-1.2f, 0.f, 8.5f}, glm::angleAxis(0.5f, glm::vec3(0, 1, 0)))});
+        draws.meshes.push_back({robot, &robotMat,
+                                trsMatrix({-1.2f, 0.f, 8.5f}, glm::angleAxis(0.5f, glm::vec3(0, 1, 0)))});
         draws.meshes.push_back({ball, &glassMat, trsMatrix({1.6f, 0.6f, 4.2f})});
         if (withRedLight) draws.lights.push_back({{0.2f, 0.6f, 3.7f}, {1.f, 0.1f, 0.05f}, 2.5f, 3.f});
         draws.lights.push_back({{-1.8f, 0.6f, 6.5f}, {1.f, 0.7f, 0.3f}, 1.f, 3.f});
@@ -139,8 +140,8 @@ struct SmallScene {
         if (withUi) {
             canvas.begin(canvasSize);
             canvas.rect(kPanel, rgb(0x1c2a44));
-            canvas.text(Font::bold(), 22.f, "SCORE 1200", {kPanel.x + 12, kPanel.y + 8, kPanel.w - 24, 30},
-                        rgb(0xffffff), HAlign::Left, VAlign::Middle);
+            canvas.text(Font::bold(), 22.f, "SCORE 1200", {kPanel.x + 12, kPanel.y + 8, kPanel.w - 24, 30}, rgb(0xffffff),
+                        HAlign::Left, VAlign::Middle);
             CanvasQuad bar;
             bar.rect = {kPanel.x + 12, kPanel.y + 52, kPanel.w - 24, 14};
             bar.color = rgb(0x3ddc84);

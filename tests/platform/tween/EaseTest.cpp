@@ -7,9 +7,9 @@
 namespace sp {
 namespace {
 
-constexpr Ease kAll[] = {Ease::Linear,    Ease::InQuad,  Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
-                         Ease::OutCubic,  Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine,
-                         Ease::InBack,    Ease::OutBack, Ease::InBounce, Ease::OutBounce};
+constexpr Ease kAll[] = {Ease::Linear,   Ease::InQuad,     Ease::OutQuad,  Ease::InOutQuad, Ease::InCubic,
+                         Ease::OutCubic, Ease::InOutCubic, Ease::InSine,   Ease::OutSine,   Ease::InOutSine,
+                         Ease::InBack,   Ease::OutBack,    Ease::InBounce, Ease::OutBounce};
 
 TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndClampsItsInput) {
     for (Ease e : kAll) {

@@ -71,9 +71,9 @@ TEST(Tweener, CompletionCalledExactlyOnceAfterTheEndValue) {
     int done = 0;
     float alphaAtCompletion = 0.0f;
     tw.tween(&t, kAlpha, 0.0f, 1.0f, 0.1f, t.alphaSetter(), {.onComplete = [&] {
-                 ++done;
-                 alphaAtCompletion = t.alpha;
-             }});
+        ++done;
+        alphaAtCompletion = t.alpha;
+    }});
     for (int i = 0; i < 20; ++i) tw.update(1.0f / 60.0f);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(alphaAtCompletion, 1.0f);
@@ -101,11 +101,10 @@ TEST(Tweener, CompletionMayStartTheNextTweenOnTheSameKey) {
     Target t;
     std::vector<std::string> events;
     tw.tween(&t, kAlpha, 0.0f, 1.0f, 0.5f, t.alphaSetter(), {.onComplete = [&] {
-                 events.push_back("in done");
-                 tw.tween(&t, kAlpha, 1.0f, 0.0f, 0.5f, t.alphaSetter(),
-                          {.onComplete = [&] { events.push_back("out done"); }});
-                 EXPECT_TRUE(tw.isTweening(&t, kAlpha));
-             }});
+        events.push_back("in done");
+        tw.tween(&t, kAlpha, 1.0f, 0.0f, 0.5f, t.alphaSetter(), {.onComplete = [&] { events.push_back("out done"); }});
+        EXPECT_TRUE(tw.isTweening(&t, kAlpha));
+    }});
     tw.update(0.5f);
     EXPECT_EQ(t.alpha, 1.0f);  // the follow-up waits for the next update
     EXPECT_EQ(tw.count(), 1);
@@ -124,9 +123,8 @@ TEST(Tweener, ManyCallbacksStartingTweensKeepRunningOnesIntact) {
     int chained = 0;
     for (auto& t : targets) {
         tw.tween(&t, kAlpha, 0.0f, 1.0f, 0.0f, t.alphaSetter(), {.onComplete = [&tw, &t, &chained] {
-                     for (int p = 10; p < 20; ++p)
-                         tw.tween(&t, p, 0.0f, 1.0f, 1.0f, [&chained](float) { ++chained; });
-                 }});
+            for (int p = 10; p < 20; ++p) tw.tween(&t, p, 0.0f, 1.0f, 1.0f, [&chained](float) { ++chained; });
+        }});
     }
     tw.update(0.0f);
     EXPECT_EQ(tw.count(), 64 * 10);

@@ -120,7 +120,8 @@ using FO = ui::FillOrigin;
 INSTANTIATE_TEST_SUITE_P(
     Fills, FillCases,
     ::testing::Values(FillCase{"RadialQuarterClockwise", FM::Radial360, FO::Default, true, 0.25f, {640, 260, 100, 100}},
-                      FillCase{"RadialQuarterAnticlockwise", FM::Radial360, FO::Default, false, 0.25f, {540, 260, 100, 100}},
+                      FillCase{
+                          "RadialQuarterAnticlockwise", FM::Radial360, FO::Default, false, 0.25f, {540, 260, 100, 100}},
                       FillCase{"HorizontalFromLeft", FM::Horizontal, FO::Default, true, 0.25f, {540, 260, 50, 200}},
                       FillCase{"HorizontalFromRight", FM::Horizontal, FO::Right, true, 0.25f, {690, 260, 50, 200}},
                       FillCase{"VerticalFromBottom", FM::Vertical, FO::Default, true, 0.5f, {540, 360, 200, 100}},

@@ -60,8 +60,8 @@ TEST_F(SliderTest, ValuesAreClampedRoundedAndBadOnesRefused) {
     struct Case {
         float in, out;
     };
-    for (const Case c : {Case{-3.f, 0.f}, Case{42.f, 10.f}, Case{2.4f, 2.f}, Case{2.6f, 3.f}, Case{NAN, 3.f},
-                         Case{INFINITY, 3.f}}) {
+    for (const Case c :
+         {Case{-3.f, 0.f}, Case{42.f, 10.f}, Case{2.4f, 2.f}, Case{2.6f, 3.f}, Case{NAN, 3.f}, Case{INFINITY, 3.f}}) {
         parts.slider->setValue(c.in);
         EXPECT_FLOAT_EQ(parts.slider->value(), c.out) << "set " << c.in;
     }

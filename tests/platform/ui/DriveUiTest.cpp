@@ -59,9 +59,9 @@ TEST_F(DriveUiTest, HiddenOrCoveredButtonsAnswerOkAndDoNotFire) {
 }
 
 TEST_F(DriveUiTest, TapPressesAtAScreenPixel) {
-    EXPECT_EQ(session.handle("tap 640 160"), frameAnswer(2));  // Playbutton's centre
-    EXPECT_EQ(session.handle("tap 5.5 714"), frameAnswer(2));  // SelectGunInside2
-    EXPECT_EQ(session.handle("tap 1200 400"), frameAnswer(2)); // nothing there
+    EXPECT_EQ(session.handle("tap 640 160"), frameAnswer(2));   // Playbutton's centre
+    EXPECT_EQ(session.handle("tap 5.5 714"), frameAnswer(2));   // SelectGunInside2
+    EXPECT_EQ(session.handle("tap 1200 400"), frameAnswer(2));  // nothing there
     EXPECT_EQ(clicks, (std::vector<std::string>{"Playbutton", "SelectGunInside2"}));
 }
 

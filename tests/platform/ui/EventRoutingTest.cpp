@@ -157,8 +157,8 @@ TEST_F(EventRoutingTest, FingersAreTrackedOneByOne) {
     auto& log = pad.object().addComponent<PointerLog>();
     countedButton(canvas, "Firebutton", Place::at({0, 0}, {200, 200}));
 
-    touch(K::TouchDown, 3, {1000, 300});   // look
-    touch(K::TouchDown, 5, {100, 620});    // fire
+    touch(K::TouchDown, 3, {1000, 300});  // look
+    touch(K::TouchDown, 5, {100, 620});   // fire
     touch(K::TouchMove, 3, {1050, 310});
     touch(K::TouchUp, 5, {100, 620});
     EXPECT_EQ(clicksOf("Firebutton"), 1);

@@ -18,8 +18,8 @@ void expectRect(const Rect& r, float x, float y, float w, float h, const char* w
 
 struct Screen {
     int w, h;
-    float scale;   // screen pixels per canvas unit
-    vec2 canvas;   // canvas units
+    float scale;  // screen pixels per canvas unit
+    vec2 canvas;  // canvas units
 };
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 

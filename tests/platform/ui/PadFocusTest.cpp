@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UiFixture.h"
 #include "platform/engine/Gamepad.h"
 #include "platform/ui/UiBuilders.h"
-#include "UiFixture.h"
 
 namespace sp::test {
 namespace {

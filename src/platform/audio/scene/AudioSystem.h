@@ -10,8 +10,8 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SdlAudioDevice.h"
-#include "platform/engine/System.h"
 #include "platform/audio/scene/AudioComponents.h"
+#include "platform/engine/System.h"
 
 namespace sp {
 
@@ -52,7 +52,7 @@ private:
     Ref<AudioListener> listener_;
     // A listener switched off on an active object: the scene's sound is off while it stays so.
     Ref<AudioListener> switchedOff_;
-    uint64_t nextSearch_ = 0;  // frame of the next scan while no listener is known
+    uint64_t nextSearch_ = 0;    // frame of the next scan while no listener is known
     bool deviceWanted_ = false;  // and not tried yet
     // The device being opened off the game thread: null when it did not open. Declared after the
     // mixer so it is finished (or joined) before the mixer goes.

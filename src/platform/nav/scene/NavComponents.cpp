@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/CacheFolder.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 

@@ -57,8 +57,8 @@ void PhysicsSystem::createBody(Collider& c) {
     }
     c.body_ = world_.createBody(def);
     if (!c.body_.valid()) {
-        engine_.reportOnce(concat("collider:", c.key_),
-                           concat("collider on '", c.object().name(), "' has an unusable shape; it collides with nothing"));
+        engine_.reportOnce(concat("collider:", c.key_), concat("collider on '", c.object().name(),
+                                                               "' has an unusable shape; it collides with nothing"));
         return;
     }
     c.syncedPos_ = def.position;
@@ -94,8 +94,7 @@ void PhysicsSystem::syncToWorld() {
         const Transform& t = c->transform();
         // Most colliders are the map's and never move: nothing to look up for them.
         const uint32_t revision = t.poseRevision();
-        if (revision == c->syncedRevision_ && c->isTrigger == c->syncedTrigger_ &&
-            c->object().layer() == c->syncedLayer_)
+        if (revision == c->syncedRevision_ && c->isTrigger == c->syncedTrigger_ && c->object().layer() == c->syncedLayer_)
             continue;
         const vec3 scale = t.lossyScale();
         if (glm::any(glm::greaterThan(glm::abs(scale - c->syncedScale_), vec3(1e-5f))) ||

@@ -22,8 +22,8 @@ bool g_batching = [] {
 
 bool sameMaterial(const Material& a, const Material& b) {
     return a.color == b.color && a.texture == b.texture && a.emissive == b.emissive && a.unlit == b.unlit &&
-           a.transparent == b.transparent && a.doubleSided == b.doubleSided && a.fog == b.fog &&
-           a.shader == b.shader && a.floats() == b.floats() && a.vectors() == b.vectors();
+           a.transparent == b.transparent && a.doubleSided == b.doubleSided && a.fog == b.fog && a.shader == b.shader &&
+           a.floats() == b.floats() && a.vectors() == b.vectors();
 }
 
 // See-through and effect materials are drawn back to front one by one: merged, they could not be.
@@ -101,8 +101,8 @@ StaticBatchResult batchStaticMeshes(Engine& engine, const std::vector<SceneObjec
             touched.clear();
             for (size_t t = 0; t + 2 < part.indices.size(); t += 3) {
                 const uint32_t* tri = &part.indices[t];
-                const uint32_t lit =
-                    lampsReaching(lamps, part.positions[tri[0]], part.positions[tri[1]], part.positions[tri[2]]);
+                const uint32_t lit = lampsReaching(lamps, part.positions[tri[0]], part.positions[tri[1]],
+                                                   part.positions[tri[2]]);
                 Group* g = nullptr;
                 for (auto& candidate : groups)
                     if (candidate->lamps == lit && candidate->layer == layer && candidate->texture == r->texture &&
@@ -131,8 +131,8 @@ StaticBatchResult batchStaticMeshes(Engine& engine, const std::vector<SceneObjec
         if (g->renderers.size() > 1) continue;
         bool elsewhere = false;
         for (auto& other : groups)
-            if (other != g && std::find(other->renderers.begin(), other->renderers.end(), g->renderers[0]) !=
-                                  other->renderers.end())
+            if (other != g &&
+                std::find(other->renderers.begin(), other->renderers.end(), g->renderers[0]) != other->renderers.end())
                 elsewhere = true;
         if (!elsewhere) alone.push_back(g->renderers[0]);
     }

@@ -27,8 +27,9 @@ ImmediateGui* active(const char* what) {
     Engine* e = Engine::current();
     ImmediateGui* g = e ? ImmediateGui::of(*e) : nullptr;
     if (!g || !g->inPass()) {
-        if (e) e->reportOnce(std::string("gui-outside:") + what,
-                             std::string("gui::") + what + " called outside an onGUI step; ignored");
+        if (e)
+            e->reportOnce(std::string("gui-outside:") + what,
+                          std::string("gui::") + what + " called outside an onGUI step; ignored");
         return nullptr;
     }
     return g;
@@ -81,7 +82,8 @@ TextureHandle ImmediateGui::texture(const std::shared_ptr<const Image>& picture)
 void ImmediateGui::feedInput() {
     ImGuiIO& io = ImGui::GetIO();
     const Input& in = engine_.input();
-    io.DisplaySize = ImVec2(static_cast<float>(engine_.app().screenWidth), static_cast<float>(engine_.app().screenHeight));
+    io.DisplaySize = ImVec2(static_cast<float>(engine_.app().screenWidth),
+                            static_cast<float>(engine_.app().screenHeight));
     io.DeltaTime = std::max(engine_.time().unscaledDeltaTime, 1e-4f) + skippedTime_;
     skippedTime_ = 0.f;
     // The first finger works as the mouse: the GUI has one pointer.
@@ -149,7 +151,8 @@ void ImmediateGui::afterGui() {
     frameMs_.push_back(engine_.time().unscaledDeltaTime * 1000.f);
     while (frameMs_.size() > 240) frameMs_.pop_front();
     if (skipped_) {
-        canvas_.begin(vec2(static_cast<float>(engine_.app().screenWidth), static_cast<float>(engine_.app().screenHeight)));
+        canvas_.begin(vec2(static_cast<float>(engine_.app().screenWidth),
+                           static_cast<float>(engine_.app().screenHeight)));
         return;
     }
     inPass_ = false;
@@ -182,13 +185,15 @@ void ImmediateGui::buildCanvas() {
             for (uint32_t v = lo; v <= hi; ++v) {
                 const ImDrawVert& iv = list->VtxBuffer[static_cast<int>(v)];
                 const ImU32 c = iv.col;
-                verts.push_back({vec2(iv.pos.x, iv.pos.y), vec2(iv.uv.x, iv.uv.y),
+                verts.push_back({vec2(iv.pos.x, iv.pos.y),
+                                 vec2(iv.uv.x, iv.uv.y),
                                  {static_cast<uint8_t>(c & 0xff), static_cast<uint8_t>((c >> 8) & 0xff),
                                   static_cast<uint8_t>((c >> 16) & 0xff), static_cast<uint8_t>((c >> 24) & 0xff)}});
             }
             for (unsigned i = 0; i < cmd.ElemCount; ++i)
                 idx.push_back(cmd.VtxOffset + list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)] - lo);
-            const Rect clip{cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x, cmd.ClipRect.w - cmd.ClipRect.y};
+            const Rect clip{cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x,
+                            cmd.ClipRect.w - cmd.ClipRect.y};
             canvas_.pushScissor(clip);
             canvas_.triangles(verts.data(), verts.size(), idx.data(), idx.size(),
                               TextureHandle{static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cmd.TextureId))});
@@ -240,7 +245,8 @@ bool button(const Rect& hit, const Rect& drawn, const std::string& labelText, bo
                       : ImGui::IsItemHovered() ? g->skin.buttonHovered
                                                : g->skin.button;
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddRectFilled(ImVec2(drawn.x, drawn.y), ImVec2(drawn.right(), drawn.bottom()), packed(fill * c), g->skin.rounding);
+    dl->AddRectFilled(ImVec2(drawn.x, drawn.y), ImVec2(drawn.right(), drawn.bottom()), packed(fill * c),
+                      g->skin.rounding);
     const ImVec2 size = ImGui::CalcTextSize(labelText.c_str());
     dl->AddText(ImVec2(drawn.x + (drawn.w - size.x) * 0.5f, drawn.y + (drawn.h - size.y) * 0.5f),
                 packed(g->skin.text * c), labelText.c_str());

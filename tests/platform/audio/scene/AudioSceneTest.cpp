@@ -144,8 +144,8 @@ protected:
 
 TEST_F(AudioDeviceTest, AClipStartedBeforeTheDeviceOpensKeepsItsTimeAndIsThenPlayedByIt) {
     auto& audio = engine.addSystem<AudioSystem>(engine, true);
-    auto& src = engine.createObject("speaker").addComponent<AudioSource>(
-        makeClip("beep", std::vector<float>(22050, 0.5f)));
+    auto& src = engine.createObject("speaker").addComponent<AudioSource>(makeClip("beep",
+                                                                                  std::vector<float>(22050, 0.5f)));
     src.play();
     step(1, 0.001);
     EXPECT_FALSE(audio.live()) << "the first frame must not wait for the device";
@@ -172,8 +172,8 @@ TEST_F(AudioDeviceTest, WithoutADeviceTheMixerKeepsHeadlessTimeAndSaysWhy) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     takeLogLines();
     auto& audio = engine.addSystem<AudioSystem>(engine, true);
-    auto& src = engine.createObject("speaker").addComponent<AudioSource>(
-        makeClip("beep", std::vector<float>(22050, 0.5f)));
+    auto& src = engine.createObject("speaker").addComponent<AudioSource>(makeClip("beep",
+                                                                                  std::vector<float>(22050, 0.5f)));
     src.play();
     // Long enough for the worker to have failed; every frame still moves the clip.
     bool said = false;

@@ -116,14 +116,30 @@ TEST_F(PhysicsSceneTest, ARestingStaticColliderFollowsEveryChangeOfItsPose) {
         std::function<void()> change;
         std::optional<float> distance;
     } changes[] = {
-        {"itself moved", [&] { tw.setLocalPosition({0, 0, 12}); }, 11.5f},
-        {"parent moved", [&] { tm.setLocalPosition({0, 0, 2}); }, 13.5f},
-        {"grandparent moved", [&] { tb.setPosition({0, 0, 1}); }, 14.5f},
+        {"itself moved",
+         [&] {
+             tw.setLocalPosition({0, 0, 12});
+         },
+         11.5f},
+        {"parent moved",
+         [&] {
+             tm.setLocalPosition({0, 0, 2});
+         },
+         13.5f},
+        {"grandparent moved",
+         [&] {
+             tb.setPosition({0, 0, 1});
+         },
+         14.5f},
         {"grandparent turned away", [&] { tb.setRotation(glm::angleAxis(3.14159265f, vec3(0, 1, 0))); }, std::nullopt},
         {"grandparent turned back", [&] { tb.setRotation(quat(1, 0, 0, 0)); }, 14.5f},
         {"parent hung from another object, local pose kept", [&] { tm.setParent(&other.transform(), false); }, 53.5f},
         {"parent hung from nothing, world pose kept", [&] { tm.setParent(nullptr, true); }, 53.5f},
-        {"parent back to the origin", [&] { tm.setPosition({0, 0, 0}); }, 11.5f},
+        {"parent back to the origin",
+         [&] {
+             tm.setPosition({0, 0, 0});
+         },
+         11.5f},
         {"moved to a layer rays skip", [&] { wall.setLayer(2); }, std::nullopt},
         {"back on the default layer", [&] { wall.setLayer(0); }, 11.5f},
         {"made a trigger", [&] { wall.getComponent<BoxCollider>()->isTrigger = true; }, std::nullopt},
