@@ -49,14 +49,7 @@ void PoseApplier::defer(Transform& root, const LegacyAnimation& player) {
     // Parts that are not there yet are looked for again when the pose is written, as apply() does.
     deferredSlots_.clear();
     for (size_t i = 0; i < paths.size(); ++i) {
-        Transform* t = nullptr;
-        if (paths[i].empty()) {
-            t = &root;
-        } else {
-            Ref<Transform>& cached = slotTargets_[i];
-            if (!cached) cached = root.find(paths[i]);
-            t = cached.get();
-        }
+        Transform* t = slotTarget(root, paths, i);
         if (!t) continue;
         t->deferTo(this);
         deferredSlots_.push_back(paths[i].empty() ? kRootSlot : static_cast<uint32_t>(i));
@@ -64,6 +57,13 @@ void PoseApplier::defer(Transform& root, const LegacyAnimation& player) {
     if (deferredRoot_.get() != &root) deferredRoot_ = &root;
     deferredPlayer_ = &player;
     waiting_ = true;
+}
+
+Transform* PoseApplier::slotTarget(Transform& root, const std::vector<std::string>& paths, size_t i) {
+    if (paths[i].empty()) return &root;
+    Ref<Transform>& cached = slotTargets_[i];
+    if (!cached) cached = root.find(paths[i]);
+    return cached.get();
 }
 
 void PoseApplier::applyDeferred() {
@@ -81,14 +81,7 @@ void PoseApplier::apply(Transform& root, const LegacyAnimation& player) {
     for (size_t i = 0; i < paths.size(); ++i) {
         const TrackPose& tp = slotPoses_[i];
         if (!(tp.weight > 0.0f)) continue;
-        Transform* t = nullptr;
-        if (paths[i].empty()) {
-            t = &root;
-        } else {
-            Ref<Transform>& cached = slotTargets_[i];
-            if (!cached) cached = root.find(paths[i]);
-            t = cached.get();
-        }
+        Transform* t = slotTarget(root, paths, i);
         if (t) set(*t, tp);
     }
 }

@@ -39,6 +39,8 @@ public:
 private:
     void set(Transform& t, const TrackPose& tp);
     void resolve(const LegacyAnimation& player);
+    /// The part slot i of the player's tracks poses: the root for an empty path, else found once and kept.
+    Transform* slotTarget(Transform& root, const std::vector<std::string>& paths, size_t i);
     void release();
 
     std::map<std::string, Ref<Transform>> cache_;
