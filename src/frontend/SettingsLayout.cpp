@@ -22,6 +22,7 @@ constexpr float kTabHeight = 56.f;
 constexpr float kRowHeight = 52.f;
 constexpr float kRowGap = 10.f;
 constexpr float kWindowWidth = 1180.f;
+constexpr float kCornerInset = 80.f;  // the header and tabs stay clear of the window's corner brackets
 
 void place(ui::RectTransform& rt, vec2 anchor, vec2 at, vec2 size) {
     rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
@@ -68,17 +69,19 @@ void SettingsLayout::lateUpdate() {
     place(*w, vec2(0.5f), vec2(0.f), size);
 
     const float headerH = std::max(kHeaderHeight, finger);
-    if (ui::RectTransform* b = back.get()) place(*b, vec2(0.f, 1.f), vec2(30.f, -kMargin), vec2(kBackWidth, headerH));
+    if (ui::RectTransform* b = back.get())
+        place(*b, vec2(0.f, 1.f), vec2(kCornerInset, -kMargin), vec2(kBackWidth, headerH));
     if (ui::RectTransform* t = title.get()) place(*t, vec2(0.5f, 1.f), vec2(0.f, -kMargin), vec2(600.f, headerH));
 
     const float tabGap = std::max(kRowGap, gap);
     const float tabY = kMargin + headerH + std::max(12.f, gap);
     const float tabH = std::max(kTabHeight, finger);
     const float n = static_cast<float>(tabs.size());
-    const float tabW = n > 0 ? (size.x - 60.f - (n - 1.f) * tabGap) / n : 0.f;
+    const float tabW = n > 0 ? (size.x - 2.f * kCornerInset - (n - 1.f) * tabGap) / n : 0.f;
     for (size_t i = 0; i < tabs.size(); ++i)
         if (ui::RectTransform* t = tabs[i].get())
-            place(*t, vec2(0.f, 1.f), vec2(30.f + static_cast<float>(i) * (tabW + tabGap), -tabY), vec2(tabW, tabH));
+            place(*t, vec2(0.f, 1.f), vec2(kCornerInset + static_cast<float>(i) * (tabW + tabGap), -tabY),
+                  vec2(tabW, tabH));
 
     // The window's picture has a divider line across it at about a fifth of its height.
     constexpr float kDividerBelow = 0.24f;
