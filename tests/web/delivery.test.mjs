@@ -39,12 +39,19 @@ test("the first visit draws a loading bar that counts up to 100%", async () => {
   const cdp = await page.createCDPSession();
   await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 40, downloadThroughput: 1.5e6, uploadThroughput: 1e6 });
   await page.goto(session.url);
-  await waitFor("the bar half way", () => page.evaluate(() => window.spLoadProgress.some((p) => p >= 30 && p < 90)), 30000, 20);
+  // The words and the bar are read at one moment: a busy machine may be far on by the next read.
+  const partWay = () => page.evaluate(() => {
+    const fill = document.getElementById("fill");
+    const p = window.spLoadProgress.at(-1);
+    return p > 0 && p < 100 ? { p, text: document.getElementById("progress").textContent,
+                                fill: fill.getBoundingClientRect().width / fill.parentElement.getBoundingClientRect().width } : null;
+  });
+  let seen = null;
+  await waitFor("the bar on its way", async () => (seen = await partWay()), 30000, 20);
   await page.screenshot({ path: join(shots, "0-loading.png") });
-  const text = await page.$eval("#progress", (e) => e.textContent);
-  assert.match(text, /^\d+\.\d of \d+\.\d MB · \d+%$/, `the bar says bytes and percent: "${text}"`);
-  const fill = await page.$eval("#fill", (e) => e.getBoundingClientRect().width / e.parentElement.getBoundingClientRect().width);
-  assert.ok(fill > 0.2 && fill < 0.95, `the bar is part filled (${fill.toFixed(2)})`);
+  assert.match(seen.text, /^\d+\.\d of \d+\.\d MB · \d+%$/, `the bar says bytes and percent: "${seen.text}"`);
+  assert.ok(seen.text.endsWith(` ${seen.p}%`), `the words say the bar's percent: "${seen.text}" at ${seen.p}%`);
+  assert.ok(Math.abs(seen.fill * 100 - seen.p) < 1.5, `the bar is filled as far as it says (${seen.fill.toFixed(3)} at ${seen.p}%)`);
   await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await waitForRunning(page);
   const steps = await page.evaluate(() => window.spLoadProgress);
