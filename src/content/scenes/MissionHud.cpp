@@ -121,24 +121,27 @@ void rewardedOffer(SceneObject& root, MissionHud& hud) {
 void pauseDialog(SceneObject& root, MissionHud& hud) {
     SceneObject& d = dim(root, "game_pause_dialog").object();
     // Buttons a finger hits on the smallest phone (9 mm is 114 units where the canvas is 57 mm
-    // high), 2 mm apart, under the window's divider line; the window takes the screen's height.
-    constexpr float kPauseStep = kFingerUnits + 26.f;
-    ui::Image& window = ui::makePanel(d, "PauseWindow", Place::center(vec2(460.f, 716.f)), gameSprite("dialog"));
+    // high), 2 mm apart, two by two under the window's divider line: four in a column would fill
+    // the screen's height and run into the window's corners.
+    constexpr float kGap = 26.f, kWide = 320.f;
+    constexpr float kColumn = 0.5f * (kWide + kGap), kRow = 0.5f * (kFingerUnits + kGap);
+    ui::Image& window = ui::makePanel(d, "PauseWindow", Place::center(vec2(800.f, 460.f)), gameSprite("dialog"));
     SceneObject& w = window.object();
     label(w, "PauseTitle", Place::at(kTopCentre, vec2(400.f, 60.f), vec2(0.f, -30.f)), "PAUSED", 48.f, pal::kGold);
-    hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f)),
-                                pal::kGreen, 32.f);
-    hud.Restart_gamepause = &button(w, "Restart_gamepause", "RESTART",
-                                    Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - kPauseStep)),
+    // The rows sit a little below the middle, clear of the title band.
+    const float top = kRow - 40.f, bottom = -kRow - 40.f;
+    const vec2 size(kWide, kFingerUnits);
+    hud.Resume_button = &button(w, "Resume_button", "RESUME", Place::center(size, vec2(-kColumn, top)), pal::kGreen,
+                                32.f);
+    hud.Restart_gamepause = &button(w, "Restart_gamepause", "RESTART", Place::center(size, vec2(kColumn, top)),
                                     pal::kOrange);
-    hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU",
-                                 Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - 2.f * kPauseStep)),
+    hud.Mainmenu_pause = &button(w, "Mainmenu_pause", "MAIN MENU", Place::center(size, vec2(-kColumn, bottom)),
                                  pal::kSlateLight);
     // The mission stays paused under the settings; closing them shows this dialog again.
     Engine* e = &root.engine();
-    button(w, "SettingsButton", "SETTINGS", Place::center(vec2(320.f, kFingerUnits), vec2(0.f, 128.f - 3.f * kPauseStep)),
-           pal::kSteel)
-        .onClick.add([e] { SettingsScreen::open(*e); });
+    button(w, "SettingsButton", "SETTINGS", Place::center(size, vec2(kColumn, bottom)), pal::kSteel).onClick.add([e] {
+        SettingsScreen::open(*e);
+    });
     hud.game_pause_dialog = &d;
     d.setActive(false);
 }
