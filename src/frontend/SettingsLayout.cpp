@@ -22,7 +22,8 @@ constexpr float kTabHeight = 56.f;
 constexpr float kRowHeight = 52.f;
 constexpr float kRowGap = 10.f;
 constexpr float kWindowWidth = 1180.f;
-constexpr float kCornerInset = 80.f;  // the header and tabs stay clear of the window's corner brackets
+constexpr float kCornerInset = 80.f;   // the header and tabs stay clear of the window's corner brackets
+constexpr float kBracketRise = 112.f;  // how far up the side a lower corner bracket runs
 
 void place(ui::RectTransform& rt, vec2 anchor, vec2 at, vec2 size) {
     rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
@@ -117,9 +118,9 @@ void SettingsLayout::lateUpdate() {
         button->object().setActive(scrolls);
         if (!scrolls) continue;
         auto* rt = button->object().getComponent<ui::RectTransform>();
-        if (rt)
-            place(*rt, vec2(1.f, 1.f), vec2(-30.f, -(up ? rowsTop : rowsBottom - finger)),
-                  vec2(std::max(finger, 60.f), finger));
+        // The lower button stands above the corner bracket's upright, yet a gap below the upper one.
+        const float downTop = std::max(rowsTop + finger + gap, std::min(rowsBottom, size.y - kBracketRise) - finger);
+        if (rt) place(*rt, vec2(1.f, 1.f), vec2(-30.f, -(up ? rowsTop : downTop)), vec2(std::max(finger, 60.f), finger));
         const int first = shown ? shown->first : 0;
         button->interactable = up ? first > 0 : first + fit < count;
     }
