@@ -5,6 +5,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/KitTouchLayout.h"
 #include "platform/options/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sp {
 
@@ -17,7 +19,13 @@ void TouchLayoutHandle::onPointerDown(const PointerEvent& e) {
     const TouchSlot* slot = findTouchSlot(control);
     if (dragging() || !slot) return;
     pointer_ = e.pointerId;
-    grab_ = fractionOf(e.position) - touchSlotCentre(Settings(engine()), *slot);
+    // Held where it is shown, which on a small phone may be spread from its stored place.
+    const Settings options(engine());
+    const auto* rt = object().getComponent<ui::RectTransform>();
+    const ui::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    const vec2 shown = canvas && !slot->area ? shownTouchCentre(engine(), options, *slot, canvas->size(), canvas->scale())
+                                             : touchSlotCentre(options, *slot);
+    grab_ = fractionOf(e.position) - shown;
 }
 
 void TouchLayoutHandle::onPointerDrag(const PointerEvent& e) {

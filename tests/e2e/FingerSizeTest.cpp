@@ -155,6 +155,40 @@ TEST_P(FingerSize, ShopLevelSelectionAndTheMissionHud) {
     EXPECT_EQ(game.finish(), 0);
 }
 
+// The mission's own buttons, right- and left-handed: on a small phone their least size would make
+// the default cluster overlap unless it spreads.
+TEST_P(FingerSize, MissionTouchControls) {
+    for (const bool leftHanded : {false, true}) {
+        TempDir dir;
+        DriveProcess game = start(dir);
+        ask(game, "pref set currentLevel 1");
+        if (leftHanded) ask(game, "pref set opt.leftHanded 1");
+        ask(game, "load 4");
+        ask(game, "step 3");
+        ask(game, "touch down 1 300 200");
+        ask(game, "step 1");
+        ask(game, "touch up 1 300 200");
+        ask(game, "step 2");
+        const json screen = ask(game, "screen");
+        std::vector<Control> cs;
+        for (const char* name :
+             {"FireButton", "AimButton", "JumpButton", "ReloadButton", "GrenadeButton", "WeaponButton", "Pause_button"}) {
+            const json r = ask(game, std::string("rect ") + name);
+            ASSERT_TRUE(r.value("ok", false)) << name;
+            const double k = mmPerPixel();
+            const double x = r["x"].get<double>() * k, y = r["y"].get<double>() * k;
+            const double w = r["w"].get<double>() * k, h = r["h"].get<double>() * k;
+            cs.push_back({name, x, y, w, h});
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= screen["width"].get<double>() * k &&
+                        y + h <= screen["height"].get<double>() * k)
+                << name << " stands inside the screen";
+        }
+        EXPECT_EQ(faults(cs), "") << "the mission's touch controls at " << GetParam().screen << ", " << GetParam().dpi
+                                  << " dpi" << (leftHanded ? ", left-handed" : "");
+        EXPECT_EQ(game.finish(), 0);
+    }
+}
+
 TEST_P(FingerSize, ArenaTouchControls) {
     TempDir dir;
     DriveProcess game = start(dir);

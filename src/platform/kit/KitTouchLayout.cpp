@@ -42,6 +42,66 @@ float touchButtonSide(Engine& engine, const Settings& options, float baseSize, f
     return std::max(baseSize * options.fraction(opt::kButtonSize), minUnits);
 }
 
+std::vector<vec2> shownTouchCentres(Engine& engine, const Settings& options, vec2 canvasUnits, float canvasScale) {
+    const std::vector<TouchSlot>& slots = defaultTouchLayout();
+    const size_t n = slots.size();
+    const vec2 screen = glm::max(canvasUnits, vec2(1.f));
+    const float dpi = engine.app().displayDpi > 0.f ? engine.app().displayDpi : kFallbackDpi;
+    const float unitsPerMm = dpi / 25.4f / std::max(canvasScale, 1e-3f);
+    // A little over 2 mm between plates, so rounding to pixels never closes a gap.
+    const float gap = 2.1f * unitsPerMm, margin = 1.f * unitsPerMm;
+    std::vector<vec2> at(n);
+    std::vector<float> half(n, 0.f);
+    std::vector<bool> solid(n, false), moves(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        const TouchSlot& s = slots[i];
+        at[i] = touchSlotCentre(options, s) * screen;
+        // The stick floats to wherever the thumb lands, so it holds no place of its own.
+        solid[i] = !s.area && s.name != "stick";
+        if (!solid[i]) continue;
+        half[i] = 0.5f * touchButtonSide(engine, options, s.size.x, canvasScale);
+        moves[i] = s.name != "fire" && !options.controlPosition(s.name);
+    }
+    auto keepInside = [&](size_t i) {
+        const vec2 lo(half[i] + margin), hi = screen - vec2(half[i] + margin);
+        at[i] = glm::clamp(at[i], lo, glm::max(lo, hi));
+    };
+    // Pairs that touch are pushed apart along the axis that needs less, shared between the ones
+    // free to move; the screen's edge holds them in. A handful of rounds settles nine controls.
+    for (int round = 0; round < 64; ++round) {
+        bool moved = false;
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j) {
+                if (!solid[i] || !solid[j] || (!moves[i] && !moves[j])) continue;
+                const vec2 d = at[j] - at[i];
+                const float need = half[i] + half[j] + gap;
+                const vec2 short_ = vec2(need) - glm::abs(d);
+                if (short_.x <= 0.f || short_.y <= 0.f) continue;
+                const int axis = short_.x < short_.y ? 0 : 1;
+                const float dir = d[axis] < 0.f ? -1.f : 1.f;
+                const float push = short_[axis] + 0.01f;
+                const float shareI = moves[i] ? (moves[j] ? 0.5f : 1.f) : 0.f;
+                at[i][axis] -= dir * push * shareI;
+                at[j][axis] += dir * push * (1.f - shareI);
+                moved = true;
+            }
+        for (size_t i = 0; i < n; ++i)
+            if (moves[i]) keepInside(i);
+        if (!moved) break;
+    }
+    for (vec2& c : at) c /= screen;
+    return at;
+}
+
+vec2 shownTouchCentre(Engine& engine, const Settings& options, const TouchSlot& slot, vec2 canvasUnits,
+                      float canvasScale) {
+    const std::vector<TouchSlot>& slots = defaultTouchLayout();
+    const std::vector<vec2> at = shownTouchCentres(engine, options, canvasUnits, canvasScale);
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].name == slot.name) return at[i];
+    return touchSlotCentre(options, slot);
+}
+
 void KitTouchLayoutItem::lateUpdate() {
     const TouchSlot* slot = findTouchSlot(control);
     auto* rt = object().getComponent<ui::RectTransform>();
@@ -56,6 +116,7 @@ void KitTouchLayoutItem::lateUpdate() {
         return Placed{engine().prefs().changeCount(),
                       engine().app().displayDpi,
                       canvas ? canvas->scale() : 1.f,
+                      canvas ? canvas->size() : vec2(0.f),
                       control,
                       rt,
                       rt->anchorMin,
@@ -66,7 +127,8 @@ void KitTouchLayoutItem::lateUpdate() {
     };
     if (placed_ && *placed_ == now()) return;
     const Settings options(engine());
-    const vec2 c = touchSlotCentre(options, *slot);
+    const vec2 c = slot->area || !canvas ? touchSlotCentre(options, *slot)
+                                         : shownTouchCentre(engine(), options, *slot, canvas->size(), canvas->scale());
     // Canvas anchors have y up.
     const vec2 anchor(c.x, 1.f - c.y);
     if (slot->area) {

@@ -47,6 +47,15 @@ vec2 mirrorIf(bool on, vec2 fraction);
 /// kMinTouchInches on this display.
 float touchButtonSide(Engine& engine, const Settings& options, float baseSize, float canvasScale);
 
+/// Where every control of defaultTouchLayout() is shown, as fractions of the screen (y down): its
+/// place (touchSlotCentre), except that buttons left at their default place move apart, inside the
+/// screen, where the display's least size would make them touch (a small phone). Player-placed
+/// buttons and fire, the cluster's anchor, stay put. canvasUnits is the canvas's size.
+std::vector<vec2> shownTouchCentres(Engine& engine, const Settings& options, vec2 canvasUnits, float canvasScale);
+/// The same for one control: its shown centre.
+vec2 shownTouchCentre(Engine& engine, const Settings& options, const TouchSlot& slot, vec2 canvasUnits,
+                      float canvasScale);
+
 /// Keeps its object (a canvas element) at its control's place and size. Checked late every frame,
 /// so option changes and screen resizes show at once; worked out again only when the options, the
 /// display, the canvas scale, the control or the element's rect changed since.
@@ -61,6 +70,7 @@ private:
     struct Placed {
         uint64_t prefs = 0;
         float dpi = 0.f, canvasScale = 0.f;
+        vec2 canvasSize{0.f};
         std::string control;
         const void* rect = nullptr;
         vec2 anchorMin{0.f}, anchorMax{0.f}, sizeDelta{0.f}, anchoredPosition{0.f}, pivot{0.f};

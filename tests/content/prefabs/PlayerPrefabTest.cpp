@@ -474,7 +474,12 @@ TEST_F(TouchLayoutTest, EveryChangeALayoutComesFromShowsAtTheNextFrame) {
          [&] { EXPECT_NEAR(rt->screenRect().w, kMinTouchInches * 600.f, 1.f) << "a thumb's width, not more"; }},
         {"another control", [&] { item->control = "aim"; },
          [&] {
-             EXPECT_NEAR(glm::distance(rt->screenCenter(), at(mirrorIf(true, findTouchSlot("aim")->centre))), 0.f, 1.f);
+             // Where aim is shown: at this density its default place is spread from its neighbours.
+             const ui::Canvas* canvas = rt->canvas();
+             ASSERT_TRUE(canvas);
+             const vec2 shown = shownTouchCentre(engine, Settings(engine), *findTouchSlot("aim"), canvas->size(),
+                                                 canvas->scale());
+             EXPECT_NEAR(glm::distance(rt->screenCenter(), at(shown)), 0.f, 1.f);
          }},
     };
     for (const auto& c : changes) {
@@ -483,6 +488,41 @@ TEST_F(TouchLayoutTest, EveryChangeALayoutComesFromShowsAtTheNextFrame) {
         c.change();
         step();
         c.check();
+    }
+}
+
+// On a dense small screen the default cluster spreads so no two plates touch; a control the player
+// placed stays exactly where it was put, and fire, the cluster's anchor, never moves.
+TEST_F(TouchLayoutTest, DefaultsSpreadOnASmallPhoneAroundWhatThePlayerPlaced) {
+    hud();
+    engine.app().screenWidth = 640;
+    engine.app().screenHeight = 360;
+    engine.app().displayDpi = 160.f;
+    Settings options(engine);
+    const vec2 placed(0.6f, 0.5f);
+    options.setControlPosition("grenade", placed);
+    const vec2 units(1280.f, 720.f);
+    const float scale = 0.5f;
+    const std::vector<vec2> at = shownTouchCentres(engine, options, units, scale);
+    const std::vector<TouchSlot>& slots = defaultTouchLayout();
+    ASSERT_EQ(at.size(), slots.size());
+    const float gapUnits = 2.f * 160.f / 25.4f / scale;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        SCOPED_TRACE(slots[i].name);
+        if (slots[i].name == "fire") {
+            EXPECT_LT(glm::distance(at[i], slots[i].centre), 1e-4f);
+        }
+        if (slots[i].name == "grenade") {
+            EXPECT_LT(glm::distance(at[i], placed), 1e-4f);
+        }
+        if (slots[i].area || slots[i].name == "stick") continue;
+        for (size_t j = i + 1; j < slots.size(); ++j) {
+            if (slots[j].area || slots[j].name == "stick") continue;
+            const float reach = 0.5f * (touchButtonSide(engine, options, slots[i].size.x, scale) +
+                                        touchButtonSide(engine, options, slots[j].size.x, scale));
+            const vec2 apart = glm::abs(at[i] - at[j]) * units - vec2(reach);
+            EXPECT_GE(std::max(apart.x, apart.y), gapUnits) << "and " << slots[j].name;
+        }
     }
 }
 
