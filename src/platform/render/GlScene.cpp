@@ -228,7 +228,8 @@ void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint
         int n = 0;
         for (int i = 0; i < viewLightCount; ++i) {
             if (!(mask & (1u << i))) continue;
-            posRange[n] = viewLightPosRange[i];
+            const glm::vec4& l = viewLightPosRange[i];
+            posRange[n] = glm::vec4(glm::vec3(l), 1.f / (l.w * l.w));
             colors[n] = viewLightColor[i];
             ++n;
         }
