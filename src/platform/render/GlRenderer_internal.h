@@ -283,6 +283,10 @@ struct GlRenderer::Impl {
     /// Makes the target of the still casters' map, once; none on a GPU that cannot.
     void ensureStillShadow(int size);
     glm::mat4 shadowViewProj{1.f};  ///< the sun's of the map being drawn
+    struct {
+        std::vector<const MeshDraw*> casters, pick;
+        std::vector<GlCasterKey> keys, sorted;
+    } shadowScratch;  ///< kept between redraws so they do not allocate
     void destroyShadow();
     void drawSky(const Camera& cam, const Sky& sky, const glm::mat4& viewProj);
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,

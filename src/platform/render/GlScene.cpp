@@ -600,8 +600,10 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     shadowDepth.use();
     glUniformMatrix4fv(shadowDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum box(lightViewProj);
-    std::vector<const MeshDraw*> casters;
-    std::vector<GlCasterKey> keys;
+    std::vector<const MeshDraw*>& casters = shadowScratch.casters;
+    std::vector<GlCasterKey>& keys = shadowScratch.keys;
+    casters.clear();
+    keys.clear();
     for (const MeshDraw& d : view.draws->meshes) {
         if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
         const GlMesh* mesh = meshes.find(d.mesh.id);
@@ -623,7 +625,8 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     } else {
         // The map of what stood still holds while its place does and all of it is still there,
         // unmoved: a moved, changed or hidden caster would leave its old shadow behind.
-        std::vector<GlCasterKey> sorted = keys;
+        std::vector<GlCasterKey>& sorted = shadowScratch.sorted;
+        sorted = keys;
         std::sort(sorted.begin(), sorted.end(), byMesh);
         const bool samePlace = shadow.stillCenter == center && shadow.stillToSun == toSun &&
                                shadow.stillRadius == radius && shadow.cullingMask == cam.cullingMask;
@@ -632,7 +635,8 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
         if (!keep) {
             // Still: what the last redraw saw in the same place. The first draws everything as still.
             shadow.still.clear();
-            std::vector<const MeshDraw*> standing;
+            std::vector<const MeshDraw*>& standing = shadowScratch.pick;
+            standing.clear();
             for (size_t i = 0; i < casters.size(); ++i)
                 if (!shadow.stillValid || holds(shadow.casters, keys[i])) {
                     shadow.still.push_back(keys[i]);
@@ -653,12 +657,12 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo);
         glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
-        std::vector<const MeshDraw*> moving;
+        std::vector<const MeshDraw*>& moving = shadowScratch.pick;
+        moving.clear();
         for (size_t i = 0; i < casters.size(); ++i)
             if (!holds(shadow.still, keys[i])) moving.push_back(casters[i]);
         drawShadowCasters(moving);
-        std::sort(keys.begin(), keys.end(), byMesh);
-        shadow.casters = std::move(keys);
+        shadow.casters = sorted;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadow.ready = true;
