@@ -162,6 +162,7 @@ void uploadMesh(GlMesh& m, const MeshData& d) {
     setVertexLayout();
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(d.indices.size());
+    ++m.version;
     const bool small = m.cells.empty() && verts.size() <= kSmallVertices;
     m.small = small ? std::move(verts) : std::vector<GlVertex>{};
     m.smallIndices = small ? std::move(indices) : std::vector<uint32_t>{};

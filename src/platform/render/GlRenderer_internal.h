@@ -41,6 +41,14 @@ struct GlMesh {
     /// them that look alike into one draw.
     std::vector<GlVertex> small;
     std::vector<uint32_t> smallIndices;
+    uint32_t version = 0;  ///< counts uploads, so a changed mesh under the same handle is told apart
+};
+
+/// One shadow caster as the sun's map saw it: the same mesh, contents and place cast the same depth.
+struct GlCasterKey {
+    uint32_t mesh = 0, version = 0;
+    glm::mat4 world{1.f};
+    bool operator==(const GlCasterKey&) const = default;
 };
 
 struct GlTexture {
@@ -125,7 +133,16 @@ struct GlShadow {
     // What the map was drawn for; the next frames reuse it while these hold.
     glm::vec3 center{0.f}, toSun{0.f};
     float radius = 0.f;
+    uint32_t cullingMask = 0;
     int framesSinceDraw = 0;
+    // The casters that stood still, drawn alone into a map of their own while the map's place
+    // holds: a redraw copies it and adds only what moved. Zero when the GPU gives no such target.
+    GLuint stillFbo = 0, stillDepth = 0;
+    bool stillValid = false, stillFailed = false;
+    glm::vec3 stillCenter{0.f}, stillToSun{0.f};
+    float stillRadius = 0.f;
+    std::vector<GlCasterKey> still;    ///< in stillDepth, by mesh
+    std::vector<GlCasterKey> casters;  ///< of the last redraw, by mesh
 };
 
 struct PostUniforms {
@@ -261,6 +278,15 @@ struct GlRenderer::Impl {
     void appendSmall(const GlMesh& mesh, const glm::mat4& world);
     /// Draws the sun's depth from the opaque meshes around the view's camera into `shadow`.
     void drawShadowMap(const RenderView& view);
+    /// Draws the casters into the bound shadow target, the small ones in one call.
+    void drawShadowCasters(const std::vector<const MeshDraw*>& casters);
+    /// Makes the target of the still casters' map, once; none on a GPU that cannot.
+    void ensureStillShadow(int size);
+    glm::mat4 shadowViewProj{1.f};  ///< the sun's of the map being drawn
+    struct {
+        std::vector<const MeshDraw*> casters, pick;
+        std::vector<GlCasterKey> keys, sorted;
+    } shadowScratch;  ///< kept between redraws so they do not allocate
     void destroyShadow();
     void drawSky(const Camera& cam, const Sky& sky, const glm::mat4& viewProj);
     void setLitFrame(const Camera& cam, const Environment& env, const std::vector<PointLight>& lights,

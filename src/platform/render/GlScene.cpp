@@ -228,7 +228,8 @@ void GlRenderer::Impl::drawMeshRange(const MeshDraw& d, const GlMesh& mesh, uint
         int n = 0;
         for (int i = 0; i < viewLightCount; ++i) {
             if (!(mask & (1u << i))) continue;
-            posRange[n] = viewLightPosRange[i];
+            const glm::vec4& l = viewLightPosRange[i];
+            posRange[n] = glm::vec4(glm::vec3(l), 1.f / (l.w * l.w));
             colors[n] = viewLightColor[i];
             ++n;
         }
@@ -443,10 +444,78 @@ void GlRenderer::Impl::appendSmall(const GlMesh& mesh, const glm::mat4& world) {
     }
 }
 
+void GlRenderer::Impl::drawShadowCasters(const std::vector<const MeshDraw*>& casters) {
+    const Frustum box(shadowViewProj);
+    // Small casters all go in one draw, moved to world space here.
+    batchVerts.clear();
+    batchIndices.clear();
+    bool smallCasters = false;
+    for (const MeshDraw* d : casters) {
+        const GlMesh* mesh = meshes.find(d->mesh.id);
+        if (mesh->small.empty() || !options.batchSmallMeshes) continue;
+        appendSmall(*mesh, d->world);
+        smallCasters = true;
+    }
+    if (smallCasters) {
+        streamMesh(shadowBatchMesh, batchVerts, batchIndices);
+        glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+        glDrawElements(GL_TRIANGLES, shadowBatchMesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats->drawCalls;
+    }
+    for (const MeshDraw* d : casters) {
+        const GlMesh* mesh = meshes.find(d->mesh.id);
+        if (!mesh->small.empty() && options.batchSmallMeshes) continue;
+        glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(d->world));
+        glBindVertexArray(mesh->vao);
+        if (mesh->cells.empty()) {
+            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats->drawCalls;
+            continue;
+        }
+        // A merged map or a ground: from its first cell in the sun's box to its last, in one call;
+        // the cells between cost the driver less than the calls to skip them would.
+        uint32_t first = UINT32_MAX, end = 0;
+        for (const GlMeshCell& c : mesh->cells)
+            if (box.intersects(c.bounds.transformed(d->world))) {
+                first = std::min(first, c.firstIndex);
+                end = std::max(end, c.firstIndex + c.indexCount);
+            }
+        if (first >= end) continue;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+        ++stats->drawCalls;
+    }
+}
+
+void GlRenderer::Impl::ensureStillShadow(int size) {
+    if (shadow.stillFbo || shadow.stillFailed) return;
+    glGenTextures(1, &shadow.stillDepth);
+    glBindTexture(GL_TEXTURE_2D, shadow.stillDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &shadow.stillFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.stillFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.stillDepth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
+    // The map is then drawn whole at each redraw, as it always could be.
+    glDeleteFramebuffers(1, &shadow.stillFbo);
+    glDeleteTextures(1, &shadow.stillDepth);
+    shadow.stillFbo = shadow.stillDepth = 0;
+    shadow.stillFailed = true;
+}
+
 void GlRenderer::Impl::destroyShadow() {
     if (shadow.fbo) glDeleteFramebuffers(1, &shadow.fbo);
     if (shadow.depth) glDeleteTextures(1, &shadow.depth);
+    if (shadow.stillFbo) glDeleteFramebuffers(1, &shadow.stillFbo);
+    if (shadow.stillDepth) glDeleteTextures(1, &shadow.stillDepth);
+    const bool stillFailed = shadow.stillFailed;
     shadow = GlShadow{};
+    shadow.stillFailed = stillFailed;
 }
 
 void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
@@ -515,13 +584,12 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     const glm::mat4 toTexture = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) *
                                 glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
     shadow.matrix = toTexture * lightViewProj;
+    shadowViewProj = lightViewProj;
     shadow.texelWorld = texel;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -532,52 +600,69 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     shadowDepth.use();
     glUniformMatrix4fv(shadowDepthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const Frustum box(lightViewProj);
-    // Small casters all go in one draw, moved to world space here.
-    batchVerts.clear();
-    batchIndices.clear();
-    int smallCasters = 0;
+    std::vector<const MeshDraw*>& casters = shadowScratch.casters;
+    std::vector<GlCasterKey>& keys = shadowScratch.keys;
+    casters.clear();
+    keys.clear();
     for (const MeshDraw& d : view.draws->meshes) {
         if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
         const GlMesh* mesh = meshes.find(d.mesh.id);
-        if (!mesh || mesh->small.empty() || !options.batchSmallMeshes ||
-            !box.intersects(mesh->bounds.transformed(d.world)))
-            continue;
-        appendSmall(*mesh, d.world);
-        ++smallCasters;
+        if (!mesh || !box.intersects(mesh->bounds.transformed(d.world))) continue;
+        casters.push_back(&d);
+        keys.push_back({d.mesh.id, mesh->version, d.world});
     }
-    if (smallCasters) {
-        streamMesh(shadowBatchMesh, batchVerts, batchIndices);
-        glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
-        glDrawElements(GL_TRIANGLES, shadowBatchMesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats->drawCalls;
-        stats->shadowCasters += smallCasters;
-    }
-    for (const MeshDraw& d : view.draws->meshes) {
-        if (!castsShadow(d) || !layerVisible(d.layerMask, cam.cullingMask)) continue;
-        const GlMesh* mesh = meshes.find(d.mesh.id);
-        if (!mesh || (!mesh->small.empty() && options.batchSmallMeshes) ||
-            !box.intersects(mesh->bounds.transformed(d.world)))
-            continue;
-        glUniformMatrix4fv(shadowDepthModel, 1, GL_FALSE, glm::value_ptr(d.world));
-        glBindVertexArray(mesh->vao);
-        ++stats->shadowCasters;
-        if (mesh->cells.empty()) {
-            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats->drawCalls;
-            continue;
+    auto byMesh = [](const GlCasterKey& a, const GlCasterKey& b) { return a.mesh < b.mesh; };
+    auto holds = [&](const std::vector<GlCasterKey>& set, const GlCasterKey& k) {
+        auto [lo, hi] = std::equal_range(set.begin(), set.end(), k, byMesh);
+        return std::find(lo, hi, k) != hi;
+    };
+    stats->shadowCasters += static_cast<int>(casters.size());
+    ensureStillShadow(size);
+    if (!shadow.stillFbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawShadowCasters(casters);
+    } else {
+        // The map of what stood still holds while its place does and all of it is still there,
+        // unmoved: a moved, changed or hidden caster would leave its old shadow behind.
+        std::vector<GlCasterKey>& sorted = shadowScratch.sorted;
+        sorted = keys;
+        std::sort(sorted.begin(), sorted.end(), byMesh);
+        const bool samePlace = shadow.stillCenter == center && shadow.stillToSun == toSun &&
+                               shadow.stillRadius == radius && shadow.cullingMask == cam.cullingMask;
+        bool keep = shadow.stillValid && samePlace;
+        for (size_t i = 0; keep && i < shadow.still.size(); ++i) keep = holds(sorted, shadow.still[i]);
+        if (!keep) {
+            // Still: what the last redraw saw in the same place. The first draws everything as still.
+            shadow.still.clear();
+            std::vector<const MeshDraw*>& standing = shadowScratch.pick;
+            standing.clear();
+            for (size_t i = 0; i < casters.size(); ++i)
+                if (!shadow.stillValid || holds(shadow.casters, keys[i])) {
+                    shadow.still.push_back(keys[i]);
+                    standing.push_back(casters[i]);
+                }
+            std::sort(shadow.still.begin(), shadow.still.end(), byMesh);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadow.stillFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawShadowCasters(standing);
+            shadow.stillValid = true;
+            shadow.stillCenter = center;
+            shadow.stillToSun = toSun;
+            shadow.stillRadius = radius;
+            shadow.cullingMask = cam.cullingMask;
         }
-        // A merged map or a ground: from its first cell in the sun's box to its last, in one call;
-        // the cells between cost the driver less than the calls to skip them would.
-        uint32_t first = UINT32_MAX, end = 0;
-        for (const GlMeshCell& c : mesh->cells)
-            if (box.intersects(c.bounds.transformed(d.world))) {
-                first = std::min(first, c.firstIndex);
-                end = std::max(end, c.firstIndex + c.indexCount);
-            }
-        if (first >= end) continue;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
-        ++stats->drawCalls;
+        // Depth to depth of one format and size: a plain copy, no shader, on a software driver too.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadow.stillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow.fbo);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+        std::vector<const MeshDraw*>& moving = shadowScratch.pick;
+        moving.clear();
+        for (size_t i = 0; i < casters.size(); ++i)
+            if (!holds(shadow.still, keys[i])) moving.push_back(casters[i]);
+        drawShadowCasters(moving);
+        shadow.casters = sorted;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadow.ready = true;

@@ -118,12 +118,13 @@ void main() {
 #else
     for (int i = 0; i < uLightCount; ++i) {
 #endif
+        // In squared distances (w holds 1 / reach^2): one inverse root a lamp in place of a root and four divides.
         vec3 d = uLightPosRange[i].xyz - vWorldPos;
-        float dist = length(d);
-        float x = dist / uLightPosRange[i].w;
-        float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-        float att = edge * edge / (1.0 + 25.0 * x * x);
-        light += uLightColor[i] * (att * max(dot(n, d / max(dist, 0.0001)), 0.0));
+        float d2 = dot(d, d);
+        float x2 = d2 * uLightPosRange[i].w;
+        float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
+        float att = edge * edge / (1.0 + 25.0 * x2);
+        light += uLightColor[i] * (att * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8)));
     }
 #endif
     color *= light;

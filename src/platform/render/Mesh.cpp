@@ -89,9 +89,19 @@ MeshData lathe(const std::vector<ProfilePoint>& profile, int segments, const glm
 }  // namespace
 
 Bounds MeshData::bounds() const {
+    if (positions.empty()) return releasedBounds;
     Bounds b;
     for (const glm::vec3& p : positions) b.add(p);
     return b;
+}
+
+void MeshData::release() {
+    if (!drawOnly || positions.empty()) return;
+    releasedBounds = bounds();
+    MeshData gone;
+    gone.drawOnly = true;
+    gone.releasedBounds = releasedBounds;
+    *this = std::move(gone);
 }
 
 std::string MeshData::validate() const {

@@ -18,6 +18,10 @@ struct MeshData {
     std::vector<glm::vec4> colors;
     std::vector<glm::vec2> uvs;
     std::vector<uint32_t> indices;
+    /// Set by a maker with no other use for the arrays: once uploaded for drawing they go (a
+    /// software driver keeps its own copy). Never set where the headless renderer or code reads them.
+    bool drawOnly = false;
+    Bounds releasedBounds;  ///< what bounds() gives once released
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }
@@ -29,6 +33,8 @@ struct MeshData {
     void makeFlat();
     /// Appends another mesh as is.
     void append(const MeshData& other);
+    /// Lets a draw-only mesh's arrays go, keeping its bounds; nothing for any other mesh.
+    void release();
 };
 
 namespace mesh {

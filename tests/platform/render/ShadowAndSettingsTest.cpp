@@ -110,6 +110,49 @@ TEST_F(ShadowTest, TheSunCastsAShadowOnlyWhereSomethingBlocksIt) {
     for (const std::string& line : takeLogLines()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
 }
 
+// The map keeps what stood still between redraws; what moves, changes or goes must take its
+// shadow along, while the camera stays where it is.
+TEST_F(ShadowTest, ACasterThatMovesOrGoesLeavesNoShadowBehind) {
+    GlRenderer& r = *gl_->renderer;
+    RenderSettings s = r.settings();
+    s.shadows = true;
+    r.setSettings(s);
+    ShadowScene scene(r);
+    const glm::vec3 there{-4.f, 2.5f, 7.f};
+    // Ground brightness under the box's first place and under `there`, after enough frames for a redraw.
+    auto groundUnder = [&] {
+        for (int i = 0; i < 6; ++i) r.render(scene.frame());
+        const Image shot = r.screenshot();
+        const glm::vec2 size(shot.width(), shot.height());
+        auto at = [&](glm::vec3 p) {
+            const glm::vec3 px = scene.view.camera.worldToScreen({p.x, 0.f, p.z}, size);
+            return brightness(sample(shot, {px.x, px.y}));
+        };
+        return std::pair{at(ShadowScene::kBox), at(there)};
+    };
+    const auto [shaded, open] = groundUnder();
+    ASSERT_LT(shaded, open * 0.8f) << "the box casts at first";
+    MeshDraw& box = scene.draws.meshes[1];
+    box.world = glm::translate(glm::mat4(1.f), there) * glm::scale(glm::mat4(1.f), glm::vec3(2.f));
+    const auto [left, reached] = groundUnder();
+    EXPECT_NEAR(left, open, 0.03f) << "no shadow stays where the box was";
+    EXPECT_NEAR(reached, shaded, 0.03f) << "the shadow went with it";
+    // Kept with what stands still once the camera has stepped away and back; then changed under
+    // the same handle: its vertices are now some metres off, still in the map.
+    scene.view.camera.position.x += 1.f;
+    groundUnder();
+    scene.view.camera.position.x -= 1.f;
+    groundUnder();
+    MeshData elsewhere = mesh::box();
+    for (glm::vec3& p : elsewhere.positions) p.z += 5.f;
+    ASSERT_TRUE(r.updateMesh(box.mesh, elsewhere));
+    EXPECT_NEAR(groundUnder().second, open, 0.03f) << "the changed mesh's old shadow is gone";
+    scene.draws.meshes.pop_back();
+    const auto [first, second] = groundUnder();
+    EXPECT_NEAR(first, open, 0.03f);
+    EXPECT_NEAR(second, open, 0.03f) << "a caster no longer drawn leaves no shadow";
+}
+
 TEST_F(ShadowTest, AntiAliasingFollowsTheSettingsWhileRunning) {
     GlRenderer& r = *gl_->renderer;
     RenderSettings s = r.settings();

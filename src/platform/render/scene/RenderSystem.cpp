@@ -63,6 +63,8 @@ MeshHandle RenderSystem::mesh(const std::shared_ptr<const MeshData>& data) {
     if (it != meshes_.end()) renderer_->destroyMesh(it->second.handle);
     const MeshHandle h = renderer_->createMesh(*data);
     meshes_[data.get()] = {data, h};
+    // As with pictures: the driver holds the vertices now, and the maker allowed this one change.
+    if (h && !renderer_->headless() && data->drawOnly) const_cast<MeshData&>(*data).release();
     return h;
 }
 

@@ -148,7 +148,9 @@ StaticBatchResult batchStaticMeshes(Engine& engine, const std::vector<SceneObjec
         }
         SceneObject& o = engine.createObject("StaticBatch" + std::to_string(result.batches));
         o.setLayer(g->layer);
-        auto& merged = o.addComponent<MeshRenderer>(std::make_shared<const MeshData>(std::move(g->mesh)), g->material);
+        // Drawn only, and made mutable: a windowed game lets its vertices go once uploaded.
+        g->mesh.drawOnly = true;
+        auto& merged = o.addComponent<MeshRenderer>(std::make_shared<MeshData>(std::move(g->mesh)), g->material);
         merged.texture = g->texture;
         for (MeshRenderer* r : g->renderers)
             if (r->enabled()) {
@@ -162,7 +164,8 @@ StaticBatchResult batchStaticMeshes(Engine& engine, const std::vector<SceneObjec
         SceneObject& o = engine.createObject("StaticShadowCasters");
         Material shadowOnly;
         shadowOnly.shadowOnly = true;
-        o.addComponent<MeshRenderer>(std::make_shared<const MeshData>(std::move(casters)), shadowOnly);
+        casters.drawOnly = true;
+        o.addComponent<MeshRenderer>(std::make_shared<MeshData>(std::move(casters)), shadowOnly);
     }
     return result;
 }

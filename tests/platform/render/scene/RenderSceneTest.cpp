@@ -142,6 +142,36 @@ TEST_F(RenderSceneTest, ADrawOnlyPictureGivesUpItsPixelsOnceUploadedAndStillDraw
     EXPECT_LT(now.y, 0.2f) << "the blue texture is on the box";
 }
 
+TEST_F(RenderSceneTest, ADrawOnlyMeshGivesUpItsVerticesOnceUploadedAndStillDraws) {
+    camera();
+    auto shape = [] {
+        MeshData m = mesh::box(vec3(2.f));
+        for (glm::vec4& c : m.colors) c = vec4(0.9f, 0.1f, 0.1f, 1.f);
+        return m;
+    };
+    auto drawn = std::make_shared<MeshData>(shape());
+    drawn->drawOnly = true;
+    auto kept = std::make_shared<MeshData>(shape());
+    const Bounds before = drawn->bounds();
+    auto& box = engine.createObject("Box");
+    box.transform().setPosition({0, 0, 5});
+    auto& r = box.addComponent<MeshRenderer>(drawn, Material{});
+    auto& other = engine.createObject("Other");
+    other.transform().setPosition({0, 0, -5});  // behind the camera
+    other.addComponent<MeshRenderer>(kept, Material{});
+    step();
+    EXPECT_TRUE(drawn->positions.empty() && drawn->indices.empty());
+    EXPECT_EQ(drawn->bounds().min, before.min) << "the bounds stay";
+    EXPECT_EQ(drawn->bounds().max, before.max);
+    EXPECT_FALSE(kept->empty()) << "meshes not marked draw-only keep theirs";
+    const MeshHandle first = rs->mesh(r.mesh);
+    step(2);
+    EXPECT_EQ(rs->mesh(r.mesh), first) << "the upload is kept, never redone from nothing";
+    const glm::vec3 centre = pixel(rs->renderer().screenshot(), kW / 2, kH / 2);
+    EXPECT_GT(centre.x, 0.3f);
+    EXPECT_LT(centre.y, 0.2f) << "the red box is still drawn";
+}
+
 TEST_F(RenderSceneTest, LabelsParticlesAndLightsReachTheFrame) {
     camera();
     auto& lamp = engine.createObject("Lamp");
