@@ -37,6 +37,12 @@ struct WindowOptions {
 
 class Window {
 public:
+    /// Loads the system's GL driver on a second thread while SDL video starts, so create() finds it
+    /// loaded: on X11 the driver and its shader compiler are tens of milliseconds of a start, most
+    /// of it linking. Call it first thing, before SDL starts; the next create() takes it up.
+    /// Nothing happens where SDL would not pick X11, or without a display.
+    static void preloadDriver();
+
     Window() = default;
     ~Window();
     Window(const Window&) = delete;
