@@ -31,7 +31,9 @@ struct WindowOptions {
     int depthBits = 24;
     /// Runs once SDL video is up, before the window and the GL driver load. Start other threads
     /// here rather than earlier: while SDL video starts, libX11 reads the input method's tables a
-    /// character at a time, and with a second thread alive each character takes a lock.
+    /// character at a time, and with a second thread alive each character takes a lock. (The
+    /// driver's preload is the exception: the lock costs SDL 10-15 ms, the driver's load it
+    /// overlaps is three times that.)
     std::function<void()> onVideoStarted;
 };
 
