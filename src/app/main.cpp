@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<sp::Window> window;
     if (!options->headless) {
+        sp::Window::preloadDriver();
         // Touches arrive as fingers only; a touch must not also click as a mouse.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -5,7 +5,14 @@
 #include <SDL2/SDL.h>
 #include "platform/render/GlApi_internal.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#define SP_PRELOAD_GL_DRIVER 1
+#endif
 
 #if defined(__SANITIZE_ADDRESS__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -37,11 +44,67 @@ void keepLoadedLibraries() {
 void keepLoadedLibraries() {}
 #endif
 
+#ifdef SP_PRELOAD_GL_DRIVER
+// The driver is loaded by asking a connection of our own for its GLX extensions; that connection
+// stays open until the window's context exists, so the driver is never unloaded in between.
+struct DriverPreload {
+    std::thread thread;
+    void* display = nullptr;
+    int (*closeDisplay)(void*) = nullptr;
+};
+DriverPreload* g_preload = nullptr;
+
+void finishPreload() {
+    if (!g_preload) return;
+    if (g_preload->thread.joinable()) g_preload->thread.join();
+    if (g_preload->display && g_preload->closeDisplay) g_preload->closeDisplay(g_preload->display);
+    delete g_preload;
+    g_preload = nullptr;
+}
+#else
+void finishPreload() {}
+#endif
+
 }  // namespace
+
+void Window::preloadDriver() {
+#ifdef SP_PRELOAD_GL_DRIVER
+    if (g_preload || SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool x11 = driver && *driver ? std::strcmp(driver, "x11") == 0 : !(wayland && *wayland);
+    if (!x11 || !display || !*display) return;
+    // Found by name, as SDL finds them: the game links neither, and a machine without them just
+    // starts without the head start.
+    void* x = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!x) x = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x) return;
+    using OpenDisplay = void* (*)(const char*);
+    auto initThreads = reinterpret_cast<int (*)()>(dlsym(x, "XInitThreads"));
+    auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(x, "XOpenDisplay"));
+    auto defaultScreen = reinterpret_cast<int (*)(void*)>(dlsym(x, "XDefaultScreen"));
+    auto closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(x, "XCloseDisplay"));
+    if (!initThreads || !openDisplay || !defaultScreen || !closeDisplay || !initThreads()) return;
+    g_preload = new DriverPreload;
+    g_preload->closeDisplay = closeDisplay;
+    g_preload->thread = std::thread([openDisplay, defaultScreen, p = g_preload] {
+        void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+        auto query = gl ? reinterpret_cast<const char* (*)(void*, int)>(dlsym(gl, "glXQueryExtensionsString")) : nullptr;
+        if (!query) return;
+        p->display = openDisplay(nullptr);
+        if (p->display) query(p->display, defaultScreen(p->display));
+    });
+#endif
+}
 
 Window::~Window() { destroy(); }
 
 bool Window::create(const WindowOptions& o) {
+    // Whatever becomes of this window, the preload's own connection goes once it has been used.
+    struct Finish {
+        ~Finish() { finishPreload(); }
+    } finish;
     destroy();
     if (o.offscreen) {
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {

@@ -31,12 +31,20 @@ struct WindowOptions {
     int depthBits = 24;
     /// Runs once SDL video is up, before the window and the GL driver load. Start other threads
     /// here rather than earlier: while SDL video starts, libX11 reads the input method's tables a
-    /// character at a time, and with a second thread alive each character takes a lock.
+    /// character at a time, and with a second thread alive each character takes a lock. (The
+    /// driver's preload is the exception: the lock costs SDL 10-15 ms, the driver's load it
+    /// overlaps is three times that.)
     std::function<void()> onVideoStarted;
 };
 
 class Window {
 public:
+    /// Loads the system's GL driver on a second thread while SDL video starts, so create() finds it
+    /// loaded: on X11 the driver and its shader compiler are tens of milliseconds of a start, most
+    /// of it linking. Call it first thing, before SDL starts; the next create() takes it up.
+    /// Nothing happens where SDL would not pick X11, or without a display.
+    static void preloadDriver();
+
     Window() = default;
     ~Window();
     Window(const Window&) = delete;

@@ -418,6 +418,59 @@ TEST_F(RenderFrameTest, CanvasOnlyFrameAndPreparedPictureMatchTheUsualPath) {
     gl->renderer->destroyTexture(usual);
 }
 
+// A canvas whose first quad is a plain opaque backdrop over all of it gets that quad as a clear:
+// one draw fewer and the very same pixels as the backdrop drawn in two halves. A backdrop that is
+// translucent, clipped or short of an edge is drawn, so the view under it still shows through or
+// beside it.
+TEST_F(RenderFrameTest, OpaqueBackdropIsAClearWithTheDrawnPixels) {
+    const glm::vec2 size = target();
+    const glm::vec4 slate = rgb(0x1d2430);
+    struct Case {
+        const char* name;
+        glm::vec4 colour;
+        Rect box;
+        bool clipped, cleared;
+    };
+    const Case cases[] = {
+        {"opaque, over all", slate, {0.f, 0.f, size.x, size.y}, false, true},
+        {"opaque, past the edges", slate, {-5.f, -5.f, size.x + 10.f, size.y + 10.f}, false, true},
+        {"translucent", glm::vec4(0.2f, 0.3f, 0.4f, 0.5f), {0.f, 0.f, size.x, size.y}, false, false},
+        {"one pixel short", slate, {0.f, 0.f, size.x - 1.f, size.y}, false, false},
+        {"clipped", slate, {0.f, 0.f, size.x, size.y}, true, false},
+    };
+    const TextureHandle over = gl->renderer->createTexture(Image(4, 4, rgb(0xff8000)));
+    auto drawWith = [&](const Case& c, bool halves) {
+        Canvas2D canvas;
+        canvas.begin(size);
+        if (c.clipped) canvas.pushScissor({0.f, 0.f, size.x * 0.5f, size.y});
+        if (halves) {
+            const float half = c.box.w * 0.5f;
+            canvas.rect({c.box.x, c.box.y, half, c.box.h}, c.colour);
+            canvas.rect({c.box.x + half, c.box.y, c.box.w - half, c.box.h}, c.colour);
+        } else {
+            canvas.rect(c.box, c.colour);
+        }
+        if (c.clipped) canvas.popScissor();
+        canvas.image({100.f, 100.f, 50.f, 40.f}, over, glm::vec4(1.f, 1.f, 1.f, 0.5f));  // a draw of its own
+        RenderView v;                                                                    // a red view under the canvas
+        v.camera.clear = ClearMode::Color;
+        v.camera.clearColor = rgb(0xff0000);
+        Frame f;
+        f.views = {v};
+        f.canvas = &canvas;
+        gl->renderer->render(f);
+        return std::pair{gl->renderer->screenshot(), gl->renderer->stats().drawCalls};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [once, onceCalls] = drawWith(c, false);
+        const auto [halves, halvesCalls] = drawWith(c, true);
+        EXPECT_EQ(largestDifference(once, halves), 0);
+        EXPECT_EQ(onceCalls, halvesCalls - (c.cleared ? 1 : 0));
+    }
+    gl->renderer->destroyTexture(over);
+}
+
 // Without blur or multisampling a 3D frame goes straight into the window, with the window's depth.
 // Its screenshot, drawn again through the targets, must be the picture the window got (up to
 // blending's rounding) and count nothing twice. A blurred frame in between goes through the
