@@ -247,6 +247,18 @@ void NavCrowd::stop(AgentId id) {
     dtVset(ag->dvel, 0.f, 0.f, 0.f);
 }
 
+bool NavCrowd::stopAt(AgentId id, const vec3& position) {
+    if (!impl_->find(id, "stopAt")) return false;
+    stop(id);
+    if (!finite(position)) return false;
+    dtCrowdAgent* ag = impl_->agent(id);
+    // The crowd's own query: moving the corridor's start along the surface keeps the path.
+    auto* query = const_cast<dtNavMeshQuery*>(impl_->crowd->getNavMeshQuery());
+    if (!ag->corridor.movePosition(&position.x, query, impl_->crowd->getFilter(ag->params.queryFilterType))) return false;
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    return true;
+}
+
 void NavCrowd::resume(AgentId id) {
     Agent* a = impl_->find(id, "resume");
     if (!a || !a->stopped) return;
