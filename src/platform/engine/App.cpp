@@ -5,8 +5,15 @@
 #include <emscripten.h>
 #endif
 
-#include <fstream>
-#include <sstream>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -80,20 +87,44 @@ Reachability systemReachability() {
 #ifdef __EMSCRIPTEN__
     // The browser knows whether it has a network; it does not say which kind.
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalArea : Reachability::NotReachable;
+#else
+    // Linux and Android both expose the routing table. Read with plain calls: a stream costs more
+    // than the kernel's own work, and this runs every half second of play.
+    const int fd = ::open("/proc/net/route", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Reachability::NotReachable;
+    char buf[8192];
+    size_t len = 0;
+    for (ssize_t k; len < sizeof buf && (k = ::read(fd, buf + len, sizeof buf - len)) != 0;)
+        if (k > 0)
+            len += static_cast<size_t>(k);
+        else if (errno != EINTR)
+            break;
+    ::close(fd);
+    return reachabilityFromRoutes(std::string_view(buf, len));
 #endif
-    // Linux and Android both expose the routing table; a default route means a way out.
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream in(line);
-        std::string iface, dest, gateway, flags;
-        in >> iface >> dest >> gateway >> flags;
+}
+
+Reachability reachabilityFromRoutes(std::string_view table) {
+    // A default route means a way out.
+    auto field = [](std::string_view& line) {
+        const size_t from = std::min(line.find_first_not_of(" \t"), line.size());
+        const size_t to = std::min(line.find_first_of(" \t", from), line.size());
+        const std::string_view f = line.substr(from, to - from);
+        line.remove_prefix(to);
+        return f;
+    };
+    bool header = true;
+    while (!table.empty()) {
+        const size_t end = std::min(table.find('\n'), table.size());
+        std::string_view line = table.substr(0, end);
+        table.remove_prefix(std::min(end + 1, table.size()));
+        if (std::exchange(header, false)) continue;
+        const std::string_view iface = field(line), dest = field(line);
+        field(line);  // gateway
+        const std::string flags(field(line));
         if (iface == "lo" || dest != "00000000") continue;
-        const unsigned long f = std::stoul(flags.empty() ? "0" : flags, nullptr, 16);
-        if (f & 0x1) {  // RTF_UP
-            const bool cellular = iface.rfind("rmnet", 0) == 0 || iface.rfind("ccmni", 0) == 0 ||
-                                  iface.rfind("wwan", 0) == 0;
+        if (std::strtoul(flags.c_str(), nullptr, 16) & 0x1) {  // RTF_UP
+            const bool cellular = iface.starts_with("rmnet") || iface.starts_with("ccmni") || iface.starts_with("wwan");
             return cellular ? Reachability::ViaCarrier : Reachability::ViaLocalArea;
         }
     }
