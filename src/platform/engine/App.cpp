@@ -88,18 +88,34 @@ Reachability systemReachability() {
     // The browser knows whether it has a network; it does not say which kind.
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalArea : Reachability::NotReachable;
 #else
-    // Linux and Android both expose the routing table. Read with plain calls: a stream costs more
-    // than the kernel's own work, and this runs every half second of play.
-    const int fd = ::open("/proc/net/route", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Reachability::NotReachable;
-    char buf[8192];
+    // Linux and Android both expose the routing table. The file stays open: reading it again from
+    // the start makes the kernel write it afresh, and opening it each time cost three times as much.
+    struct Table {
+        int fd = -1;
+        ~Table() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    static Table table;
+    char buf[16384];
     size_t len = 0;
-    for (ssize_t k; len < sizeof buf && (k = ::read(fd, buf + len, sizeof buf - len)) != 0;)
-        if (k > 0)
-            len += static_cast<size_t>(k);
-        else if (errno != EINTR)
-            break;
-    ::close(fd);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (table.fd < 0) table.fd = ::open("/proc/net/route", O_RDONLY | O_CLOEXEC);
+        if (table.fd < 0) return Reachability::NotReachable;
+        bool failed = false;
+        len = 0;
+        for (ssize_t k; len < sizeof buf && (k = ::pread(table.fd, buf + len, sizeof buf - len, off_t(len))) != 0;)
+            if (k > 0)
+                len += static_cast<size_t>(k);
+            else if (errno != EINTR) {
+                failed = true;
+                break;
+            }
+        if (!failed) break;
+        ::close(table.fd);  // opened again once
+        table.fd = -1;
+        len = 0;
+    }
     return reachabilityFromRoutes(std::string_view(buf, len));
 #endif
 }
