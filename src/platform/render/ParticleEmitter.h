@@ -53,6 +53,15 @@ public:
     bool emitting() const { return emitting_; }
     /// Spawns count particles at the current pose now, on or off.
     void emit(int count);
+    /// The pose emit() spawns at and the next update() trails from; forgetPose() leaves none
+    /// (the next update then starts where it is given).
+    void setPose(const glm::vec3& worldPos, const glm::quat& worldRot) {
+        pos_ = worldPos;
+        rot_ = worldRot;
+        havePose_ = true;
+    }
+    void forgetPose() { havePose_ = false; }
+    bool hasPose() const { return havePose_; }
     /// Removes every particle and restarts the cycle (and the random sequence, from the seed).
     void reset();
 
