@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/engine/Engine_internal.h"
@@ -19,6 +20,11 @@ using detail::kTimeSlack;
 }  // namespace
 
 Engine* Engine::current() { return g_current; }
+
+size_t detail::nextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 Engine::Engine() {
     g_current = this;
