@@ -68,6 +68,12 @@ public:
     size_t aliveCount() const { return particles_.size(); }
     /// Not emitting and nothing alive.
     bool finished() const { return !emitting_ && particles_.empty(); }
+    /// Nothing alive and nothing an update could spawn: off, or on in a loop without rate or
+    /// bursts (a flash that only ever emits directly).
+    bool idle() const {
+        return particles_.empty() &&
+               (!emitting_ || (!(settings_.rate > 0.f) && settings_.bursts.empty() && settings_.loop));
+    }
     const std::vector<Particle>& particles() const { return particles_; }
     const ParticleSettings& settings() const { return settings_; }
     ParticleSettings& settings() { return settings_; }

@@ -55,7 +55,7 @@ SceneCamera* SceneCamera::main(const Engine& engine) {
 void ParticleSystem::lateUpdate() {
     // Idle (a muzzle flash between shots), there is nothing to move or spawn, and finding a pose
     // deep in an animated rig costs more than all the rest: it is taken again when it next emits.
-    if (emitter.finished()) {
+    if (emitter.idle()) {
         emitter.forgetPose();
         return;
     }

@@ -23,12 +23,17 @@ TEST_F(ParticleSystemTest, AnIdleSystemSpawnsWhereItsObjectIsNow) {
     auto& particles = muzzle.addComponent<ParticleSystem>(flash);
     particles.setEmitting(false);
     step(3);
-    EXPECT_TRUE(particles.emitter.finished());
+    EXPECT_TRUE(particles.emitter.idle());
 
     struct Case {
         const char* how;
         std::function<void()> start;
     } cases[] = {{"a direct emit", [&] { particles.emit(4); }},
+                 {"a direct emit while on without a rate",
+                  [&] {
+                      particles.setEmitting(true);
+                      particles.emit(4);
+                  }},
                  {"switched on", [&] {
                       particles.emitter.settings().rate = 600.f;
                       particles.setEmitting(true);
@@ -46,7 +51,7 @@ TEST_F(ParticleSystemTest, AnIdleSystemSpawnsWhereItsObjectIsNow) {
         for (const Particle& p : particles.emitter.particles())
             EXPECT_NEAR(glm::length(p.position - vec3(x, 0, 1)), 0.f, 1e-3f) << c.how;
         step(90);  // they die out and it is idle again
-        EXPECT_TRUE(particles.emitter.finished()) << c.how;
+        EXPECT_TRUE(particles.emitter.idle()) << c.how;
     }
 }
 
