@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -227,7 +228,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Creation order; removed components are dropped at the end of frames. Only the components
     // that have a step are visited for it, so idle components cost nothing per frame.
-    std::vector<Component*> unstarted_;
+    // Components that may start, by the order they were added. One that is inactive, disabled
+    // or not awake leaves it and comes back when it is enabled, so a scene's many idle
+    // components cost nothing per frame.
+    std::map<uint64_t, Component*> unstarted_;
+    uint64_t componentsAdded_ = 0;
+    void queueStart(Component& c);
     std::vector<Component*> stepped_[4];                   // update, late update, fixed update, GUI
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable addresses while resuming
     std::vector<InvokeEntry> invokes_;
