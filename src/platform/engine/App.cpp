@@ -61,8 +61,11 @@ bool App::isMobilePlatform() const {
     // In a browser, a touch screen is what makes it a phone or tablet.
     if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; })) return true;
 #endif
-    const std::string p = platform();
-    return p == "Android" || p == "iOS";
+    static const bool mobile = [] {
+        const std::string p = platform();  // the same for the whole run
+        return p == "Android" || p == "iOS";
+    }();
+    return mobile;
 }
 
 Reachability App::internetReachability() const {

@@ -150,8 +150,12 @@ void NavMeshAgent::follow(float dt, float blend) {
         vec3 v = c->velocity(agent_);
         v.y = 0.f;
         if (glm::length(v) > 0.1f) {
-            const quat target = lookRotation(v);
-            transform().setRotation(rotateTowards(transform().rotation(), target, angularSpeed * dt));
+            // The crowd's velocity holds between its steps: so does the way it faces.
+            if (v != facingFor_) {
+                facingFor_ = v;
+                facing_ = lookRotation(v);
+            }
+            transform().setRotation(rotateTowards(transform().rotation(), facing_, angularSpeed * dt));
         }
     }
 }

@@ -59,6 +59,8 @@ private:
     vec3 written_{0.f};
     vec3 stepFrom_{0.f};  // the agent's place before the crowd's last step
     float appliedSpeed_ = -1.f, appliedStopping_ = -1.f;
+    vec3 facingFor_{0.f};  // the velocity facing_ looks along
+    quat facing_{1.f, 0.f, 0.f, 0.f};
     bool stopped_ = false;
     std::optional<vec3> wanted_;
 };
