@@ -114,6 +114,7 @@ TEST(RoutingTable, ADefaultRouteThatIsUpIsAWayOut) {
         {"lo  00000000  00000000  0001\n", Reachability::NotReachable},
         {"wlan0 00000000 0101A8C0 0003\nwwan0 00000000 0A00000A 0003\n", Reachability::ViaLocalArea},  // the first
         {"eth0\t00000000\n\n  \n", Reachability::NotReachable},                                        // torn lines
+        {"eth0 00000000 010200C0 zz\nwlan0 00000000 0101A8C0 0003\n", Reachability::ViaLocalArea},     // garbled flags
         {"", Reachability::NotReachable},
     };
     for (const auto& c : cases) EXPECT_EQ(reachabilityFromRoutes(header + c.routes), c.want) << c.routes;
