@@ -144,8 +144,19 @@ bool LegacyAnimation::crossFade(std::string_view name, float fadeLength, PlayMod
     if (!(fadeLength > 0.0f) || !std::isfinite(fadeLength)) return play(name, mode);
     State* target = findOrWarn(name);
     if (!target) return false;
-    changing();
     const float rate = 1.0f / fadeLength;
+    // Asked again for the fade already under way (a walker's patrol asks every step): nothing
+    // changes, so the waiting pose need not be written first.
+    const auto asked = [&] {
+        if (!target->enabled || target->endPending || target->target != 1.0f || target->fadeRate != rate) return false;
+        for (const State& s : states_) {
+            if (&s == target || !s.enabled || (mode == PlayMode::StopSameLayer && s.layer != target->layer)) continue;
+            if (s.target != 0.0f || s.fadeRate != rate) return false;
+        }
+        return true;
+    };
+    if (asked()) return true;
+    changing();
     for (State& s : states_) {
         if (&s == target || !s.enabled || (mode == PlayMode::StopSameLayer && s.layer != target->layer)) continue;
         s.target = 0.0f;

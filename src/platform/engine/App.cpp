@@ -5,8 +5,15 @@
 #include <emscripten.h>
 #endif
 
-#include <fstream>
-#include <sstream>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -54,8 +61,11 @@ bool App::isMobilePlatform() const {
     // In a browser, a touch screen is what makes it a phone or tablet.
     if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; })) return true;
 #endif
-    const std::string p = platform();
-    return p == "Android" || p == "iOS";
+    static const bool mobile = [] {
+        const std::string p = platform();  // the same for the whole run
+        return p == "Android" || p == "iOS";
+    }();
+    return mobile;
 }
 
 Reachability App::internetReachability() const {
@@ -80,20 +90,60 @@ Reachability systemReachability() {
 #ifdef __EMSCRIPTEN__
     // The browser knows whether it has a network; it does not say which kind.
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? Reachability::ViaLocalArea : Reachability::NotReachable;
+#else
+    // Linux and Android both expose the routing table. The file stays open: reading it again from
+    // the start makes the kernel write it afresh, and opening it each time cost three times as much.
+    struct Table {
+        int fd = -1;
+        ~Table() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    static Table table;
+    char buf[16384];
+    size_t len = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (table.fd < 0) table.fd = ::open("/proc/net/route", O_RDONLY | O_CLOEXEC);
+        if (table.fd < 0) return Reachability::NotReachable;
+        bool failed = false;
+        len = 0;
+        for (ssize_t k; len < sizeof buf && (k = ::pread(table.fd, buf + len, sizeof buf - len, off_t(len))) != 0;)
+            if (k > 0)
+                len += static_cast<size_t>(k);
+            else if (errno != EINTR) {
+                failed = true;
+                break;
+            }
+        if (!failed) break;
+        ::close(table.fd);  // opened again once
+        table.fd = -1;
+        len = 0;
+    }
+    return reachabilityFromRoutes(std::string_view(buf, len));
 #endif
-    // Linux and Android both expose the routing table; a default route means a way out.
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line);  // header
-    while (std::getline(routes, line)) {
-        std::istringstream in(line);
-        std::string iface, dest, gateway, flags;
-        in >> iface >> dest >> gateway >> flags;
+}
+
+Reachability reachabilityFromRoutes(std::string_view table) {
+    // A default route means a way out.
+    auto field = [](std::string_view& line) {
+        const size_t from = std::min(line.find_first_not_of(" \t"), line.size());
+        const size_t to = std::min(line.find_first_of(" \t", from), line.size());
+        const std::string_view f = line.substr(from, to - from);
+        line.remove_prefix(to);
+        return f;
+    };
+    bool header = true;
+    while (!table.empty()) {
+        const size_t end = std::min(table.find('\n'), table.size());
+        std::string_view line = table.substr(0, end);
+        table.remove_prefix(std::min(end + 1, table.size()));
+        if (std::exchange(header, false)) continue;
+        const std::string_view iface = field(line), dest = field(line);
+        field(line);  // gateway
+        const std::string flags(field(line));
         if (iface == "lo" || dest != "00000000") continue;
-        const unsigned long f = std::stoul(flags.empty() ? "0" : flags, nullptr, 16);
-        if (f & 0x1) {  // RTF_UP
-            const bool cellular = iface.rfind("rmnet", 0) == 0 || iface.rfind("ccmni", 0) == 0 ||
-                                  iface.rfind("wwan", 0) == 0;
+        if (std::strtoul(flags.c_str(), nullptr, 16) & 0x1) {  // RTF_UP
+            const bool cellular = iface.starts_with("rmnet") || iface.starts_with("ccmni") || iface.starts_with("wwan");
             return cellular ? Reachability::ViaCarrier : Reachability::ViaLocalArea;
         }
     }

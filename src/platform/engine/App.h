@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sp {
 
@@ -70,5 +71,7 @@ private:
 
 /// Reads the system's reachability: a default route on an interface that is up.
 Reachability systemReachability();
+/// The same answer from the text of a Linux routing table (/proc/net/route, header line first).
+Reachability reachabilityFromRoutes(std::string_view table);
 
 }  // namespace sp

@@ -122,6 +122,8 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroying_ = false;
+    bool startQueued_ = false;  // among the engine's components waiting to start
+    uint64_t addedSeq_ = 0;     // the engine's count of components when this one was added
     std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> methods_;
     std::vector<std::pair<std::string, std::function<Routine()>>> routines_;
     std::vector<std::pair<std::string, RoutineId>> namedRunning_;

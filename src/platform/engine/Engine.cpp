@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/engine/Engine_internal.h"
@@ -19,6 +20,11 @@ using detail::kTimeSlack;
 }  // namespace
 
 Engine* Engine::current() { return g_current; }
+
+size_t detail::nextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 Engine::Engine() {
     g_current = this;
@@ -157,8 +163,15 @@ int stepSlot(uint32_t bit) {
 }
 }  // namespace
 
+void Engine::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_ || !c.alive()) return;
+    c.startQueued_ = true;
+    unstarted_.emplace(c.addedSeq_, &c);
+}
+
 void Engine::componentAdded(Component& c) {
-    unstarted_.push_back(&c);
+    c.addedSeq_ = ++componentsAdded_;
+    queueStart(c);
     for (uint32_t bit : {kStepUpdate, kStepLateUpdate, kStepFixedUpdate, kStepGui})
         if (c.steps_ & bit) stepped_[stepSlot(bit)].push_back(&c);
     if (c.object().activeInHierarchy()) activate(c);
@@ -176,6 +189,7 @@ void Engine::activate(Component& c) {
     }
     if (c.alive() && c.enabled_ && !c.enableCalled_ && c.object().activeInHierarchy()) {
         c.enableCalled_ = true;
+        queueStart(c);
         safeCall(&c, "onEnable", [&] { c.onEnable(); });
     }
 }
@@ -218,6 +232,7 @@ void Engine::componentEnabledChanged(Component& c) {
     if (!c.object().activeInHierarchy() || !c.awoken_) return;
     if (c.enabled_ && !c.enableCalled_) {
         c.enableCalled_ = true;
+        queueStart(c);
         safeCall(&c, "onEnable", [&] { c.onEnable(); });
     } else if (!c.enabled_ && c.enableCalled_) {
         c.enableCalled_ = false;
@@ -311,14 +326,22 @@ void Engine::runFrame(double realDt) {
     }
 
     // First-frame steps of components that have not started.
+    // In the order they were added; one added by a start waits for the next frame, one enabled
+    // by it starts now if it was added after the one starting.
     if (!unstarted_.empty()) {
-        for (size_t i = 0, n = unstarted_.size(); i < n; ++i) {
-            Component* c = unstarted_[i];
-            if (c->started_ || !c->awoken_ || !c->alive() || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-            c->started_ = true;
-            if (c->steps_ & kStepStart) safeCall(c, "start", [c] { c->start(); });
+        const uint64_t last = componentsAdded_;
+        for (auto it = unstarted_.begin(); it != unstarted_.end() && it->first <= last;) {
+            const uint64_t seq = it->first;
+            Component* c = it->second;
+            // Started, gone, or waiting to be enabled (which queues it again): it leaves the queue.
+            unstarted_.erase(it);
+            c->startQueued_ = false;
+            if (!c->started_ && c->alive() && c->awoken_ && c->enabled_ && c->object_->activeInHierarchy_) {
+                c->started_ = true;
+                if (c->steps_ & kStepStart) safeCall(c, "start", [c] { c->start(); });
+            }
+            it = unstarted_.upper_bound(seq);
         }
-        std::erase_if(unstarted_, [](Component* c) { return c->started_ || !c->alive(); });
     }
 
     forEachStep(kStepUpdate, [](Component& c) { c.update(); });
@@ -429,7 +452,7 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(unstarted_, [](Component* c) { return !c->alive(); });
+    std::erase_if(unstarted_, [](const auto& entry) { return !entry.second->alive(); });
     for (auto& list : stepped_) std::erase_if(list, [](Component* c) { return !c->alive(); });
     std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
         if (e->running || !e->ownerLife.expired()) return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,14 @@ namespace sp {
 
 namespace detail {
 struct EngineHooks;
+size_t nextSystemSlot();
+/// A small number per system type, given on first use: systems are looked up many times a frame,
+/// and a type's name hashed and compared each time cost more than the work they were asked for.
+template <class T>
+size_t systemSlot() {
+    static const size_t slot = nextSystemSlot();
+    return slot;
+}
 }  // namespace detail
 
 /// Why the app is paused. Any one of them stops the scene's frames until it ends.
@@ -219,7 +228,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Creation order; removed components are dropped at the end of frames. Only the components
     // that have a step are visited for it, so idle components cost nothing per frame.
-    std::vector<Component*> unstarted_;
+    // Components that may start, by the order they were added. One that is inactive, disabled
+    // or not awake leaves it and comes back when it is enabled, so a scene's many idle
+    // components cost nothing per frame.
+    std::map<uint64_t, Component*> unstarted_;
+    uint64_t componentsAdded_ = 0;
+    void queueStart(Component& c);
     std::vector<Component*> stepped_[4];                   // update, late update, fixed update, GUI
     std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable addresses while resuming
     std::vector<InvokeEntry> invokes_;
@@ -236,7 +250,7 @@ private:
     void loadPendingScene();
 
     std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, System*> systemByType_;
+    std::vector<System*> systemBySlot_;  // by detail::systemSlot<T>()
     std::set<std::string> reported_;
     unsigned pauseCauses_ = 0;
 };
@@ -264,7 +278,9 @@ template <class T, class... A>
 T& Engine::addSystem(A&&... args) {
     auto s = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *s;
-    systemByType_[std::type_index(typeid(T))] = s.get();
+    const size_t slot = detail::systemSlot<T>();
+    if (systemBySlot_.size() <= slot) systemBySlot_.resize(slot + 1, nullptr);
+    systemBySlot_[slot] = s.get();
     const SystemPhase phase = ref.phase();
     // After the last system of its phase or an earlier one: phases in order, each in adding order.
     auto at = std::find_if(systems_.begin(), systems_.end(),
@@ -275,8 +291,8 @@ T& Engine::addSystem(A&&... args) {
 
 template <class T>
 T* Engine::system() const {
-    auto it = systemByType_.find(std::type_index(typeid(T)));
-    return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = detail::systemSlot<T>();
+    return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
 }
 
 }  // namespace sp

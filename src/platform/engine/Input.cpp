@@ -145,6 +145,10 @@ bool Input::knownButton(const std::string& name) const { return buttons_.count(n
 
 bool Input::buttonState(const std::string& name, int which) const {
     const auto& vs = which == 0 ? virtualHeld_ : which == 1 ? virtualDown_ : virtualUp_;
+    // Most frames nothing is held: no look-up of the button's bindings then.
+    const auto& ks = which == 0 ? keys_ : which == 1 ? keysDown_ : keysUp_;
+    const auto& ms = which == 0 ? mouseHeld_ : which == 1 ? mouseDownNow_ : mouseUpNow_;
+    if (vs.empty() && ks.empty() && ms.empty()) return false;
     if (vs.count(name)) return true;
     auto it = buttons_.find(name);
     if (it == buttons_.end()) return false;

@@ -109,12 +109,14 @@ void Transform::detachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    hierarchyChanged();
     markStale();
 }
 
 void Transform::setParentLink(Transform* p) {
     parent_ = p;
     if (p) p->children_.push_back(this);
+    hierarchyChanged();
     markStale();
 }
 
@@ -152,6 +154,7 @@ void Transform::setSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    hierarchyChanged();
 }
 
 bool Transform::isChildOf(const Transform& other) const {

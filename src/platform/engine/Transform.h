@@ -80,6 +80,10 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     /// A descendant by name or by a "A/B/C" path of child names.
     Transform* find(const std::string& path) const;
+    /// Changes whenever any transform anywhere gains, loses or reorders a child, or an object is
+    /// renamed: an equal number means every find() answers as it did then.
+    static uint64_t hierarchyRevision() { return hierarchyRevision_; }
+    static void hierarchyChanged() { ++hierarchyRevision_; }
     Transform& root();
     int siblingIndex() const;
     void setSiblingIndex(int index);
@@ -146,6 +150,7 @@ private:
     DeferredPose* deferred_ = nullptr;
     // Bumped by every change that reaches this transform.
     uint32_t revision_ = 0;
+    inline static uint64_t hierarchyRevision_ = 0;
     mutable mat4 world_{1.f};
     mutable quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable vec3 worldScale_{1.f};

@@ -26,6 +26,8 @@ struct Agent {
     vec3 destination{0.f};
     float speed = 0.f;
     float stoppingDistance = 0.1f;
+    vec3 snappedFor{NAN};  // the last point setDestination snapped, and where it went
+    Snap snapped;
 };
 
 vec3 toVec(const float* v) { return {v[0], v[1], v[2]}; }
@@ -186,7 +188,12 @@ bool NavCrowd::setDestination(AgentId id, const vec3& destination) {
     // The goal it already walks to (a patrol sends it again every step): planning the same path
     // anew would only throw away the corridor being walked.
     if (a->hasDestination) {
-        const Snap s = snapToMesh(*impl_->mesh, destination, impl_->extents);
+        // The same point snaps to the same place: the last snap is kept for it.
+        if (!(a->snappedFor == destination)) {
+            a->snappedFor = destination;
+            a->snapped = snapToMesh(*impl_->mesh, destination, impl_->extents);
+        }
+        const Snap& s = a->snapped;
         const dtCrowdAgent* ag = impl_->agent(id);
         const bool walking = ag->targetState == DT_CROWDAGENT_TARGET_VALID || pending(ag->targetState);
         if (s.ref && s.ref == ag->targetRef && s.point == a->destination && walking && !ag->partial) return true;
@@ -245,6 +252,18 @@ void NavCrowd::stop(AgentId id) {
     dtVset(ag->vel, 0.f, 0.f, 0.f);
     dtVset(ag->nvel, 0.f, 0.f, 0.f);
     dtVset(ag->dvel, 0.f, 0.f, 0.f);
+}
+
+bool NavCrowd::stopAt(AgentId id, const vec3& position) {
+    if (!impl_->find(id, "stopAt")) return false;
+    stop(id);
+    if (!finite(position)) return false;
+    dtCrowdAgent* ag = impl_->agent(id);
+    // The crowd's own query: moving the corridor's start along the surface keeps the path.
+    auto* query = const_cast<dtNavMeshQuery*>(impl_->crowd->getNavMeshQuery());
+    if (!ag->corridor.movePosition(&position.x, query, impl_->crowd->getFilter(ag->params.queryFilterType))) return false;
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    return true;
 }
 
 void NavCrowd::resume(AgentId id) {

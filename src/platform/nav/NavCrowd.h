@@ -52,6 +52,9 @@ public:
 
     /// Stands still at once, keeping path and destination.
     void stop(AgentId id);
+    /// Stands still at once at a point just behind it on its way (where it was last drawn, say),
+    /// keeping path and destination. False, and a plain stop, when it cannot get there.
+    bool stopAt(AgentId id, const vec3& position);
     /// Goes on along the kept path.
     void resume(AgentId id);
     bool isStopped(AgentId id) const;

@@ -53,12 +53,27 @@ public:
     bool emitting() const { return emitting_; }
     /// Spawns count particles at the current pose now, on or off.
     void emit(int count);
+    /// The pose emit() spawns at and the next update() trails from; forgetPose() leaves none
+    /// (the next update then starts where it is given).
+    void setPose(const glm::vec3& worldPos, const glm::quat& worldRot) {
+        pos_ = worldPos;
+        rot_ = worldRot;
+        havePose_ = true;
+    }
+    void forgetPose() { havePose_ = false; }
+    bool hasPose() const { return havePose_; }
     /// Removes every particle and restarts the cycle (and the random sequence, from the seed).
     void reset();
 
     size_t aliveCount() const { return particles_.size(); }
     /// Not emitting and nothing alive.
     bool finished() const { return !emitting_ && particles_.empty(); }
+    /// Nothing alive and nothing an update could spawn: off, or on in a loop without rate or
+    /// bursts (a flash that only ever emits directly).
+    bool idle() const {
+        return particles_.empty() &&
+               (!emitting_ || (!(settings_.rate > 0.f) && settings_.bursts.empty() && settings_.loop));
+    }
     const std::vector<Particle>& particles() const { return particles_; }
     const ParticleSettings& settings() const { return settings_; }
     ParticleSettings& settings() { return settings_; }

@@ -163,7 +163,16 @@ void EventSystem::beginFrame() {
             gone.emplace_back(p.id, p.position);
     for (auto& [id, at] : gone) release(id, at, true);
 
-    if (mouseSeen_) updateHover(mouse);
+    // Hit testing lays out every canvas: under a still mouse a change of layout is taken up within
+    // a tenth of a second, which no one sees in a highlight, but a move or a press at once.
+    if (!mouseSeen_) return;
+    const double now = engine_.time().unscaledTime;
+    if (mouse != hoverAt_ || in.getMouseButtonDown(0) || in.getMouseButtonUp(0) || !in.touches().empty() ||
+        !(now - hoverCheckedAt_ < kHoverRecheck)) {
+        hoverAt_ = mouse;
+        hoverCheckedAt_ = now;
+        updateHover(mouse);
+    }
 }
 
 }  // namespace sp::ui

@@ -43,7 +43,8 @@ public:
     /// The component that received the press of that pointer while it is held, or nullptr.
     Component* pressTarget(int pointerId) const;
     bool pointerHeld(int pointerId) const;
-    /// The component under the mouse that gets hover calls, or nullptr.
+    /// The component under the mouse that gets hover calls, or nullptr. Found again when the mouse
+    /// moves or presses, and every tenth of a second under a still one.
     Component* hovered() const { return hover_.get(); }
 
 private:
@@ -68,6 +69,9 @@ private:
     std::vector<Pointer> pointers_;
     Ref<Component> hover_;
     bool mouseSeen_ = false;
+    static constexpr double kHoverRecheck = 0.1;  // seconds of real time
+    vec2 hoverAt_{-1.f};
+    double hoverCheckedAt_ = -1e9;
     mutable std::vector<PlacedGraphic> placed_;
 };
 

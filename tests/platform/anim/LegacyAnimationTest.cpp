@@ -10,27 +10,34 @@ namespace sp {
 namespace {
 
 TEST(CrossFade, WeightsMoveLinearlyOverTheFade) {
-    LegacyAnimation anim;
-    anim.addClip(test::holdClip("idle", 0.0f));
-    anim.addClip(test::holdClip("run", 10.0f));
-    anim.play("idle");
-    anim.update(0.1f);
-    ASSERT_TRUE(anim.crossFade("run", 0.4f));
+    // Asking again for the fade under way, as a patrol does each step, changes nothing.
+    for (const bool askedAgain : {false, true}) {
+        SCOPED_TRACE(askedAgain ? "asked again" : "asked once");
+        LegacyAnimation anim;
+        anim.addClip(test::holdClip("idle", 0.0f));
+        anim.addClip(test::holdClip("run", 10.0f));
+        anim.play("idle");
+        anim.update(0.1f);
+        ASSERT_TRUE(anim.crossFade("run", 0.4f));
 
-    struct Step {
-        float dt, idle, run;
-    };
-    for (const Step s : {Step{0.1f, 0.75f, 0.25f}, Step{0.1f, 0.5f, 0.5f}, Step{0.15f, 0.125f, 0.875f}}) {
-        anim.update(s.dt);
-        EXPECT_NEAR(anim.weight("idle"), s.idle, 1e-5f);
-        EXPECT_NEAR(anim.weight("run"), s.run, 1e-5f);
-        EXPECT_NEAR(test::rootX(anim.sample()), 10.0f * s.run, 1e-4f);
-        EXPECT_NEAR(anim.sample().at("").weight, 1.0f, 1e-5f);
+        struct Step {
+            float dt, idle, run;
+        };
+        for (const Step s : {Step{0.1f, 0.75f, 0.25f}, Step{0.1f, 0.5f, 0.5f}, Step{0.15f, 0.125f, 0.875f}}) {
+            if (askedAgain) {
+                ASSERT_TRUE(anim.crossFade("run", 0.4f));
+            }
+            anim.update(s.dt);
+            EXPECT_NEAR(anim.weight("idle"), s.idle, 1e-5f);
+            EXPECT_NEAR(anim.weight("run"), s.run, 1e-5f);
+            EXPECT_NEAR(test::rootX(anim.sample()), 10.0f * s.run, 1e-4f);
+            EXPECT_NEAR(anim.sample().at("").weight, 1.0f, 1e-5f);
+        }
+        anim.update(0.05f);
+        EXPECT_FALSE(anim.isPlaying("idle"));
+        EXPECT_FLOAT_EQ(anim.weight("run"), 1.0f);
+        EXPECT_FLOAT_EQ(test::rootX(anim.sample()), 10.0f);
     }
-    anim.update(0.05f);
-    EXPECT_FALSE(anim.isPlaying("idle"));
-    EXPECT_FLOAT_EQ(anim.weight("run"), 1.0f);
-    EXPECT_FLOAT_EQ(test::rootX(anim.sample()), 10.0f);
 }
 
 TEST(CrossFade, FromNothingReportsPartialWeight) {

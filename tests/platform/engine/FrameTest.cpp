@@ -1,6 +1,8 @@
 // Frame order, clocks and time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/EngineFixture.h"
 
 namespace sp::test {
@@ -152,6 +154,68 @@ TEST_F(FrameTest, DisabledComponentsAndInactiveObjectsRunNothing) {
     o.setActive(false);
     step(1, dt);
     EXPECT_EQ(g_trace, (std::vector<std::string>{"T.disable", "T.enable", "T.update", "T.late", "T.disable"}));
+}
+
+// Starts a tracer when it starts, as a manager that opens a dialog does.
+struct Opener : Tracer {
+    SceneObject* opens = nullptr;
+    Tracer* enables = nullptr;
+    using Tracer::Tracer;
+    void start() override {
+        Tracer::start();
+        if (opens) opens->setActive(true);
+        if (enables) enables->setEnabled(true);
+    }
+};
+
+TEST_F(FrameTest, IdleComponentsStartOnTheFrameAfterTheyWakeInTheOrderTheyWereAdded) {
+    const double dt = 0.001;
+    auto& early = engine.createObject("early");  // added before the opener
+    early.setActive(false);
+    early.addComponent<Tracer>("Early");
+    auto& host = engine.createObject("host");
+    auto& opener = host.addComponent<Opener>("Open");
+    auto& late = engine.createObject("late");  // added after it
+    late.setActive(false);
+    late.addComponent<Tracer>("Late");
+    auto& off = engine.createObject("off").addComponent<Tracer>("Off");
+    off.setEnabled(false);
+    auto& waking = engine.createObject("waking").addComponent<Tracer>("Waking");
+    waking.setEnabled(false);
+    auto& sleeper = engine.createObject("sleeper");
+    sleeper.setActive(false);
+    sleeper.addComponent<Tracer>("Sleeper");
+    opener.opens = &late;
+    g_trace.clear();
+    step(1, dt);
+    // The opener's start opened an object added after it: that one starts in the same frame.
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"Open.start", "Late.awake", "Late.enable", "Late.start", "Open.update",
+                                                 "Late.update", "Open.late", "Late.late"}));
+    step(5, dt);  // the idle ones wait through frames
+    opener.opens = nullptr;
+
+    g_trace.clear();
+    sleeper.setActive(true);  // enabled in the reverse of the order they were added
+    waking.setEnabled(true);
+    early.setActive(true);
+    step(1, dt);
+    for (const char* who : {"Early", "Waking", "Sleeper"}) {
+        const auto at = [&](const std::string& what) { return std::find(g_trace.begin(), g_trace.end(), what); };
+        EXPECT_NE(at(std::string(who) + ".start"), g_trace.end()) << who;
+    }
+    std::vector<std::string> starts;
+    for (const std::string& t : g_trace)
+        if (t.ends_with(".start")) starts.push_back(t);
+    EXPECT_EQ(starts, (std::vector<std::string>{"Early.start", "Waking.start", "Sleeper.start"}));
+
+    // One enabled by a start, but added before the starting one, waits for the next frame.
+    g_trace.clear();
+    auto& second = engine.createObject("second").addComponent<Opener>("Second");
+    second.enables = &off;
+    step(1, dt);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "Off.start"), 0);
+    step(1, dt);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "Off.start"), 1);
 }
 
 }  // namespace

@@ -100,5 +100,27 @@ TEST_F(ReachabilityTest, BackFromTheBackgroundTheSystemIsAskedAgain) {
     EXPECT_EQ(reader->seen, Reachability::NotReachable);
 }
 
+TEST(RoutingTable, ADefaultRouteThatIsUpIsAWayOut) {
+    const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n";
+    const struct {
+        const char* routes;
+        Reachability want;
+    } cases[] = {
+        {"eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n", Reachability::ViaLocalArea},
+        {"eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n"  // not the default route
+         "rmnet_data0\t00000000\t0A00000A\t0003\t0\t0\t0\t00000000",
+         Reachability::ViaCarrier},                                                           // no last newline
+        {"eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\n", Reachability::NotReachable},  // down
+        {"lo  00000000  00000000  0001\n", Reachability::NotReachable},
+        {"wlan0 00000000 0101A8C0 0003\nwwan0 00000000 0A00000A 0003\n", Reachability::ViaLocalArea},  // the first
+        {"eth0\t00000000\n\n  \n", Reachability::NotReachable},                                        // torn lines
+        {"eth0 00000000 010200C0 zz\nwlan0 00000000 0101A8C0 0003\n", Reachability::ViaLocalArea},     // garbled flags
+        {"", Reachability::NotReachable},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reachabilityFromRoutes(header + c.routes), c.want) << c.routes;
+    EXPECT_EQ(reachabilityFromRoutes("eth0\t00000000\t010200C0\t0003\n"), Reachability::NotReachable)
+        << "the first line is the header";
+}
+
 }  // namespace
 }  // namespace sp::test

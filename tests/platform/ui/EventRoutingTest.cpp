@@ -206,6 +206,27 @@ TEST_F(EventRoutingTest, PressesFindTheFirstHandlerUpTheHierarchy) {
     EXPECT_EQ(log.kinds(), "d-1 u-1 ");
 }
 
+TEST_F(EventRoutingTest, HoverFollowsTheMouseAtOnceAndTheLayoutSoonAfter) {
+    ui::Canvas& canvas = ui::makeCanvas(engine, "Canvas");
+    auto left = countedButton(canvas, "Left", Place::center({200, 80}, {-300, 0}));
+    auto right = countedButton(canvas, "Right", Place::center({200, 80}, {300, 0}));
+    const vec2 leftAt = left.button->object().getComponent<ui::RectTransform>()->screenCenter();
+    mouseMove(leftAt);
+    EXPECT_EQ(events->hovered(), left.button);
+    EXPECT_EQ(left.button->state(), ui::Button::State::Highlighted);
+    mouseMove(right.button->object().getComponent<ui::RectTransform>()->screenCenter());
+    EXPECT_EQ(events->hovered(), right.button) << "a move is taken up on its frame";
+    EXPECT_EQ(left.button->state(), ui::Button::State::Normal);
+    // The layout changes under a mouse that stays still: a dialog's button slides in beneath it.
+    right.button->object().setActive(false);
+    left.button->object().getComponent<ui::RectTransform>()->anchoredPosition.x = 300.f;
+    step(7);
+    EXPECT_EQ(events->hovered(), left.button);
+    left.button->object().getComponent<ui::RectTransform>()->anchoredPosition.x = -300.f;
+    step(7);
+    EXPECT_EQ(events->hovered(), nullptr) << "and slides away";
+}
+
 }  // namespace
 }  // namespace sp::test
 

@@ -29,6 +29,7 @@ void PoseApplier::resolve(const LegacyAnimation& player) {
         slotSource_ = &player;
         slotVersion_ = player.slotVersion();
         slotTargets_.assign(paths.size(), nullptr);
+        slotMissedAt_.assign(paths.size(), ~uint64_t(0));
     }
 }
 
@@ -62,7 +63,12 @@ void PoseApplier::defer(Transform& root, const LegacyAnimation& player) {
 Transform* PoseApplier::slotTarget(Transform& root, const std::vector<std::string>& paths, size_t i) {
     if (paths[i].empty()) return &root;
     Ref<Transform>& cached = slotTargets_[i];
-    if (!cached) cached = root.find(paths[i]);
+    if (!cached) {
+        const uint64_t now = Transform::hierarchyRevision();
+        if (slotMissedAt_[i] == now) return nullptr;
+        cached = root.find(paths[i]);
+        slotMissedAt_[i] = cached ? ~uint64_t(0) : now;
+    }
     return cached.get();
 }
 

@@ -47,6 +47,9 @@ private:
     const LegacyAnimation* slotSource_ = nullptr;
     uint32_t slotVersion_ = 0;
     std::vector<Ref<Transform>> slotTargets_;
+    // Per slot, the hierarchy's revision when its part was last looked for and not found: a
+    // clip's track for a part the model lacks is not searched for again every frame.
+    std::vector<uint64_t> slotMissedAt_;
     std::vector<TrackPose> slotPoses_;
     bool waiting_ = false;
     Ref<Transform> deferredRoot_;  // the component's own transform may go first at teardown

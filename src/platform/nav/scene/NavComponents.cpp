@@ -32,18 +32,25 @@ bool NavMeshAgent::ensureAgent() {
     if (!c || !c->isReady()) return false;
     agent_ = c->addAgent(transform().position(), radius, height, speed, acceleration);
     if (!agent_.valid()) return false;
-    written_ = c->position(agent_);
+    appliedSpeed_ = appliedStopping_ = -1.f;
     applySettings();
     if (wanted_) c->setDestination(agent_, *wanted_);
     if (stopped_) c->stop(agent_);
+    settle();
     return true;
+}
+
+void NavMeshAgent::settle() {
+    if (NavCrowd* c = crowd(); c && agent_.valid()) written_ = stepFrom_ = c->position(agent_);
 }
 
 void NavMeshAgent::applySettings() {
     NavCrowd* c = crowd();
     if (!c || !agent_.valid()) return;
-    c->setSpeed(agent_, speed);
-    c->setStoppingDistance(agent_, stoppingDistance);
+    if (speed != appliedSpeed_) c->setSpeed(agent_, speed);
+    if (stoppingDistance != appliedStopping_) c->setStoppingDistance(agent_, stoppingDistance);
+    appliedSpeed_ = speed;
+    appliedStopping_ = stoppingDistance;
 }
 
 bool NavMeshAgent::setDestination(const vec3& target) {
@@ -67,10 +74,17 @@ void NavMeshAgent::setStopped(bool stopped) {
     stopped_ = stopped;
     NavCrowd* c = crowd();
     if (!c || !agent_.valid()) return;
-    if (stopped)
-        c->stop(agent_);
-    else
+    if (!stopped) {
         c->resume(agent_);
+        return;
+    }
+    // It stands where it is seen, not where the crowd's last step (up to a step ahead) put it.
+    if (updatePosition)
+        c->stopAt(agent_, transform().position());
+    else
+        c->stop(agent_);
+    settle();
+    if (updatePosition) transform().setPosition(written_);
 }
 
 bool NavMeshAgent::isStopped() const { return stopped_; }
@@ -109,29 +123,39 @@ bool NavMeshAgent::warp(const vec3& p) {
     transform().setPosition(p);
     if (!ensureAgent()) return false;
     const bool ok = crowd()->warp(agent_, p);
-    written_ = crowd()->position(agent_);
+    settle();
     if (ok && updatePosition) transform().setPosition(written_);
     return ok;
 }
 
-void NavMeshAgent::follow(float dt) {
+void NavMeshAgent::prepare() {
     if (!ensureAgent()) return;
     NavCrowd* c = crowd();
     // Someone moved the object (a spawn point, a teleport): the agent goes with it.
     if (updatePosition && glm::length(transform().position() - written_) > 0.05f) {
         c->warp(agent_, transform().position());
         if (wanted_) c->setDestination(agent_, *wanted_);
+        settle();
     }
     applySettings();
-    const vec3 p = c->position(agent_);
+}
+
+void NavMeshAgent::follow(float dt, float blend) {
+    if (!agent_.valid()) return;
+    NavCrowd* c = crowd();
+    const vec3 p = glm::mix(stepFrom_, c->position(agent_), blend);
     if (updatePosition) transform().setPosition(p);
     written_ = p;
     if (updateRotation) {
         vec3 v = c->velocity(agent_);
         v.y = 0.f;
         if (glm::length(v) > 0.1f) {
-            const quat target = lookRotation(v);
-            transform().setRotation(rotateTowards(transform().rotation(), target, angularSpeed * dt));
+            // The crowd's velocity holds between its steps: so does the way it faces.
+            if (v != facingFor_) {
+                facingFor_ = v;
+                facing_ = lookRotation(v);
+            }
+            transform().setRotation(rotateTowards(transform().rotation(), facing_, angularSpeed * dt));
         }
     }
 }
@@ -200,6 +224,7 @@ bool NavSystem::rebuild() {
         return false;
     }
     crowd_ = std::make_unique<NavCrowd>(mesh_);
+    crowdTime_ = kCrowdStep;
     logInfo("nav mesh: ", mesh_.stats().polygons, " polygons in ", mesh_.stats().milliseconds, " ms",
             mesh_.stats().fromCache ? " (cached)" : "");
     return true;
@@ -209,16 +234,32 @@ void NavSystem::sceneLoaded(int) { rebuild(); }
 
 void NavSystem::sceneUnloading() {
     crowd_.reset();
+    crowdTime_ = kCrowdStep;
     for (NavMeshAgent* a : agents_) a->agent_ = {};
 }
 
 void NavSystem::lateFrame(float dt) {
     if (!crowd_ || dt <= 0.f) return;
+    std::vector<NavMeshAgent*> live;
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
-        if (a->alive() && a->isActiveAndEnabled()) a->ensureAgent();
-    crowd_->update(dt);
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
-        if (a->alive() && a->isActiveAndEnabled()) a->follow(dt);
+        if (a->alive() && a->isActiveAndEnabled()) {
+            a->prepare();
+            if (a->agent_.valid()) live.push_back(a);
+        }
+    // Steering is most of a mission frame's cost and needs no more than 30 steps a second; a fixed
+    // step also makes the agents' paths the same at any frame rate.
+    crowdTime_ += dt;
+    int steps = 0;
+    while (crowdTime_ >= kCrowdStep * 0.999f && steps < 8) {
+        for (NavMeshAgent* a : live) a->stepFrom_ = crowd_->position(a->agent_);
+        crowd_->update(kCrowdStep);
+        crowdTime_ -= kCrowdStep;
+        ++steps;
+    }
+    if (steps == 8) crowdTime_ = std::min(crowdTime_, kCrowdStep);  // a long stall is not caught up
+    const float blend = std::clamp(crowdTime_ / kCrowdStep, 0.f, 1.f);
+    for (NavMeshAgent* a : live)
+        if (a->alive() && a->agent_.valid()) a->follow(dt, blend);
 }
 
 }  // namespace sp

@@ -43,16 +43,24 @@ public:
     bool isOnNavMesh() const;
     bool warp(const vec3& position);
 
-    /// Called by the NavSystem after each crowd update.
-    void follow(float dt);
-
 private:
     friend class NavSystem;
     NavCrowd* crowd() const;
     bool ensureAgent();
     void applySettings();
+    /// Before the crowd's steps of a frame: takes up a move of the object and changed settings.
+    void prepare();
+    /// After them: the object goes to `blend` of the way from the agent's place before the last
+    /// step to its place now.
+    void follow(float dt, float blend);
+    /// Where the object is drawn now is where the agent is (it was added, warped or stopped).
+    void settle();
     AgentId agent_;
     vec3 written_{0.f};
+    vec3 stepFrom_{0.f};  // the agent's place before the crowd's last step
+    float appliedSpeed_ = -1.f, appliedStopping_ = -1.f;
+    vec3 facingFor_{0.f};  // the velocity facing_ looks along
+    quat facing_{1.f, 0.f, 0.f, 0.f};
     bool stopped_ = false;
     std::optional<vec3> wanted_;
 };
@@ -79,11 +87,16 @@ public:
     void add(NavMeshAgent* a);
     void remove(NavMeshAgent* a);
 
+    /// The crowd steps at a fixed rate, whatever the frame rate; objects are drawn between its
+    /// last two steps, so they move on every frame.
+    static constexpr float kCrowdStep = 1.f / 30.f;
+
 private:
     Engine& engine_;
     NavMesh mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
+    float crowdTime_ = kCrowdStep;  // game time owed to the crowd; the first frame steps at once
 };
 
 }  // namespace sp

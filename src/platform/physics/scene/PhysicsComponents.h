@@ -48,6 +48,7 @@ private:
     vec3 syncedScale_{1.f};
     int syncedLayer_ = -1;
     bool syncedTrigger_ = false;
+    MotionType motion_ = MotionType::Static;  // the body's, fixed when it is made
     // The transform's pose revision when the body was last matched to it; unset after createBody.
     std::optional<uint32_t> syncedRevision_;
 };

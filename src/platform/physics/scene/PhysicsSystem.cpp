@@ -66,6 +66,7 @@ void PhysicsSystem::createBody(Collider& c) {
     c.syncedScale_ = t.lossyScale();
     c.syncedLayer_ = def.layer;
     c.syncedTrigger_ = def.trigger;
+    c.motion_ = world_.motionType(c.body_);
     c.syncedRevision_.reset();
     if (Rigidbody* rb = c.attachedRigidbody()) {
         auto pending = std::move(rb->pending_);
@@ -108,7 +109,7 @@ void PhysicsSystem::syncToWorld() {
             world_.setLayer(c->body_, c->object().layer());
             c->syncedLayer_ = c->object().layer();
         }
-        const MotionType motion = world_.motionType(c->body_);
+        const MotionType motion = c->motion_;
         if (motion == MotionType::Dynamic) continue;
         const vec3 p = t.position();
         const quat r = t.rotation();
@@ -125,7 +126,8 @@ void PhysicsSystem::syncToWorld() {
 void PhysicsSystem::syncFromWorld() {
     for (auto& [key, ref] : colliders_) {
         Collider* c = ref.get();
-        if (!c || !c->body_.valid() || world_.motionType(c->body_) != MotionType::Dynamic) continue;
+        // Looked up in the world only for the few bodies it moves.
+        if (!c || c->motion_ != MotionType::Dynamic || !c->body_.valid()) continue;
         if (world_.isSleeping(c->body_)) continue;
         c->transform().setPosition(world_.position(c->body_));
         c->transform().setRotation(world_.rotation(c->body_));

@@ -53,7 +53,18 @@ SceneCamera* SceneCamera::main(const Engine& engine) {
 }
 
 void ParticleSystem::lateUpdate() {
+    // Idle (a muzzle flash between shots), there is nothing to move or spawn, and finding a pose
+    // deep in an animated rig costs more than all the rest: it is taken again when it next emits.
+    if (emitter.idle()) {
+        emitter.forgetPose();
+        return;
+    }
     emitter.update(engine().time().deltaTime, transform().position(), transform().rotation());
+}
+
+void ParticleSystem::emit(int count) {
+    if (!emitter.hasPose()) emitter.setPose(transform().position(), transform().rotation());
+    emitter.emit(count);
 }
 
 }  // namespace sp

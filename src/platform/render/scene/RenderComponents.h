@@ -89,7 +89,8 @@ public:
     /// Switching off lets live particles finish.
     void setEmitting(bool on) { emitter.setEmitting(on); }
     bool isEmitting() const { return emitter.emitting(); }
-    void emit(int count) { emitter.emit(count); }
+    /// At the object's pose now when the system has been idle, else where the last frame left it.
+    void emit(int count);
     ParticleEmitter emitter;
     bool additive = false;
     std::shared_ptr<const Image> texture;

@@ -39,6 +39,15 @@ TEST_F(AnimationSceneTest, ClipsPosePartsByPathBeforeLateSteps) {
     const float frozen = arm.transform().localPosition().x;
     robot.setActive(true);
     EXPECT_FLOAT_EQ(arm.transform().localPosition().x, frozen);
+
+    // A missing part is found once it comes, whether added or renamed into place.
+    auto& missing = engine.createObject("Missing", &robot.transform());
+    auto& part = engine.createObject("Other", &missing.transform());
+    step(2);
+    EXPECT_EQ(part.transform().localPosition(), vec3(0.f));
+    part.setName("Part");
+    step(1);
+    EXPECT_EQ(part.transform().localPosition(), vec3(9, 9, 9));
 }
 
 TEST_F(AnimationSceneTest, StateAnimatorSwitchesOnItsBoolParameter) {

@@ -1,6 +1,10 @@
 // Agents walk their objects over the nav mesh built from the scene's static colliders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/nav/scene/NavComponents.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "support/EngineFixture.h"
@@ -66,6 +70,81 @@ TEST_F(NavSceneTest, StoppingKeepsThePathAndResumingGoesOn) {
     walker.transform().setPosition({5, 0, 5});  // a teleport is followed, not undone
     step();
     EXPECT_NEAR(walker.transform().position().x, 5.f, 0.2f);
+}
+
+// Where a walker sent round a wall is after `seconds` of frames `dt` long, in an engine of its own,
+// and how far it moved on each of the frames.
+struct Walk {
+    vec3 end{NAN};
+    std::vector<float> moves;
+};
+Walk walkRoundAWall(double seconds, double dt) {
+    StaticReset::resetAll();
+    Engine e;
+    e.prefs().openInMemory();
+    e.clampFrames = false;
+    e.addSystem<PhysicsSystem>(e);
+    auto& nav = e.addSystem<NavSystem>(e);
+    const auto box = [&](const vec3& pos, const vec3& size) {
+        auto& o = e.createObject("Box");
+        o.transform().setPosition(pos);
+        o.addComponent<BoxCollider>(size);
+    };
+    box({0, -0.5f, 0}, {30, 1, 30});
+    box({0, 1.5f, 0}, {12, 3, 1});
+    Walk w;
+    if (!nav.rebuild()) return w;
+    auto& walker = e.createObject("Walker");
+    walker.transform().setPosition({0, 0, -6});
+    auto& agent = walker.addComponent<NavMeshAgent>();
+    agent.speed = 4.f;
+    if (!agent.setDestination({0, 0, 6})) return w;
+    const int frames = static_cast<int>(seconds / dt + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        const vec3 before = walker.transform().position();
+        e.runFrame(dt);
+        w.moves.push_back(glm::length(walker.transform().position() - before));
+    }
+    w.end = walker.transform().position();
+    return w;
+}
+
+TEST_F(NavSceneTest, AWalkerTakesTheSameWaySmoothlyAtAnyFrameRate) {
+    const Walk at60 = walkRoundAWall(2.0, 1.0 / 60.0);
+    EXPECT_GT(glm::length(at60.end - vec3(0, 0, -6)), 3.f) << "walked";
+    EXPECT_LT(at60.end.z, 6.f) << "still on its way";
+    for (const double hz : {30.0, 120.0}) {
+        const Walk w = walkRoundAWall(2.0, 1.0 / hz);
+        EXPECT_NEAR(glm::length(w.end - at60.end), 0.f, 1e-3f) << hz << " frames a second";
+    }
+    // Once up to speed it moves on every frame, by about as much: never a frame standing still
+    // and then a double step.
+    ASSERT_EQ(at60.moves.size(), 120u);
+    const auto [least, most] = std::minmax_element(at60.moves.begin() + 60, at60.moves.end());
+    EXPECT_GT(*least, 0.5f * *most);
+}
+
+TEST_F(NavSceneTest, AStoppedWalkerStandsWhereItWasSeen) {
+    box("Ground", {0, -0.5f, 0}, {30, 1, 30});
+    ASSERT_TRUE(nav->rebuild());
+    auto& walker = engine.createObject("Walker");
+    walker.transform().setPosition({-10, 0, 0});
+    auto& agent = walker.addComponent<NavMeshAgent>();
+    agent.speed = 4.f;
+    ASSERT_TRUE(agent.setDestination({10, 0, 0}));
+    for (const int frames : {61, 62}) {  // stopped just after a step of the crowd, and between two
+        agent.setStopped(false);
+        step(frames);
+        const vec3 seen = walker.transform().position();
+        agent.setStopped(true);
+        for (int i = 0; i < 5; ++i) {
+            step();
+            EXPECT_NEAR(glm::length(walker.transform().position() - seen), 0.f, 0.01f) << frames << ", frame " << i;
+        }
+    }
+    agent.setStopped(false);
+    run(0.5);
+    EXPECT_GT(walker.transform().position().x, -3.f) << "and walks on along its path";
 }
 
 TEST_F(NavSceneTest, ScenesWithoutGroundHaveNoNavMeshAndAgentsWait) {
