@@ -471,7 +471,8 @@ int main(int argc, char** argv) {
             if (timed) s.add(r);
             return r;
         };
-        // A player's first start: no shader cache of the driver's, no cache folder of the game's.
+        // A player's first start: no shader cache of the driver's, no cache folder of the game's
+        // (what the build baked into bin/cache is installed with the game, so it is read).
         auto takeCold = [&](Series& s, const std::vector<std::string>& cmd) {
             const fs::path cold = scratch / ("cold" + std::to_string(round));
             fs::create_directories(cold / "mesa");

@@ -89,25 +89,28 @@ void PictureBank::prefetch(std::vector<std::string> names, PictureReady ready) {
     if (names.empty()) return;
     prefetching_ = names;
     try {
-        prefetch_ = std::async(std::launch::async,
-                               [folder = folder_, names = std::move(names), ready = std::move(ready)] {
-                                   Prefetched found;
-                                   for (const std::string& name : names) {
-                                       const std::string file = folder + "pictures/" + name + ".pic";
-                                       std::shared_ptr<Image> pic;
-                                       bool read = false;
-                                       if (auto data = readCacheEntry(file, kMagic, pictureKey(name)))
-                                           read = (pic = decode(std::move(*data))) != nullptr;
-                                       // A first start has none stored: drawn here, while the window and renderer come up.
-                                       bool stored = false;
-                                       if (!pic) pic = draw(name, file, stored);
-                                       if (!pic) continue;
-                                       pic->setDrawOnly();
-                                       if (ready) ready(pic);
-                                       found.emplace(name, Fetched{std::move(pic), read});
-                                   }
-                                   return found;
-                               });
+        prefetch_ = std::async(std::launch::async, [folder = folder_, shipped = shipped_, names = std::move(names),
+                                                    ready = std::move(ready)] {
+            Prefetched found;
+            for (const std::string& name : names) {
+                const std::string file = folder + "pictures/" + name + ".pic";
+                std::shared_ptr<Image> pic;
+                bool read = false;
+                for (const std::string& from :
+                     {file, shipped.empty() ? std::string() : shipped + "pictures/" + name + ".pic"})
+                    if (!read && !from.empty())
+                        if (auto data = readCacheEntry(from, kMagic, pictureKey(name)))
+                            read = (pic = decode(std::move(*data))) != nullptr;
+                // A first start has none stored: drawn here, while the window and renderer come up.
+                bool stored = false;
+                if (!pic) pic = draw(name, file, stored);
+                if (!pic) continue;
+                pic->setDrawOnly();
+                if (ready) ready(pic);
+                found.emplace(name, Fetched{std::move(pic), read});
+            }
+            return found;
+        });
     } catch (const std::system_error&) {
         prefetching_.clear();  // get() reads them itself
     }
@@ -125,14 +128,18 @@ std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
         takePrefetched();
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     const std::string file = folder_.empty() ? std::string() : folder_ + "pictures/" + std::string(name) + ".pic";
+    const std::string shipped = shipped_.empty() ? std::string() : shipped_ + "pictures/" + std::string(name) + ".pic";
     std::shared_ptr<Image> pic;
     bool stored = false;
-    if (!file.empty())
-        if (auto data = readCacheEntry(file, kMagic, pictureKey(name))) {
-            pic = decode(std::move(*data));
-            if (pic) ++diskHits_;
-            stored = pic != nullptr;
-        }
+    std::string storedAt = file;  // where its pixels are read back from
+    for (const std::string& from : {file, shipped})
+        if (!pic && !from.empty())
+            if (auto data = readCacheEntry(from, kMagic, pictureKey(name))) {
+                pic = decode(std::move(*data));
+                if (pic) ++diskHits_;
+                stored = pic != nullptr;
+                storedAt = from;
+            }
     if (!pic && !(pic = draw(name, file, stored))) {
         if (warned_.emplace(name).second) logWarning("art: no picture named '", name, "'");
         return nullptr;
@@ -141,7 +148,7 @@ std::shared_ptr<const Image> PictureBank::get(std::string_view name) {
     // A stored picture is read back when a renderer first draws it: a scene builds many it may
     // not show for minutes (dialogs, touch controls), or ever.
     if (stored)
-        pic->deferPixels([file, key = pictureKey(name), picture = std::string(name)] {
+        pic->deferPixels([file = storedAt, key = pictureKey(name), picture = std::string(name)] {
             if (auto data = readCacheEntry(file, kMagic, key))
                 if (auto again = decode(std::move(*data))) return std::move(again->pixels());
             const auto drawn = makePicture(picture);  // the file went away: draw it again
@@ -160,6 +167,11 @@ void PictureBank::preloadAll() {
 void PictureBank::clear() {
     if (prefetch_.valid()) takePrefetched();
     cache_.clear();
+}
+
+void PictureBank::setShippedFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    shipped_ = std::move(folder);
 }
 
 void PictureBank::setCacheFolder(std::string folder) {

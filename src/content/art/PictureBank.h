@@ -38,13 +38,16 @@ public:
     /// Where costly pictures are kept between runs (a "pictures" folder inside); empty keeps none.
     /// A stored picture is used only if the drawing code is unchanged since it was kept.
     void setCacheFolder(std::string folder);
+    /// A read-only folder of stored pictures made when the game was built, read where the cache
+    /// folder has none (a first start); empty reads none.
+    void setShippedFolder(std::string folder);
     /// How many pictures came from the cache folder instead of being drawn.
     int diskHits() const { return diskHits_; }
 
 private:
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> cache_;
     std::set<std::string, std::less<>> warned_;
-    std::string folder_;
+    std::string folder_, shipped_;
     int diskHits_ = 0;
     struct Fetched {
         std::shared_ptr<const Image> picture;

@@ -24,6 +24,7 @@ PictureBank& pictureBank() {
     static PictureBank bank = [] {
         PictureBank b;
         b.setCacheFolder(userCacheFolder());
+        b.setShippedFolder(shippedCacheFolder());
         return b;
     }();
     return bank;
@@ -53,6 +54,8 @@ ui::Sprite gameSprite(std::string_view name) {
     ++g_pictureAsks;
     return ui::Sprite{std::string(name), pictureBank().get(name)};
 }
+
+void drawAllGamePictures() { pictureBank().preloadAll(); }
 
 void prefetchGamePictures(std::vector<std::string> names, PictureReady ready) {
     pictureBank().prefetch(std::move(names), std::move(ready));

@@ -27,6 +27,8 @@ void prefetchMissionSounds();
 ui::Sprite gameSprite(std::string_view name);
 /// Starts reading these pictures' stored copies off the game thread (see PictureBank::prefetch).
 void prefetchGamePictures(std::vector<std::string> names, PictureReady ready = {});
+/// Draws every picture now, storing the costly ones in the cache folder (the build's shipped cache).
+void drawAllGamePictures();
 
 /// Asks made of the art so far in this process: meshes modelled, sounds and pictures looked up by
 /// name (each may build its asset, or wait for a worker building it). A spawn that adds to these

@@ -77,6 +77,27 @@ std::string userCacheFolder() {
     return {};
 }
 
+std::string shippedCacheFolder() {
+    auto folder = [](std::string dir) {
+        if (!dir.empty() && dir.back() != '/') dir += '/';
+        struct stat st {};
+        return !dir.empty() && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : std::string();
+    };
+    if (const char* forced = std::getenv("SP_SHIPPED_CACHE_DIR"); forced && *forced)
+        return std::strcmp(forced, "off") == 0 ? std::string() : folder(forced);
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    std::string path(exe, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return folder(path.substr(0, slash + 1) + "cache");
+#endif
+}
+
 uint64_t contentHash(const void* data, size_t size, uint64_t seed) {
     const auto* p = static_cast<const uint8_t*>(data);
     uint64_t h = seed;

@@ -14,6 +14,12 @@ namespace sp {
 /// is known. SP_CACHE_DIR overrides it, and SP_CACHE_DIR=off turns the cache off (empty).
 std::string userCacheFolder();
 
+/// Entries made when the game was built, in a "cache" folder beside the executable, with a trailing
+/// slash: read where the user's folder has none, so a first start builds nothing it could have been
+/// given. Empty when there is no such folder (the web build has none). SP_SHIPPED_CACHE_DIR
+/// overrides it, and SP_SHIPPED_CACHE_DIR=off turns it off.
+std::string shippedCacheFolder();
+
 /// FNV-1a, 64 bits: a cheap content key, not a defence against tampering.
 uint64_t contentHash(const void* data, size_t size, uint64_t seed = 0xcbf29ce484222325ull);
 

@@ -99,6 +99,11 @@ void NavMesh::setCacheFolder(std::string folder) {
     cacheFolder_ = std::move(folder);
 }
 
+void NavMesh::setShippedFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    shippedFolder_ = std::move(folder);
+}
+
 bool NavMesh::adopt(unsigned char* tile, int tileSize) {
     auto data = std::make_shared<MeshData>();
     data->mesh = dtAllocNavMesh();
@@ -135,10 +140,12 @@ bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_
         return false;
     }
     const uint64_t key = cacheKey(vertices, indices, s);
-    const std::string cacheFile = cacheFolder_.empty() ? std::string()
-                                                       : concat(cacheFolder_, "navmesh/", std::hex, key, ".nav");
-    if (!cacheFile.empty())
-        if (auto entry = readCacheEntry(cacheFile, kCacheMagic, key); entry && entry->size() > sizeof(CachedStats)) {
+    const std::string entryName = concat("navmesh/", std::hex, key, ".nav");
+    const std::string cacheFile = cacheFolder_.empty() ? std::string() : cacheFolder_ + entryName;
+    // The user's folder first, then what came with the game.
+    for (const std::string& file : {cacheFile, shippedFolder_.empty() ? std::string() : shippedFolder_ + entryName}) {
+        if (file.empty()) continue;
+        if (auto entry = readCacheEntry(file, kCacheMagic, key); entry && entry->size() > sizeof(CachedStats)) {
             CachedStats cs;
             std::memcpy(&cs, entry->data(), sizeof cs);
             const int tileSize = int(entry->size() - sizeof cs);
@@ -158,8 +165,9 @@ bool NavMesh::build(const std::vector<vec3>& vertices, const std::vector<uint32_
                     return true;
                 }
             }
-            logWarning("nav: cached mesh ", cacheFile, " does not load; building it again");
+            logWarning("nav: cached mesh ", file, " does not load; building it again");
         }
+    }
     const float* verts = &vertices[0].x;
     const int nverts = int(vertices.size());
     const std::vector<int> tris(indices.begin(), indices.end());

@@ -72,6 +72,9 @@ public:
     /// has not changed is read back instead of built again (a "navmesh" folder inside). Empty keeps
     /// none. A damaged entry is built again and replaced.
     void setCacheFolder(std::string folder);
+    /// A read-only folder of the same entries made when the game was built, read where the cache
+    /// folder has none (a first start); empty reads none.
+    void setShippedFolder(std::string folder);
     const NavBuildStats& stats() const { return stats_; }
     const NavBuildSettings& settings() const { return settings_; }
 
@@ -93,7 +96,7 @@ private:
     NavBuildSettings settings_;
     NavBuildStats stats_;
     vec3 extents_{2.f, 4.f, 2.f};
-    std::string cacheFolder_;
+    std::string cacheFolder_, shippedFolder_;
 
     bool adopt(unsigned char* tile, int tileSize);
 };

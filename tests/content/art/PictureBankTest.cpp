@@ -53,6 +53,33 @@ TEST(PictureBank, PreloadsEveryName) {
     for (const std::string& name : pictureNames()) EXPECT_TRUE(bank.cached(name)) << name;
 }
 
+// A first start reads the costly pictures that came with the game, pixel for pixel, and draws
+// nothing into the user's empty folder; its pixels are read back from the shipped file.
+TEST(PictureBank, ReadsShippedPicturesWhereTheUserFolderHasNone) {
+    auto tempDir = [](const char* name) {
+        std::string pattern = (std::filesystem::temp_directory_path() / name).string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        return pattern;
+    };
+    const std::string shipped = tempDir("picturebank-shipped-XXXXXX"), user = tempDir("picturebank-user-XXXXXX");
+    const std::vector<uint8_t> pixels = makePicture("title")->pixels();
+    {
+        PictureBank maker;
+        maker.setCacheFolder(shipped);
+        ASSERT_TRUE(maker.get("title"));
+    }
+    PictureBank firstStart;
+    firstStart.setCacheFolder(user);
+    firstStart.setShippedFolder(shipped);
+    const auto title = firstStart.get("title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(firstStart.diskHits(), 1);
+    EXPECT_FALSE(std::filesystem::exists(user + "/pictures/title.pic")) << "read, not drawn and stored";
+    EXPECT_EQ(title->remakePixels(), pixels);
+    std::filesystem::remove_all(shipped);
+    std::filesystem::remove_all(user);
+}
+
 // The title is the costly one: it is kept in the cache folder and comes back pixel for pixel; a
 // damaged file is drawn again and replaced. A stored picture holds only its size until drawn.
 TEST(PictureBank, KeepsCostlyPicturesInTheCacheFolder) {

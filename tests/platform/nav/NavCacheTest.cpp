@@ -88,5 +88,35 @@ TEST_F(NavCache, DamagedEntryIsBuiltAgainAndReplaced) {
     EXPECT_TRUE(built(soup).stats().fromCache) << "the rebuilt mesh replaced the damaged entry";
 }
 
+// A first start reads what came with the game: an empty user folder takes the shipped entry (and
+// the shipped folder is never written); a damaged shipped entry is built again into the user's.
+TEST_F(NavCache, AShippedEntryServesAnEmptyUserFolder) {
+    const testgeo::Soup soup = wallMap(12.f);
+    const NavMesh maker = built(soup);  // dir_ plays the shipped folder
+    ASSERT_EQ(entries().size(), 1u);
+    std::string pattern = (fs::temp_directory_path() / "navcache-user-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path user = pattern;
+    auto firstStart = [&] {
+        NavMesh m;
+        m.setCacheFolder(user.string());
+        m.setShippedFolder(dir_);
+        EXPECT_TRUE(m.build(soup.vertices, soup.indices));
+        return m;
+    };
+    const NavMesh shipped = firstStart();
+    EXPECT_TRUE(shipped.stats().fromCache);
+    EXPECT_EQ(shipped.stats().polygons, maker.stats().polygons);
+    EXPECT_FALSE(fs::exists(user / "navmesh")) << "nothing was built, so nothing was written";
+    EXPECT_EQ(entries().size(), 1u);
+
+    fs::resize_file(entries()[0], fs::file_size(entries()[0]) - 7);
+    const NavMesh rebuilt = firstStart();
+    EXPECT_FALSE(rebuilt.stats().fromCache);
+    EXPECT_EQ(rebuilt.stats().polygons, maker.stats().polygons);
+    EXPECT_TRUE(fs::exists(user / "navmesh")) << "the build went to the user's folder";
+    fs::remove_all(user);
+}
+
 }  // namespace
 }  // namespace sp

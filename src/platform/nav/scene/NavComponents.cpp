@@ -163,7 +163,10 @@ void NavMeshAgent::follow(float dt, float blend) {
 // ---------------------------------------------------------------- system
 
 // A map's static geometry rarely changes between loads: its mesh comes back from the cache folder.
-NavSystem::NavSystem(Engine& engine) : engine_(engine) { mesh_.setCacheFolder(userCacheFolder()); }
+NavSystem::NavSystem(Engine& engine) : engine_(engine) {
+    mesh_.setCacheFolder(userCacheFolder());
+    mesh_.setShippedFolder(shippedCacheFolder());
+}
 NavSystem::~NavSystem() = default;
 
 NavSystem* NavSystem::of(const Engine& engine) { return engine.system<NavSystem>(); }
