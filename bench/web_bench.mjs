@@ -126,8 +126,8 @@ try {
     await waitFor("a build to start", () => page.evaluate(() => window.spState === "running" && window.spBuild.id).catch(() => null), 60000);
     const id = await page.evaluate(() => window.spBuild.id);
     const files = await page.evaluate(() => Object.values(window.spBuild.files));
-    const loaded = await page.evaluate(() => performance.getEntriesByType("resource")
-      .map((e) => new URL(e.name).pathname.split("/").pop()).filter((n) => n.startsWith("strikepoint.")));
+    const loaded = await page.evaluate(() => [...performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname.split("/").pop()),
+                                              ...window.spLoaded.map((e) => e.name)].filter((n) => n.startsWith("strikepoint.")));
     if (loaded.some((f) => !files.includes(f))) launches.push("mixed");
     launches.push(id);
     if (id !== secondId)

@@ -1,8 +1,10 @@
 # The browser build (emcmake, the web preset): WebGL 2 only, growing memory, exceptions on, no threads.
 # The libraries come from build/web-deps (scripts/web-deps).
-add_compile_options(-fexceptions)
+# WebAssembly's own exceptions: emulated ones send every call that may throw out through JS and
+# back, which made the code a tenth larger and its start slower.
+add_compile_options(-fwasm-exceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 # The UI's three faces, cut down to the characters the game can draw (the whole of Latin-1 and the
 # few signs beyond it the UI may print): a tenth of their size. tests/web checks every text's

@@ -51,7 +51,7 @@ const manifest = fill(readFileSync(join(args.page, "manifest.webmanifest"), "utf
 const pageBody = fill(readFileSync(join(args.page, "index.html"), "utf8"));
 // The build's id covers every byte the page can reach.
 const id = hash([...[...out.keys()].sort(), manifest, pageBody].join("\n"));
-const build = { id, files: { js: names["strikepoint.js"], wasm: names["strikepoint.wasm"], data: names["strikepoint.data"] },
+const build = { id, cache: `strikepoint-${id}`, files: { js: names["strikepoint.js"], wasm: names["strikepoint.wasm"], data: names["strikepoint.data"] },
                 sizes: { js: sizes["strikepoint.js"], wasm: sizes["strikepoint.wasm"], data: sizes["strikepoint.data"] } };
 const page = pageBody.replace("/*SP_BUILD*/null", JSON.stringify(build));
 out.set("index.html", Buffer.from(page));
@@ -61,7 +61,7 @@ out.set("manifest.webmanifest", Buffer.from(manifest));
 const files = ["index.html", "manifest.webmanifest",
                ...[...out.keys()].filter((n) => !["index.html", "manifest.webmanifest"].includes(n) && extname(n) !== ".png").sort()];
 const worker = readFileSync(join(args.page, "sw.js"), "utf8")
-  .replace('"%BUILD%"', JSON.stringify(id)).replace("/*FILES*/[]", JSON.stringify(files));
+  .replace('"%CACHE%"', JSON.stringify(build.cache)).replace("/*FILES*/[]", JSON.stringify(files));
 out.set("sw.js", Buffer.from(worker));
 
 mkdirSync(args.out, { recursive: true });

@@ -28,8 +28,11 @@ after(async () => {
 });
 
 // The game's files this document loaded, by name online.
-const loadedFiles = () => page.evaluate(() => performance.getEntriesByType("resource")
-  .map((e) => new URL(e.name).pathname.split("/").pop()).filter((n) => n.startsWith("strikepoint.")));
+// The game's files the page asked the network or the worker for, and those it read from the cache
+// itself, as their answers name them: each once.
+const loadedFiles = () => page.evaluate(() => [...new Set([
+  ...performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname.split("/").pop()),
+  ...window.spLoaded.map((e) => e.name)])].filter((n) => n.startsWith("strikepoint.")));
 
 const controlled = () => waitFor("the service worker to control the page",
                                  () => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);

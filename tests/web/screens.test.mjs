@@ -1,5 +1,5 @@
 // The page around the game: one tab at a time on the store, fullscreen that comes back after it
-// was left, the FULLSCREEN row, and the screen QUIT leaves.
+// was left, the FULLSCREEN row, the screen QUIT leaves, and a page on its way out.
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -99,4 +99,27 @@ test("QUIT clears the screen to a centred message with a button that reloads", a
   await Promise.all([page.waitForNavigation(), page.touchscreen.tap(button.x, button.y)]);
   await waitForRunning(page, 60000);
   assert.equal(await page.$eval("#closed", (e) => getComputedStyle(e).display), "none");
+});
+
+test("a page on its way out stops the game and lets go of its GPU context; if it stays after all, it says so", async () => {
+  await waitForRunning(page, 60000);
+  await frames(page, 5);
+  const gameTime = async () => (await query(page, "time")).real;
+  const lost = () => page.evaluate(() => document.getElementById("canvas").getContext("webgl2").isContextLost());
+  assert.equal(await lost(), false);
+  // What a reload or a closed tab sends first; a navigation that then does not happen (a download,
+  // say) leaves the page as it is here.
+  await page.evaluate(() => window.dispatchEvent(new Event("beforeunload")));
+  assert.equal(await lost(), true, "the context is given back at once");
+  const stopped = await gameTime();
+  await frames(page, 10);
+  assert.equal(await gameTime(), stopped, "no more game frames");
+  const status = () => page.evaluate(() => {
+    const s = document.getElementById("status");
+    return s.classList.contains("hidden") ? "" : s.textContent;
+  });
+  assert.equal(await status(), "", "nothing is said while the next page may still come");
+  await waitFor("the page to say how to go on", async () => (await status()) === "The graphics context was lost. Reload to go on.", 10000);
+  await page.reload();
+  await waitForRunning(page, 60000);
 });

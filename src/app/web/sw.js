@@ -3,9 +3,9 @@
 // the files it loads always come from the same build. A new build installs beside the running one
 // and takes over when the page asks, before anything of the old one starts (see index.html).
 "use strict";
-const BUILD = "%BUILD%";
 const FILES = /*FILES*/[];
-const CACHE = `strikepoint-${BUILD}`;
+// This build's own cache; the page reads its files from it by the same name (scripts/web-pack.mjs).
+const CACHE = "%CACHE%";
 // Names with a content hash never change; the rest is checked against the server's copy.
 const hashed = (name) => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(name);
 

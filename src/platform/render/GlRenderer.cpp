@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,16 +24,25 @@ namespace {
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
-// Not zeroed first: the bands' first writes fault the pages in, in parallel.
+// Not zeroed first: the bands' first writes fault the pages in, in parallel. Plain pointers: a
+// byte store may alias anything, so through the vector each texel would load its data pointer again.
+// Opaque and clear texels, most of a picture, skip the sums (they come out the same).
 std::unique_ptr<uint8_t[]> premultiplied(const Image& image) {
-    const std::vector<uint8_t>& in = image.pixels();
-    std::unique_ptr<uint8_t[]> out(new uint8_t[in.size()]);
+    const uint8_t* in = image.pixels().data();
+    std::unique_ptr<uint8_t[]> out(new uint8_t[image.pixels().size()]);
+    uint8_t* to = out.get();
     const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
-    forRowBands(image.height(), rowBytes, [&](int y0, int y1) {
+    forRowBands(image.height(), rowBytes, [in, to, rowBytes](int y0, int y1) {
         for (size_t i = static_cast<size_t>(y0) * rowBytes, end = static_cast<size_t>(y1) * rowBytes; i < end; i += 4) {
             const unsigned a = in[i + 3];
-            for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>((in[i + c] * a + 127) / 255);
-            out[i + 3] = static_cast<uint8_t>(a);
+            if (a == 255) {
+                std::memcpy(to + i, in + i, 4);
+            } else if (a == 0) {
+                std::memset(to + i, 0, 4);
+            } else {
+                for (size_t c = 0; c < 3; ++c) to[i + c] = static_cast<uint8_t>((in[i + c] * a + 127) / 255);
+                to[i + 3] = static_cast<uint8_t>(a);
+            }
         }
     });
     return out;

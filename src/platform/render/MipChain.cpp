@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -23,9 +25,29 @@ void halveRows(const uint8_t* src, int sw, int sh, int channels, MipLevel& level
             const uint8_t* r0 = src + static_cast<size_t>(2 * y) * sw * channels;
             const uint8_t* r1 = r0 + static_cast<size_t>(sw) * channels;
             uint8_t* out = level.pixels.data() + static_cast<size_t>(y) * level.width * channels;
-            for (int x = 0; x < plainX; ++x, out += channels)
-                for (int c = 0, k = 2 * x * channels; c < channels; ++c, ++k)
-                    out[c] = static_cast<uint8_t>((r0[k] + r0[k + channels] + r1[k] + r1[k + channels] + 2) / 4);
+            if (channels == 4) {
+                // All four channels at once, two to a 16-bit lane: a sum of four bytes and the
+                // rounding fits in one, so each lane comes out as the byte loop's would.
+                constexpr uint32_t kLanes = 0x00FF00FFu;
+                for (int x = 0; x < plainX; ++x, out += 4) {
+                    uint32_t t[4];
+                    std::memcpy(&t[0], r0 + 8 * x, 4);
+                    std::memcpy(&t[1], r0 + 8 * x + 4, 4);
+                    std::memcpy(&t[2], r1 + 8 * x, 4);
+                    std::memcpy(&t[3], r1 + 8 * x + 4, 4);
+                    uint32_t even = 0x00020002u, odd = 0x00020002u;
+                    for (const uint32_t v : t) {
+                        even += v & kLanes;
+                        odd += (v >> 8) & kLanes;
+                    }
+                    const uint32_t texel = ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
+                    std::memcpy(out, &texel, 4);
+                }
+            } else {
+                for (int x = 0; x < plainX; ++x, out += channels)
+                    for (int c = 0, k = 2 * x * channels; c < channels; ++c, ++k)
+                        out[c] = static_cast<uint8_t>((r0[k] + r0[k + channels] + r1[k] + r1[k + channels] + 2) / 4);
+            }
         }
         for (int x = plainRow ? plainX : 0; x < level.width; ++x) {
             const int x0 = std::min(2 * x, sw - 1);

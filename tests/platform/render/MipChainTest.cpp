@@ -69,24 +69,25 @@ uint8_t referenceTexel(const std::vector<uint8_t>& src, int sw, int sh, int ch, 
 TEST(MipChain, EveryLevelMatchesThePlainDefinitionOnOddAndEvenSizes) {
     const std::pair<int, int> sizes[] = {{6, 4}, {7, 5}, {9, 2}, {2, 9}, {13, 1}, {16, 11}};
     uint32_t seed = 12345;
-    for (auto [w, h] : sizes) {
-        const int ch = 3;
-        std::vector<uint8_t> level(static_cast<size_t>(w) * h * ch);
-        for (uint8_t& v : level) v = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-        int sw = w, sh = h;
-        for (const MipLevel& l : buildMipChain(level.data(), w, h, ch)) {
-            for (int y = 0; y < l.height; ++y)
-                for (int x = 0; x < l.width; ++x)
-                    for (int c = 0; c < ch; ++c)
-                        ASSERT_EQ(l.pixels[(static_cast<size_t>(y) * l.width + x) * ch + c],
-                                  referenceTexel(level, sw, sh, ch, x, y, c, l.width, l.height))
-                            << w << "x" << h << " at level " << l.width << "x" << l.height << " (" << x << "," << y
-                            << ") channel " << c;
-            level = l.pixels;
-            sw = l.width;
-            sh = l.height;
+    // Four channels take a path of their own, all of a texel at once.
+    for (const int ch : {3, 4})
+        for (auto [w, h] : sizes) {
+            std::vector<uint8_t> level(static_cast<size_t>(w) * h * ch);
+            for (uint8_t& v : level) v = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+            int sw = w, sh = h;
+            for (const MipLevel& l : buildMipChain(level.data(), w, h, ch)) {
+                for (int y = 0; y < l.height; ++y)
+                    for (int x = 0; x < l.width; ++x)
+                        for (int c = 0; c < ch; ++c)
+                            ASSERT_EQ(l.pixels[(static_cast<size_t>(y) * l.width + x) * ch + c],
+                                      referenceTexel(level, sw, sh, ch, x, y, c, l.width, l.height))
+                                << ch << " channels, " << w << "x" << h << " at level " << l.width << "x" << l.height
+                                << " (" << x << "," << y << ") channel " << c;
+                level = l.pixels;
+                sw = l.width;
+                sh = l.height;
+            }
         }
-    }
 }
 
 TEST(MipChain, RejectsWhatItCannotHalve) {
