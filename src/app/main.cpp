@@ -1,6 +1,10 @@
 // Strikepoint: a touch-first first-person shooter.
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -29,6 +33,12 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<sp::Window> window;
     if (!options->headless) {
+#ifdef __GLIBC__
+        // Loading frees many large blocks (decoded pictures, meshes before upload); with the
+        // allocator's sliding threshold they come back as heap holes that stay resident all game.
+        // A fixed threshold keeps them mapped on their own and returned on free.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
         sp::Window::preloadDriver();
         // Touches arrive as fingers only; a touch must not also click as a mouse.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
