@@ -57,13 +57,22 @@ void GameTimer::awake() {
 void GameTimer::update() {
     if (Constants::isgameover || Constants::Isgamepaused || !start_timer) return;
     if (SceneObject* o = timer_text.get())
-        if (auto* label = o->getComponent<ui::Text>()) label->text = concat(temp / 60, ": ", temp % 60);
+        if (auto* label = o->getComponent<ui::Text>()) {
+            // The count changes once a second: building the same text every frame is a frame's
+            // allocation for nothing.
+            if (shownText_.empty() || temp != shownTemp_) {
+                shownTemp_ = temp;
+                shownText_ = concat(temp / 60, ": ", temp % 60);
+            }
+            if (label->text != shownText_) label->text = shownText_;
+        }
     GameManager* gm = GameManager::Instance();
     const int row = gm ? gm->currentLevel : 0;
     const int total = row >= 0 && row < Constants::kLevelCount ? GameManager::timerPerlevel[static_cast<size_t>(row)]
                                                                : static_cast<int>(start_time);
     temp = total - static_cast<int>(current_time);
-    engine().prefs().setInt(ids::kMinutesAndSeconds, static_cast<int>(current_time));
+    static const std::string kElapsedKey = ids::kMinutesAndSeconds;  // built once, not every frame
+    engine().prefs().setInt(kElapsedKey, static_cast<int>(current_time));
     if (!TimerCompleted() || failureStarted_) return;
     SceneObject* em = engine().find("EnemyManager");
     GameManager* owner = em ? em->getComponent<GameManager>() : nullptr;

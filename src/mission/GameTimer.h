@@ -3,6 +3,8 @@
 // It runs on scaled scene time, so anything that sets the time scale to 0 holds it.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -47,6 +49,8 @@ private:
     float current_time = 0.f;
     Ref<SceneObject> timer_text{"timer_text"};
     int temp = 0;
+    int shownTemp_ = 0;      // the count the label's text was built from
+    std::string shownText_;  // and that text, to see whether the label still shows it
     bool failureStarted_ = false;
 };
 
