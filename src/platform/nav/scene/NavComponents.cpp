@@ -243,8 +243,11 @@ void NavSystem::sceneUnloading() {
 
 void NavSystem::lateFrame(float dt) {
     if (!crowd_ || dt <= 0.f) return;
-    std::vector<NavMeshAgent*> live;
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
+    // prepare() may add or drop agents: the walk goes over a copy.
+    frameAgents_.assign(agents_.begin(), agents_.end());
+    std::vector<NavMeshAgent*>& live = liveAgents_;
+    live.clear();
+    for (NavMeshAgent* a : frameAgents_)
         if (a->alive() && a->isActiveAndEnabled()) {
             a->prepare();
             if (a->agent_.valid()) live.push_back(a);

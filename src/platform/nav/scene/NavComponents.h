@@ -96,6 +96,8 @@ private:
     NavMesh mesh_;
     std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
+    // A frame's copies of the agent list, kept so a frame allocates nothing.
+    std::vector<NavMeshAgent*> frameAgents_, liveAgents_;
     float crowdTime_ = kCrowdStep;  // game time owed to the crowd; the first frame steps at once
 };
 
