@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -35,6 +36,7 @@ namespace sp {
 namespace {
 constexpr int kPad = 2;         // keeps bilinear filtering and the first mip level from bleeding
 constexpr int kWhiteBlock = 4;  // top-left corner of every page, see FontAtlasPage::whiteUv
+constexpr int kNotPow2 = 4;     // taken off a page's power-of-two side
 uint64_t g_nextPageId = 1;
 
 // Pages sized to hold the printable ASCII set with room to spare.
@@ -178,14 +180,18 @@ Font::Impl::SizeAtlas& Font::Impl::atlasFor(int px) {
     atlas.px = px;
     // The smallest page that holds the ASCII set: the square size left a half or more of most
     // pages empty, and each page is kept twice (here and in the texture, with its mip levels).
-    const int limit = pageSizeFor(px);
+    // Neither side is a power of two, as the pictures' are not: a software driver builds its
+    // sampling code per texture trait, this among them, so text and pictures then share one build.
+    const int limit = pageSizeFor(px) - kNotPow2;
     atlas.pageW = atlas.pageH = limit;
     // Widest first, so a tie keeps the wider page: its spare shelf holds more glyphs.
-    for (int w = limit; w >= 64; w /= 2) {
+    for (int w = limit; w >= 64 - kNotPow2; w = (w + kNotPow2) / 2 - kNotPow2) {
         // A spare shelf for the odd glyph outside ASCII; accented capitals stand up to 1.5 em.
         const int need = asciiHeight(px, w) + px * 3 / 2 + kPad;
         int h = 64;
         while (h < need) h *= 2;
+        h = std::max(need, h - kNotPow2);
+        if (std::has_single_bit(static_cast<unsigned>(h))) ++h;
         // No pages taller than wide: a narrow page's spare shelf holds only a glyph or two.
         if (h <= w && static_cast<int64_t>(w) * h < static_cast<int64_t>(atlas.pageW) * atlas.pageH) {
             atlas.pageW = w;

@@ -86,7 +86,7 @@ void GlRenderer::Impl::drawCanvas(const Canvas2D& c, glm::ivec2 targetSize) {
         b.indexCount -= skip;
         skip = 0;
         if (b.indexCount == 0) continue;
-        GLuint tex = whiteTexture;
+        GLuint tex = canvasWhite;
         if (b.fontPage) {
             tex = fontPageTexture(*b.fontPage);
         } else if (b.texture) {

@@ -194,6 +194,7 @@ struct GlRenderer::Impl {
     GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
     GLuint presentVao = 0, presentVbo = 0;  ///< one screen-covering triangle for the canvas program
     GLuint whiteTexture = 0, dotTexture = 0;
+    GLuint canvasWhite = 0;  ///< untextured canvas quads: sampled as the pictures are (see GlSetup)
 
     ResourceTable<GlMesh> meshes;
     ResourceTable<GlTexture> textures;

@@ -196,6 +196,10 @@ bool GlRenderer::Impl::init() {
 
     whiteTexture = rgbaTexture(Image(1, 1, kWhite), false, texStorage);
     dotTexture = rgbaTexture(softDot(), true, texStorage);
+    // Three texels square with its mip level, like a picture (no power of two, mipmapped): a
+    // software driver builds a canvas draw's code per such trait, so plain quads, text and
+    // pictures share one build instead of three.
+    canvasWhite = rgbaTexture(Image(3, 3, kWhite), true, texStorage);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // The world is left-handed (see Camera::viewMatrix): outward faces wind clockwise on screen.
@@ -278,8 +282,8 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(6, buffers);
     const GLuint samplers[] = {nearestSampler, linearSampler};
     glDeleteSamplers(2, samplers);
-    const GLuint texs[] = {whiteTexture, dotTexture};
-    glDeleteTextures(2, texs);
+    const GLuint texs[] = {whiteTexture, dotTexture, canvasWhite};
+    glDeleteTextures(3, texs);
     // GlProgram members delete their programs after this.
 }
 

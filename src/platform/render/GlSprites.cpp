@@ -124,27 +124,18 @@ GLuint GlRenderer::Impl::fontPageTexture(const FontAtlasPage& page) {
     if (!p.id) {
         glGenTextures(1, &p.id);
         glBindTexture(GL_TEXTURE_2D, p.id);
-        // One coverage channel read as premultiplied white: (c, c, c, c).
-#ifndef __EMSCRIPTEN__
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-#endif
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     glBindTexture(GL_TEXTURE_2D, p.id);
-#ifdef __EMSCRIPTEN__
-    // WebGL 2 has no swizzles: the page goes up as premultiplied white RGBA instead.
+    // Premultiplied white RGBA, as the pictures are: WebGL 2 has no swizzles, and a software driver
+    // builds its sampling code per texture format, so text and pictures share one build of it.
     std::vector<uint8_t> rgba(page.coverage.size() * 4);
     for (size_t i = 0; i < page.coverage.size(); ++i)
         std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, page.coverage[i]);
     uploadTexels(GL_RGBA8, GL_RGBA, page.width, page.height, 4, rgba.data(), true);
-#else
-    uploadTexels(GL_R8, GL_RED, page.width, page.height, 1, page.coverage.data(), true);
-#endif
     p.version = page.version;
     return p.id;
 }

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <bit>
 
 #include <cstdio>
 #include <filesystem>
@@ -119,6 +120,9 @@ TEST_F(FontTest, EachSizeFitsItsGlyphsOnOnePage) {
         ASSERT_EQ(l.quads.size(), text.size() - 8 + 4);
         const FontAtlasPage* page = l.quads[0].page;
         ASSERT_NE(page, nullptr);
+        // A power-of-two side would make a software driver build text's sampling code apart from the pictures'.
+        EXPECT_FALSE(std::has_single_bit(static_cast<unsigned>(page->width))) << page->width;
+        EXPECT_FALSE(std::has_single_bit(static_cast<unsigned>(page->height))) << page->height;
         for (size_t i = 0; i < l.quads.size(); ++i) {
             const GlyphQuad& a = l.quads[i];
             EXPECT_EQ(a.page, page) << "glyph " << i << " went to another page";
