@@ -487,25 +487,45 @@ void GlRenderer::Impl::drawShadowCasters(const std::vector<const MeshDraw*>& cas
     }
 }
 
-void GlRenderer::Impl::ensureStillShadow(int size) {
-    if (shadow.stillFbo || shadow.stillFailed) return;
-    glGenTextures(1, &shadow.stillDepth);
-    glBindTexture(GL_TEXTURE_2D, shadow.stillDepth);
+namespace {
+
+// A 16-bit depth texture of size x size behind a framebuffer with no colour; false (nothing kept)
+// where this GPU cannot draw to it. `sampled` makes it the map the lit pass compares against;
+// otherwise it is only copied from.
+bool makeDepthTarget(int size, bool sampled, GLuint& depth, GLuint& fbo) {
+    glGenTextures(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    // 16 bits resolve the map's depth range to millimetres, far finer than the bias, and halve
+    // what a software renderer keeps in memory for it.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenFramebuffers(1, &shadow.stillFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow.stillFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.stillDepth, 0);
+    const GLint filter = sampled ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (sampled) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return;
-    // The map is then drawn whole at each redraw, as it always could be.
-    glDeleteFramebuffers(1, &shadow.stillFbo);
-    glDeleteTextures(1, &shadow.stillDepth);
-    shadow.stillFbo = shadow.stillDepth = 0;
-    shadow.stillFailed = true;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &depth);
+    fbo = depth = 0;
+    return false;
+}
+
+}  // namespace
+
+void GlRenderer::Impl::ensureStillShadow(int size) {
+    if (shadow.stillFbo || shadow.stillFailed) return;
+    // Without it the map is drawn whole at each redraw, as it always could be.
+    shadow.stillFailed = !makeDepthTarget(size, false, shadow.stillDepth, shadow.stillFbo);
 }
 
 void GlRenderer::Impl::destroyShadow() {
@@ -522,25 +542,7 @@ void GlRenderer::Impl::drawShadowMap(const RenderView& view) {
     const int size = std::clamp(options.settings.shadowMapSize, 256, 4096);
     if (shadow.size != size) {
         destroyShadow();
-        glGenTextures(1, &shadow.depth);
-        glBindTexture(GL_TEXTURE_2D, shadow.depth);
-        // 16 bits resolve the map's depth range to millimetres, far finer than the bias, and halve
-        // what a software renderer keeps in memory for it.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                     nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadow.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!makeDepthTarget(size, true, shadow.depth, shadow.fbo)) {
             logWarning("render: no shadow map target on this GPU; sun shadows are off");
             destroyShadow();
             options.settings.shadows = false;
