@@ -95,10 +95,16 @@ void UiSystem::render() {
 
     placed_.clear();
     std::vector<Canvas*> canvases = sortedCanvases(engine_);
+    // Canvases drawn over the immediate GUI take along every overlay above the screen elements (an
+    // ad card, the portrait card), so sort order still holds: nothing under a card shows over it.
+    const bool anyOverGui = std::any_of(canvases.begin(), canvases.end(),
+                                        [](const Canvas* c) { return c->overImmediateGui; });
+    auto drawnOverGui = [anyOverGui](const Canvas* c) {
+        return c->overImmediateGui || (anyOverGui && c->sortOrder > kScreenElementSortOrder);
+    };
     std::vector<Canvas*> overGui;
-    std::copy_if(canvases.begin(), canvases.end(), std::back_inserter(overGui),
-                 [](const Canvas* c) { return c->overImmediateGui; });
-    std::erase_if(canvases, [](const Canvas* c) { return c->overImmediateGui; });
+    std::copy_if(canvases.begin(), canvases.end(), std::back_inserter(overGui), drawnOverGui);
+    std::erase_if(canvases, drawnOverGui);
     const auto over = std::find_if(canvases.begin(), canvases.end(),
                                    [](const Canvas* c) { return c->sortOrder > kScreenElementSortOrder; });
     const std::vector<Canvas*> overlays(over, canvases.end());

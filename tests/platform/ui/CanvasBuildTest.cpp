@@ -62,6 +62,30 @@ TEST_F(CanvasBuildTest, CanvasesDrawBySortOrderThenHierarchyWithScreenElementsOv
     EXPECT_LT(screen, over);
 }
 
+// A canvas drawn over the immediate GUI (touch buttons over a scope) still stays under an overlay
+// such as an ad card: the overlay moves to that later pass with it, after it.
+TEST_F(CanvasBuildTest, AnOverlayStaysOverACanvasDrawnOverTheImmediateGui) {
+    ui::Canvas& hud = ui::makeCanvas(engine, "Hud", 2);
+    ui::makePanel(hud.object(), "HudPanel", Place::center({10, 10}), rgb(0x100000));
+    ui::Canvas& touch = ui::makeCanvas(engine, "Touch", 5);
+    touch.overImmediateGui = true;
+    ui::makePanel(touch.object(), "TouchPanel", Place::center({10, 10}), rgb(0x200000));
+    ui::Canvas& card = ui::makeCanvas(engine, "Card", ui::kScreenElementSortOrder + 1);
+    ui::makePanel(card.object(), "CardPanel", Place::center({10, 10}), rgb(0x300000));
+    step();
+
+    EXPECT_GE(firstWithRed(ui->canvas(), 0x10), 0);
+    EXPECT_EQ(firstWithRed(ui->canvas(), 0x30), -1) << "the card is not drawn under the immediate GUI";
+    const Canvas2D& over = ui->canvasOverGui();
+    ASSERT_GE(firstWithRed(over, 0x20), 0);
+    EXPECT_LT(firstWithRed(over, 0x20), firstWithRed(over, 0x30));
+
+    touch.overImmediateGui = false;  // without such a canvas, the card stays in the one picture
+    step();
+    EXPECT_GE(firstWithRed(ui->canvas(), 0x30), 0);
+    EXPECT_EQ(firstWithRed(ui->canvasOverGui(), 0x30), -1);
+}
+
 TEST_F(CanvasBuildTest, PlacementRotationAndGroupAlphaReachTheQuads) {
     setScreen(1920, 1080);
     ui::Canvas& canvas = ui::makeCanvas(engine, "Canvas");
